@@ -1,0 +1,89 @@
+#pragma once
+// Base of every component on a node: game behaviours and the platform's own components
+// (rigid bodies, colliders, renderers, widgets). All hooks are optional.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/Sequence.h"
+
+namespace dl {
+
+class Node;
+class Transform;
+class World;
+struct Contact;
+
+class Behaviour {
+public:
+    Behaviour() = default;
+    virtual ~Behaviour();
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    // --- Engine-called hooks, in the frame order of World::advanceFrame ---
+    virtual void awake() {}          // on first activation, before any start
+    virtual void onEnable() {}       // every time it becomes active and enabled
+    virtual void onDisable() {}      // every time it stops being active and enabled
+    virtual void start() {}          // once, before its first physics step or frame tick
+    virtual void physicsStep() {}    // every fixed step
+    virtual void frameTick() {}      // every rendered frame
+    virtual void lateFrameTick() {}  // after every frame tick and the timed sequences
+    virtual void onContact(const Contact&) {}  // a contact of this node's colliders began
+    virtual void onDestroy() {}      // when destroyed (if it was ever awake)
+
+    Node& node() const { return *node_; }
+    Transform& transform() const;
+    World& world() const;
+    bool hasWorld() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, on a node active in the hierarchy of a running World.
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
+
+    // Timed sequences owned by this behaviour.
+    void startSequence(Sequence sequence);
+    void stopAllSequences();
+    int runningSequences() const;
+    WaitSeconds waitSeconds(float seconds) const;
+    NextFrame nextFrame() const;
+
+    const Lifetime& lifetime() const { return lifetime_; }
+    // A short name for logs: "node/ClassName".
+    std::string describe() const;
+
+private:
+    friend class Node;
+    friend class World;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;        // counted in the World's tick lists
+    bool destroyed_ = false;
+    std::vector<Sequence> sequences_;
+    Sequence::Handle running_{};
+    bool stopRequested_ = false;
+    Lifetime lifetime_;
+};
+
+// What a contact callback receives.
+class Collider;
+class RigidBody;
+struct Contact {
+    Collider* thisCollider = nullptr;   // ours
+    Collider* otherCollider = nullptr;  // theirs
+    Node* otherNode = nullptr;          // the other collider's node
+    RigidBody* otherBody = nullptr;     // may be null (static)
+    float relativeSpeed = 0;            // |relative velocity| at the contact, before the solver
+    float relativeVelocity[3] = {0, 0, 0};
+    float point[3] = {0, 0, 0};
+    float normal[3] = {0, 0, 0};
+};
+
+}  // namespace dl

@@ -1,0 +1,57 @@
+#pragma once
+// The persistent key-value store of the player's profile: 32-bit integers, floats and strings.
+// Reads are in-memory look-ups (appliers poll them every tick). Writes land in memory at once;
+// a persistent store commits a frame's writes in one transaction at endFrame() and on flush().
+// A key read as another type than it holds gives the reader's default.
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace dl {
+
+using ProfileValue = std::variant<int, float, std::string>;
+
+class ProfileStore {
+public:
+    virtual ~ProfileStore() = default;
+
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view defaultValue = "") const;
+    bool hasKey(std::string_view key) const;
+
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    void deleteKey(std::string_view key);
+
+    // Commits the writes made since the last commit (the World calls it at the end of a frame).
+    void endFrame();
+    // Same, for exit: nothing written may be lost.
+    void flush() { endFrame(); }
+
+    const std::map<std::string, ProfileValue, std::less<>>& values() const { return values_; }
+    std::size_t pendingWrites() const { return dirty_.size(); }
+
+protected:
+    // Persistent stores write these keys (a missing value means deleted) in one transaction.
+    struct Change {
+        std::string key;
+        const ProfileValue* value;  // null: deleted
+    };
+    virtual void commit(const std::vector<Change>& changes) { (void)changes; }
+    // For loading: put a value without marking it dirty.
+    void load(std::string key, ProfileValue value) { values_[std::move(key)] = std::move(value); }
+
+private:
+    void set(std::string_view key, ProfileValue value);
+    std::map<std::string, ProfileValue, std::less<>> values_;
+    std::vector<std::string> dirty_;
+};
+
+// Keeps everything in memory: tests and the headless runner's throwaway profiles.
+class MemoryProfileStore : public ProfileStore {};
+
+}  // namespace dl

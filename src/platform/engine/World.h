@@ -1,0 +1,186 @@
+#pragma once
+// One running game instance: the current scene's nodes, Time, the timed sequences, the systems
+// (physics, animation, input, rendering) and the services behind interfaces. No globals: two
+// Worlds can run side by side in one process.
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Input.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/Time.h"
+
+namespace dl {
+
+class ProfileStore;
+
+// A platform subsystem the World drives at fixed points of its frame.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void input(World&) {}                 // stage 1: events to widgets
+    virtual void physicsStep(World&, float) {}    // stage 2: after the behaviours' physics steps
+    virtual void afterLateTick(World&) {}         // stage 5: animation and IK
+    virtual void render(World&) {}                // stage 6
+    virtual void endFrame(World&) {}              // stage 7: after destroys and scene loads
+    virtual void sceneUnloaded(World&) {}         // the old scene is gone, the new not yet built
+};
+
+class Random {
+public:
+    explicit Random(unsigned seed = 12345) : engine_(seed) {}
+    void seed(unsigned s) { engine_.seed(s); }
+    float value();                        // 0..1 inclusive
+    float range(float min, float max);    // min..max inclusive
+    int range(int min, int maxExclusive); // min..max-1
+private:
+    std::mt19937 engine_;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- The frame: see design.md for the stage order ---
+    void advanceFrame(float dt);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+
+    // --- Scene tree ---
+    Node* addRoot(std::unique_ptr<Node> root);
+    Node* createRoot(std::string name);
+    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+    // A copy from a template, placed at the pose given (world space), as the last child of parent.
+    Node* instantiate(const Template& t, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
+    // A copy of a scene object that serves as a template: built from its builder, with its name,
+    // local scale and active flag.
+    Node* instantiate(const Node& original, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
+    // Goes at the end of the frame (after `delay` seconds of scaled time when given).
+    void destroy(Node* node, float delay = 0);
+    void destroy(Behaviour* component);
+    // Keeps a root node alive across scene loads.
+    void keepAcrossLoads(Node* root);
+
+    // --- Look-ups over active nodes ---
+    Node* find(std::string_view name) const;
+    Node* findWithTag(std::string_view tag) const;
+    std::vector<Node*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType() const {
+        T* found = nullptr;
+        for (auto& r : roots_) {
+            if (!found) found = r->getComponentInChildren<T>();
+        }
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& r : roots_) {
+            auto v = r->getComponentsInChildren<T>();
+            out.insert(out.end(), v.begin(), v.end());
+        }
+        return out;
+    }
+
+    // --- Scenes: builders by name, one scene at a time ---
+    using SceneBuilder = std::function<void(World&)>;
+    void registerScene(const std::string& name, SceneBuilder builder);
+    bool hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+    // Replaces the current scene at the end of this frame. Unknown names log an error.
+    void loadScene(const std::string& name);
+    // Replaces it now (start-up, tests).
+    bool loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    // Runs after every scene build, before the first frame of it (the runner's flat ground).
+    void addSceneHook(std::function<void(World&)> hook) { sceneHooks_.push_back(std::move(hook)); }
+
+    // --- Systems and services ---
+    void addSystem(WorldSystem* system) { systems_.push_back(system); }
+    void removeSystem(WorldSystem* system);
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    template <class T>
+    void setService(T* s) { services_[std::type_index(typeid(T))] = s; }
+    // Services the World owns (created by the app or a test for this World).
+    template <class T>
+    T* ownService(std::unique_ptr<T> s) {
+        T* raw = s.get();
+        setService<T>(raw);
+        owned_.push_back(std::shared_ptr<void>(std::move(s)));
+        return raw;
+    }
+
+    // The profile store; an in-memory one until the app sets a persistent one.
+    ProfileStore& profile();
+    void setProfile(ProfileStore* store);
+
+    // --- Application ---
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    std::function<void(const std::string&)> openUrl;  // set by the app; null headless
+    std::string platformName = "Linux";
+    int qualityLevel = 2;
+
+    // --- Used by Node and Behaviour ---
+    void activate(Node& node);    // node became active in hierarchy
+    void deactivate(Node& node);  // node stopped being active in hierarchy
+    void enableBehaviour(Behaviour& b);
+    void disableBehaviour(Behaviour& b);
+    void componentAdded(Behaviour& b);
+    void sequencesStarted(Behaviour& b);
+    std::size_t liveBehaviourCount() const;
+
+private:
+    friend class Node;
+    void runPendingStarts();
+    void resumeSequences();
+    void processDestroys();
+    void unloadScene();
+    void destroyNow(Node& node);
+    void destroyComponentNow(Behaviour& b);
+    void callDestroyHooks(Node& node);
+    void compact();
+
+    Time time_;
+    Input input_;
+    Random random_;
+    double accumulator_ = 0;
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Node*> kept_;
+    std::vector<Behaviour*> live_;        // active and enabled, in activation order
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<Ref<Behaviour>> withSequences_;
+    bool liveDirty_ = false;
+    struct PendingDestroy {
+        Ref<Node> node;
+        Ref<Behaviour> component;
+        double at;
+    };
+    std::vector<PendingDestroy> destroys_;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    std::vector<std::function<void(World&)>> sceneHooks_;
+    std::vector<WorldSystem*> systems_;
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::shared_ptr<void>> owned_;
+    std::unique_ptr<ProfileStore> defaultProfile_;
+    ProfileStore* profile_ = nullptr;
+    bool quitRequested_ = false;
+};
+
+}  // namespace dl
