@@ -1,0 +1,57 @@
+#pragma once
+// The physics of one World: a WorldSystem stepping the simulation after the behaviours' physics
+// steps, and the service behind queries. Install once per World; each scene load starts a fresh
+// simulation so runs are deterministic.
+#include <memory>
+#include <vector>
+
+#include "platform/engine/World.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace dl {
+
+class Collider;
+class RigidBody;
+
+struct RaycastHit {
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 0, 0};
+    float distance = 0;
+    Collider* collider = nullptr;
+    RigidBody* rigidBody = nullptr;
+};
+
+class PhysicsWorld : public WorldSystem {
+public:
+    // Creates the physics of `world`, owned by it, and registers it as a system and a service.
+    static PhysicsWorld& install(World& world);
+    // The physics installed in the world, or null.
+    static PhysicsWorld* of(World& world) { return world.service<PhysicsWorld>(); }
+
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+
+    Vec3 gravity{0, -9.81f, 0};
+    // Simulation substeps per game physics step (0.02 s game step, 4 × 0.005 s inside).
+    int substeps = 4;
+
+    // First hit along the ray within maxDistance; rays starting inside a collider miss it.
+    bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                 int layerMask = kDefaultRaycastLayers) const;
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                 int layerMask = kDefaultRaycastLayers) const;
+    // Colliders that touch or lie inside the sphere.
+    std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers) const;
+    bool checkSphere(const Vec3& center, float radius, int layerMask = kAllLayers) const;
+
+    void physicsStep(World& world, float dt) override;
+    void sceneUnloaded(World& world) override;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dl

@@ -1,0 +1,88 @@
+#pragma once
+// A simulated body on a node. Its colliders are the Collider components on its node and on child
+// nodes that have no RigidBody of their own. The node's transform and the body stay in step both
+// ways: the physics step writes the pose back to the node, and a behaviour that sets the node's
+// world position or rotation moves the body there, keeping its velocities.
+#include <memory>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace dl {
+
+class PhysicsWorld;
+
+class RigidBody : public Behaviour {
+public:
+    RigidBody();
+    ~RigidBody() override;
+
+    float mass() const { return mass_; }
+    void setMass(float m);
+    float drag() const { return drag_; }
+    void setDrag(float d) { drag_ = d; }
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float d) { angularDrag_ = d; }
+    // Radians per second; kInfinity for no limit.
+    float maxAngularVelocity() const { return maxAngularVelocity_; }
+    void setMaxAngularVelocity(float w) { maxAngularVelocity_ = w; }
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool g);
+    // Kinematic bodies are moved by their node (or movePosition/moveRotation), not simulated.
+    bool isKinematic() const { return kinematic_; }
+    void setKinematic(bool k);
+
+    // Centre of mass in the node's local space. Setting it does not move the body.
+    Vec3 centerOfMass() const { return centerOfMass_; }
+    void setCenterOfMass(const Vec3& local);
+    void resetCenterOfMass();  // back to the colliders' centre
+    Vec3 worldCenterOfMass() const;
+    Vec3 inertiaTensor() const;  // principal moments, local
+
+    // World space; angular velocity in radians per second.
+    Vec3 velocity() const;
+    void setVelocity(const Vec3& v);
+    Vec3 angularVelocity() const;
+    void setAngularVelocity(const Vec3& w);
+    Vec3 pointVelocity(const Vec3& worldPoint) const;
+
+    unsigned constraints() const { return constraints_; }
+    void setConstraints(unsigned flags);
+
+    void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    void addRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
+    void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+    void addRelativeTorque(const Vec3& localTorque, ForceMode mode = ForceMode::Force);
+    void addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
+
+    int solverIterations() const { return solverIterations_; }
+    void setSolverIterations(int n);
+
+    void movePosition(const Vec3& p);
+    void moveRotation(const Quat& q);
+    void wakeUp();
+
+    // Engine hooks: registers with the World's physics while active and enabled.
+    void onEnable() override;
+    void onDisable() override;
+
+    // For the physics layer.
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    float mass_ = 1;
+    float drag_ = 0;
+    float angularDrag_ = 0.05f;
+    float maxAngularVelocity_ = 7;
+    bool useGravity_ = true;
+    bool kinematic_ = false;
+    Vec3 centerOfMass_{0, 0, 0};
+    bool customCenterOfMass_ = false;
+    unsigned constraints_ = FreezeNone;
+    int solverIterations_ = 6;
+    std::unique_ptr<Impl> impl_;
+    friend class PhysicsWorld;
+};
+
+}  // namespace dl

@@ -1,0 +1,63 @@
+#pragma once
+// Materials: named colour, float and texture properties ("_Color" main colour, "_MainTex" main
+// texture, "_BumpMap" normal map). Shared between renderers; MeshRenderer::material() gives a
+// renderer its own instance.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace dl {
+
+struct Texture {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;  // width × height × 4, row 0 at the bottom
+    bool repeat = true;
+    static std::shared_ptr<Texture> solid(const std::string& name, const Vec4& color);
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string name, const Vec4& color = {1, 1, 1, 1}) : name(std::move(name)) { setColor("_Color", color); }
+
+    std::string name;
+    std::string shader = "Standard";
+
+    void setColor(const std::string& property, const Vec4& c) { colors_[property] = c; }
+    Vec4 getColor(const std::string& property) const {
+        auto it = colors_.find(property);
+        return it == colors_.end() ? Vec4(1, 1, 1, 1) : it->second;
+    }
+    bool hasColor(const std::string& property) const { return colors_.count(property) > 0; }
+    Vec4 color() const { return getColor("_Color"); }
+    void setColor(const Vec4& c) { setColor("_Color", c); }
+
+    void setFloat(const std::string& property, float v) { floats_[property] = v; }
+    float getFloat(const std::string& property, float def = 0) const {
+        auto it = floats_.find(property);
+        return it == floats_.end() ? def : it->second;
+    }
+
+    void setTexture(const std::string& property, TexturePtr t) { textures_[property] = std::move(t); }
+    TexturePtr getTexture(const std::string& property) const {
+        auto it = textures_.find(property);
+        return it == textures_.end() ? nullptr : it->second;
+    }
+    TexturePtr mainTexture() const { return getTexture("_MainTex"); }
+    void setMainTexture(TexturePtr t) { setTexture("_MainTex", std::move(t)); }
+    Vec2 mainTextureScale{1, 1};
+    Vec2 mainTextureOffset{0, 0};
+
+private:
+    std::map<std::string, Vec4> colors_;
+    std::map<std::string, float> floats_;
+    std::map<std::string, TexturePtr> textures_;
+};
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace dl

@@ -1,0 +1,54 @@
+#pragma once
+// Draws a mesh at its node with one material per sub-mesh (one, for procedural shapes).
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace dl {
+
+class MeshRenderer : public Behaviour {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(MeshPtr m, MaterialPtr mat) : mesh(std::move(m)) { sharedMaterials.push_back(std::move(mat)); }
+
+    MeshPtr mesh;
+    std::vector<MaterialPtr> sharedMaterials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void setSharedMaterial(MaterialPtr m) {
+        if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
+        else sharedMaterials[0] = std::move(m);
+        instanced_.assign(sharedMaterials.size(), false);
+    }
+    // This renderer's own copy of its first material, made on first use; later changes to the
+    // shared material no longer reach it.
+    Material& material() { return materialAt(0); }
+    Material& materialAt(std::size_t i) {
+        if (sharedMaterials.size() <= i) sharedMaterials.resize(i + 1);
+        if (instanced_.size() < sharedMaterials.size()) instanced_.resize(sharedMaterials.size(), false);
+        if (!instanced_[i]) {
+            sharedMaterials[i] = sharedMaterials[i] ? std::make_shared<Material>(*sharedMaterials[i])
+                                                    : std::make_shared<Material>();
+            instanced_[i] = true;
+        }
+        return *sharedMaterials[i];
+    }
+
+private:
+    std::vector<bool> instanced_;
+};
+
+// A world-space text label (name tags over vehicles). Faces the camera only if a Billboard turns it.
+class TextLabel : public Behaviour {
+public:
+    std::string text;
+    Vec4 color{1, 1, 1, 1};
+    float characterSize = 0.1f;  // metres per em
+    bool richText = true;
+};
+
+}  // namespace dl

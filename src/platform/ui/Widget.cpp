@@ -1,0 +1,157 @@
+#include "platform/ui/Widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Node.h"
+
+namespace dl {
+
+Widget::Rect Widget::rect(Vec2 canvasSize) const {
+    // Parent rectangle: the nearest ancestor widget's, else the whole canvas.
+    Rect parent{0, 0, canvasSize.x, canvasSize.y};
+    for (Node* p = node().parent(); p; p = p->parent()) {
+        if (auto* w = p->getComponent<Widget>()) {
+            parent = w->rect(canvasSize);
+            break;
+        }
+    }
+    Rect r;
+    r.w = size.x;
+    r.h = size.y;
+    r.x = parent.x + anchor.x * parent.w + offset.x - pivot.x * size.x;
+    r.y = parent.y + anchor.y * parent.h + offset.y - pivot.y * size.y;
+    return r;
+}
+
+void Button::onPointerDown(const PointerEvent& e) {
+    if (!interactable) return;
+    if (std::find(pointers_.begin(), pointers_.end(), e.pointerId) != pointers_.end()) return;
+    pointers_.push_back(e.pointerId);
+    onPress.invoke();
+}
+
+void Button::onPointerUp(const PointerEvent& e) {
+    auto it = std::find(pointers_.begin(), pointers_.end(), e.pointerId);
+    if (it == pointers_.end()) return;
+    pointers_.erase(it);
+    onRelease.invoke();
+    if (releasedInside && interactable) onClick.invoke();
+    releasedInside = false;
+}
+
+void Button::onDisable() {
+    // Let go of held pointers so a hidden throttle does not stay pressed.
+    while (!pointers_.empty()) {
+        PointerEvent e;
+        e.pointerId = pointers_.back();
+        releasedInside = false;
+        ui::pointerUp(node(), e);
+        if (!pointers_.empty() && pointers_.back() == e.pointerId) pointers_.pop_back();
+    }
+}
+
+void Toggle::setIsOn(bool on) {
+    if (isOn == on) return;
+    isOn = on;
+    onValueChanged.invoke(on);
+}
+
+void Toggle::onPointerUp(const PointerEvent&) {
+    if (interactable) setIsOn(!isOn);
+}
+
+float Slider::clampValue(float v) const {
+    v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (wholeNumbers) v = std::round(v);
+    return v;
+}
+
+void Slider::setValue(float v) {
+    v = clampValue(v);
+    if (v == value_) return;
+    value_ = v;
+    onValueChanged.invoke(v);
+}
+
+void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
+
+void Slider::onPointerDown(const PointerEvent& e) { onDrag(e); }
+
+void Slider::onDrag(const PointerEvent& e) {
+    if (!interactable) return;
+    const Rect r = rect();
+    if (r.w <= 0) return;
+    const float t = std::clamp((e.position.x - r.x) / r.w, 0.0f, 1.0f);
+    setValue(minValue + t * (maxValue - minValue));
+}
+
+void Dropdown::setValue(int v) {
+    v = options.empty() ? 0 : std::clamp(v, 0, int(options.size()) - 1);
+    if (v == value_) return;
+    value_ = v;
+    onValueChanged.invoke(v);
+}
+
+void Dropdown::setValueWithoutNotify(int v) {
+    value_ = options.empty() ? 0 : std::clamp(v, 0, int(options.size()) - 1);
+}
+
+void InputField::setText(const std::string& t) {
+    std::string v = t;
+    if (characterLimit > 0 && int(v.size()) > characterLimit) v.resize(characterLimit);
+    if (v == text) return;
+    text = v;
+    onValueChanged.invoke(text);
+}
+
+void Joystick::setValue(Vec2 v) {
+    const float len = glm::length(v);
+    if (len > 1.0f) v /= len;
+    if (len < deadZone) v = {0, 0};
+    value_ = v;
+}
+
+void Joystick::follow(const PointerEvent& e) {
+    const Rect r = rect();
+    const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    const float radius = std::max(1.0f, 0.5f * std::min(r.w, r.h) * handleRange);
+    Vec2 d = (e.position - centre) / radius;
+    d.y = -d.y;  // screen y grows downwards; up is positive
+    setValue(d);
+}
+
+void Joystick::onPointerDown(const PointerEvent& e) {
+    if (!interactable || pointer_ >= 0) return;
+    pointer_ = e.pointerId;
+    follow(e);
+}
+
+void Joystick::onDrag(const PointerEvent& e) {
+    if (e.pointerId == pointer_) follow(e);
+}
+
+void Joystick::onPointerUp(const PointerEvent& e) {
+    if (e.pointerId != pointer_) return;
+    pointer_ = -1;
+    value_ = {0, 0};
+}
+
+void Joystick::onDisable() {
+    pointer_ = -1;
+    value_ = {0, 0};
+}
+
+namespace ui {
+void pointerDown(Node& node, const PointerEvent& e) {
+    for (auto& c : node.components())
+        if (c->isActiveAndEnabled())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->onPointerDown(e);
+}
+void pointerUp(Node& node, const PointerEvent& e) {
+    for (auto& c : node.components())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->onPointerUp(e);
+}
+}  // namespace ui
+
+}  // namespace dl

@@ -1,0 +1,180 @@
+#pragma once
+// UI widgets: components with a rectangle in reference pixels (1920 × 1080, scaled to the
+// screen). Their logic is headless; platform/ui's drawing and input system shows them and feeds
+// them pointer events. Every pointer is captured by the widget that took its pointer-down until
+// its pointer-up, so a throttle and a steering button can be held together.
+#include <string>
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+#include "platform/ui/Event.h"
+
+namespace dl {
+
+struct PointerEvent {
+    int pointerId = 0;        // 0 the mouse, 1.. touch fingers, 100.. keys and pads acting as touches
+    Vec2 position{0, 0};      // reference pixels, origin top left
+    Vec2 delta{0, 0};
+};
+
+// Any behaviour on a widget's node that implements this receives that widget's pointer events.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onDrag(const PointerEvent&) {}
+};
+
+// Root of a UI tree; its widgets are laid out on the screen in reference pixels.
+class Canvas : public Behaviour {
+public:
+    Vec2 referenceResolution{1920, 1080};
+    int sortOrder = 0;
+};
+
+class Widget : public Behaviour, public PointerHandler {
+public:
+    // Placement: anchor (0..1 of the parent rectangle, 0,0 top left), pivot (0..1 of own size),
+    // offset from the anchor and size, in reference pixels.
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 offset{0, 0};
+    Vec2 size{100, 100};
+    bool raycastTarget = true;  // takes pointer events
+    bool interactable = true;
+
+    // Rectangle in reference pixels within a screen of the canvas's reference size.
+    struct Rect {
+        float x = 0, y = 0, w = 0, h = 0;
+        bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    };
+    Rect rect(Vec2 canvasSize = {1920, 1080}) const;
+};
+
+class Text : public Widget {
+public:
+    Text() { raycastTarget = false; }
+    enum class Align { Left, Center, Right };
+    std::string text;
+    float fontSize = 36;
+    Vec4 color{1, 1, 1, 1};
+    Align align = Align::Center;
+    bool richText = true;  // <color=#rrggbb>…</color>, <b>…</b>
+    bool bold = false;
+};
+
+class Image : public Widget {
+public:
+    Image() { raycastTarget = false; }
+    Vec4 color{1, 1, 1, 1};
+    std::string sprite;        // a named icon the drawing knows, or empty for a plain panel
+    float fillAmount = 1;
+    float cornerRadius = 12;
+};
+
+class Button : public Widget {
+public:
+    Button() { raycastTarget = true; }
+    Event<> onClick;    // pointer released over the button it went down on
+    Event<> onPress;    // pointer down
+    Event<> onRelease;  // pointer up, wherever it is
+    Vec4 normalColor{0.1f, 0.1f, 0.12f, 0.55f};
+    Vec4 pressedColor{0.95f, 0.55f, 0.1f, 0.8f};
+    std::string label;  // drawn centred when no child Text says otherwise
+    std::string icon;
+    bool pressed() const { return !pointers_.empty(); }
+
+    void onPointerDown(const PointerEvent& e) override;
+    void onPointerUp(const PointerEvent& e) override;
+    void onDisable() override;  // a hidden button lets go of its pointers
+
+    // Set by the input system just before onPointerUp: whether the pointer ended over this button.
+    bool releasedInside = false;
+
+private:
+    std::vector<int> pointers_;
+};
+
+class Toggle : public Widget {
+public:
+    bool isOn = false;
+    Event<bool> onValueChanged;
+    std::string label;
+    void setIsOn(bool on);
+    void onPointerUp(const PointerEvent& e) override;
+};
+
+class Slider : public Widget {
+public:
+    float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+    float value() const { return value_; }
+    void setValue(float v);                      // clamps, snaps, notifies on change
+    void setValueWithoutNotify(float v);
+    Event<float> onValueChanged;
+    void onPointerDown(const PointerEvent& e) override;
+    void onDrag(const PointerEvent& e) override;
+
+private:
+    float clampValue(float v) const;
+    float value_ = 0;
+};
+
+class Dropdown : public Widget {
+public:
+    std::vector<std::string> options;
+    int value() const { return value_; }
+    void setValue(int v);  // clamps, notifies on change
+    void setValueWithoutNotify(int v);
+    Event<int> onValueChanged;
+    bool expanded = false;
+
+private:
+    int value_ = 0;
+};
+
+class InputField : public Widget {
+public:
+    std::string text;
+    std::string placeholder;
+    int characterLimit = 0;  // 0: none
+    bool focused = false;
+    Event<const std::string&> onValueChanged;
+    Event<const std::string&> onEndEdit;
+    void setText(const std::string& t);  // applies the limit, notifies
+    void submit() { onEndEdit.invoke(text); }
+};
+
+// The on-screen joystick: a handle dragged within a base; horizontal and vertical in -1..1,
+// both 0 when not touched.
+class Joystick : public Widget {
+public:
+    float handleRange = 1;  // fraction of the base's radius the handle may travel
+    float deadZone = 0;
+    float horizontal() const { return value_.x; }
+    float vertical() const { return value_.y; }
+    Vec2 value() const { return value_; }
+    void setValue(Vec2 v);  // clamps to the unit circle (keys, pads, the runner)
+    bool held() const { return pointer_ >= 0; }
+    void onPointerDown(const PointerEvent& e) override;
+    void onDrag(const PointerEvent& e) override;
+    void onPointerUp(const PointerEvent& e) override;
+    void onDisable() override;
+
+private:
+    void follow(const PointerEvent& e);
+    Vec2 value_{0, 0};
+    int pointer_ = -1;
+};
+
+namespace ui {
+// Deliver a pointer-down / pointer-up to a widget node as a touch would: every PointerHandler on
+// that node gets it (the button's own events and behaviours such as press handlers). Used by the
+// input system, key bindings and the headless runner alike.
+void pointerDown(Node& node, const PointerEvent& e = {});
+void pointerUp(Node& node, const PointerEvent& e = {});
+}  // namespace ui
+
+}  // namespace dl
