@@ -14,9 +14,12 @@ using test::Journal;
 using test::Lines;
 using test::Recorder;
 
-TEST(Frame, HooksRunInStageOrder) {
+struct FrameTest : testing::Test {
     World world;
     Journal j;
+};
+
+TEST_F(FrameTest, HooksRunInStageOrder) {
     test::SystemRecorder system(j);
     world.addSystem(&system);
 
@@ -56,9 +59,7 @@ public:
     bool spawned = false;
 };
 
-TEST(Frame, ComponentAddedMidFrameStartsBeforeItsFirstTick) {
-    World world;
-    Journal j;
+TEST_F(FrameTest, ComponentAddedMidFrameStartsBeforeItsFirstTick) {
     world.createRoot("root")->addComponent<Spawner>(j);
     world.advanceFrame(0.02f);
     EXPECT_EQ(j.take(), (Lines{"late:awake", "late:onEnable"})) << "no ticks in the frame it was added";
@@ -66,9 +67,7 @@ TEST(Frame, ComponentAddedMidFrameStartsBeforeItsFirstTick) {
     EXPECT_EQ(j.take(), (Lines{"late:start", "late:physicsStep", "late:frameTick", "late:lateFrameTick"}));
 }
 
-TEST(Frame, EnableAndDisableFollowEveryChange) {
-    World world;
-    Journal j;
+TEST_F(FrameTest, EnableAndDisableFollowEveryChange) {
     Node* parent = world.createRoot("parent");
     Node* node = parent->createChild("node");
     auto* r = node->addComponent<Recorder>(j, "r");
@@ -97,9 +96,7 @@ TEST(Frame, EnableAndDisableFollowEveryChange) {
     }
 }
 
-TEST(Frame, DestroyDisablesThenDestroys) {
-    World world;
-    Journal j;
+TEST_F(FrameTest, DestroyDisablesThenDestroys) {
     Node* node = world.createRoot("node");
     node->addComponent<Recorder>(j, "r");
     world.advanceFrame(0.005f);
@@ -109,9 +106,7 @@ TEST(Frame, DestroyDisablesThenDestroys) {
     EXPECT_EQ(j.take(), (Lines{"r:frameTick", "r:lateFrameTick", "r:onDisable", "r:onDestroy"}));
 }
 
-TEST(Frame, InactiveParentsSilenceChildren) {
-    World world;
-    Journal j;
+TEST_F(FrameTest, InactiveParentsSilenceChildren) {
     Node* parent = world.createRoot("parent");
     parent->setActive(false);
     Node* child = parent->createChild("child");
