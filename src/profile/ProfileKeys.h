@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/ProfileStore.h"
 
@@ -18,42 +19,37 @@ namespace dl::profile {
 
 enum class KeyType { Int, Float, String };
 
-struct IntKey {
+// A key, its value type and the default one reader passes. Value is what get() returns; Arg is
+// what default and set() take.
+template <class Value, class Arg = Value>
+struct Key {
     std::string_view name;
-    int def;
-    int get(const ProfileStore& s) const { return s.getInt(name, def); }
-    void set(ProfileStore& s, int v) const { s.setInt(name, v); }
+    Arg def;
+
+    static constexpr KeyType type = std::is_same_v<Value, int>     ? KeyType::Int
+                                    : std::is_same_v<Value, float> ? KeyType::Float
+                                                                   : KeyType::String;
+    Value get(const ProfileStore& s) const {
+        if constexpr (type == KeyType::Int) return s.getInt(name, def);
+        else if constexpr (type == KeyType::Float) return s.getFloat(name, def);
+        else return s.getString(name, def);
+    }
+    void set(ProfileStore& s, Arg v) const {
+        if constexpr (type == KeyType::Int) s.setInt(name, v);
+        else if constexpr (type == KeyType::Float) s.setFloat(name, v);
+        else s.setString(name, v);
+    }
     bool has(const ProfileStore& s) const { return s.hasKey(name); }
     // Stores the default when absent, then reads.
-    int ensure(ProfileStore& s) const {
+    Value ensure(ProfileStore& s) const {
         if (!has(s)) set(s, def);
         return get(s);
     }
 };
 
-struct FloatKey {
-    std::string_view name;
-    float def;
-    float get(const ProfileStore& s) const { return s.getFloat(name, def); }
-    void set(ProfileStore& s, float v) const { s.setFloat(name, v); }
-    bool has(const ProfileStore& s) const { return s.hasKey(name); }
-    float ensure(ProfileStore& s) const {
-        if (!has(s)) set(s, def);
-        return get(s);
-    }
-};
-
-struct StringKey {
-    std::string_view name;
-    std::string_view def;
-    std::string get(const ProfileStore& s) const { return s.getString(name, def); }
-    void set(ProfileStore& s, std::string_view v) const { s.setString(name, v); }
-    bool has(const ProfileStore& s) const { return s.hasKey(name); }
-    std::string ensure(ProfileStore& s) const {
-        if (!has(s)) set(s, def);
-        return get(s);
-    }
-};
+using IntKey = Key<int>;
+using FloatKey = Key<float>;
+using StringKey = Key<std::string, std::string_view>;
 
 namespace keys {
 
@@ -127,9 +123,8 @@ struct KeyInfo {
     std::string_view name;
     KeyType type;
 };
-constexpr KeyInfo info(const IntKey& k) { return {k.name, KeyType::Int}; }
-constexpr KeyInfo info(const FloatKey& k) { return {k.name, KeyType::Float}; }
-constexpr KeyInfo info(const StringKey& k) { return {k.name, KeyType::String}; }
+template <class V, class A>
+constexpr KeyInfo info(const Key<V, A>& k) { return {k.name, Key<V, A>::type}; }
 
 inline constexpr std::array allKeys{
     info(keys::numgem),    info(keys::rr),        info(keys::newmods),    info(keys::newmods2),
