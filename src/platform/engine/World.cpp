@@ -142,7 +142,8 @@ void World::resumeSequences() {
             if (!h || h.done()) continue;
             auto& p = h.promise();
             const bool ready =
-                (p.wait == Sequence::promise_type::Wait::Seconds && time_.time + kTimeEpsilon >= p.until) ||
+                (p.wait == Sequence::promise_type::Wait::Seconds && time_.frameCount > p.frame &&
+                 time_.time + kTimeEpsilon >= p.until) ||
                 (p.wait == Sequence::promise_type::Wait::Frame && time_.frameCount > p.frame);
             if (!ready) continue;
             p.wait = Sequence::promise_type::Wait::None;
@@ -365,8 +366,14 @@ void World::destroyNow(Node& node) {
             gone = std::move(*it);
             roots_.erase(it);
         }
-        kept_.erase(std::remove(kept_.begin(), kept_.end(), &node), kept_.end());
     }
+    // A kept root may since have moved under this one; forget every node that goes, so a new
+    // node at a reused address is not kept by mistake.
+    if (!kept_.empty())
+        node.visit([&](const Node& n) {
+            kept_.erase(std::remove(kept_.begin(), kept_.end(), &n), kept_.end());
+            return true;
+        });
     gone.reset();
 }
 
