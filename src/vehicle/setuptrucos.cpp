@@ -10,20 +10,20 @@ namespace dl {
 
 void setuptrucos::onEnable() {
     ProfileStore& p = world().profile();
-    if (lockimg) lockimg->setActive(p.getInt(keys::alltricks, 0) == 0);
-    if (dropdownT1) dropdownT1->setValue(p.getInt(keys::truco1, 0));
-    if (dropdownT2) dropdownT2->setValue(p.getInt(keys::truco2, 1));
-    if (dropdownT3) dropdownT3->setValue(p.getInt(keys::truco3, 2));
+    if (lockimg) lockimg->setActive(profile::keys::alltricks.get(p) == 0);
+    if (dropdownT1) dropdownT1->setValue(profile::keys::truco1.get(p));
+    if (dropdownT2) dropdownT2->setValue(profile::keys::truco2.get(p));
+    if (dropdownT3) dropdownT3->setValue(profile::keys::truco3.get(p));
 }
 
 void setuptrucos::SetT1() {
-    if (dropdownT1) world().profile().setInt(keys::truco1, dropdownT1->value());
+    if (dropdownT1) profile::keys::truco1.set(world().profile(), dropdownT1->value());
 }
 void setuptrucos::SetT2() {
-    if (dropdownT2) world().profile().setInt(keys::truco2, dropdownT2->value());
+    if (dropdownT2) profile::keys::truco2.set(world().profile(), dropdownT2->value());
 }
 void setuptrucos::SetT3() {
-    if (dropdownT3) world().profile().setInt(keys::truco3, dropdownT3->value());
+    if (dropdownT3) profile::keys::truco3.set(world().profile(), dropdownT3->value());
 }
 
 }  // namespace dl

@@ -48,10 +48,10 @@ const std::array<TrickPose, 3>& trickmov::poses() {
 
 void trickmov::start() {
     ProfileStore& p = world().profile();
-    truco1 = p.getInt(keys::truco1, 0);
-    truco2 = p.getInt(keys::truco2, 1);
-    truco3 = p.getInt(keys::truco3, 2);
-    if (p.getInt(keys::alltricks, 0) == 0) {
+    truco1 = profile::keys::truco1.get(p);
+    truco2 = profile::keys::truco2.get(p);
+    truco3 = profile::keys::truco3.get(p);
+    if (profile::keys::alltricks.get(p) == 0) {
         if (btonBC) btonBC->setActive(false);
         if (btonBClock) btonBClock->setActive(true);
     }
