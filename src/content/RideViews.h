@@ -1,0 +1,47 @@
+#pragma once
+// The rider and crash status a vehicle template carries, and what the ride scene adds around a
+// vehicle: the chase camera with its target switch, the first/third-person switch and its
+// button, the crash panel with `retry`, and the trick buttons.
+#include "content/Rider.h"
+
+namespace dl {
+
+class Button;
+class MotoCamera;
+class MotoController;
+class Node;
+class World;
+class pppcam;
+class trickmov;
+
+enum class CrashForm { Full, Offline, Online };
+
+// Rider, stand-in colliders and the crash status of the given form on a vehicle root.
+RiderParts attachRiderAndStatus(World& world, Node& vehicleRoot, MotoController& controller, const RiderMount& mount,
+                                CrashForm form, const RiderLook& look = {});
+
+struct RideViews {
+    Node* chase = nullptr;      // MotoCamera + MotoTPSCamSwitch
+    MotoCamera* chaseCamera = nullptr;
+    Node* thirdPerson = nullptr;  // the chase view pppcam shows and hides
+    Node* crashView = nullptr;    // the crash status's camppp
+    pppcam* view = nullptr;
+    Node* hud = nullptr;
+    Node* crashPanel = nullptr;
+    Button* retry = nullptr;
+    trickmov* tricks = nullptr;
+};
+
+// Builds the cameras and the ride HUD for a vehicle made from a template that went through
+// attachRiderAndStatus, and wires them to it.
+RideViews addRideViews(World& world, Node& vehicleRoot);
+
+// Reloads the current scene at the end of the frame: the SMX's retry, as its status never
+// clears a crash by itself.
+void reloadRide(World& world);
+
+// The camera that draws: the enabled one with the highest depth, or null.
+class Camera;
+Camera* drawingCamera(World& world);
+
+}  // namespace dl
