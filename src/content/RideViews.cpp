@@ -7,6 +7,7 @@
 #include "platform/ui/Widget.h"
 #include "rider/MotoCamera.h"
 #include "rider/MotoTPSCamSwitch.h"
+#include "rider/RiderFallPose.h"
 #include "rider/RiderVisibility.h"
 #include "rider/pppcam.h"
 #include "vehicle/CrashPanel.h"
@@ -64,6 +65,7 @@ RiderParts attachRiderAndStatus(World& world, Node& root, MotoController& contro
             s->whatIsGround = kDefaultRaycastLayers & ~(1 << kVehicleLayer);
             s->impactThreshold = 10;
             parts.character->addComponent<RiderVisibility>()->status = s;
+            if (parts.animatedCopy) parts.animatedCopy->addComponent<RiderFallPose>()->status = s;
             break;
         }
         case CrashForm::Offline: fill(root.addComponent<mstatusofline>(), parts, standIn); break;
