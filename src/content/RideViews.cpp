@@ -62,7 +62,7 @@ RiderParts attachRiderAndStatus(World& world, Node& root, MotoController& contro
             auto* s = fill(root.addComponent<MotoStatus>(), parts, standIn);
             s->groundCheck = parts.groundCheck;
             s->groundRadius = 0.18f;
-            s->whatIsGround = kDefaultRaycastLayers & ~(1 << kVehicleLayer);
+            s->whatIsGround = kProbeGround;
             s->impactThreshold = 10;
             parts.character->addComponent<RiderVisibility>()->status = s;
             if (parts.animatedCopy) parts.animatedCopy->addComponent<RiderFallPose>()->status = s;

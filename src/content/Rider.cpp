@@ -226,6 +226,7 @@ std::unique_ptr<Node> buildRagdoll(World&, const RiderLook& look, const Vec3& se
         j->angularYLimit.limit = l.limits.z;
         j->angularZLimit.limit = l.limits.w;
     }
+    h->setLayerRecursive(kRagdollLayer);
     // The toes and feet ride on the shins' bodies; give the boots a collider there.
     for (const char* foot : {"mixamorig:LeftFoot", "mixamorig:RightFoot"})
         if (Node* f = h->findDescendant(foot)) {

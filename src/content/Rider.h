@@ -8,6 +8,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Node.h"
+#include "platform/physics/PhysicsTypes.h"
 
 namespace dl {
 
@@ -80,8 +81,10 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
 // Finds the parts of a rider attached earlier (after a vehicle is built by its template).
 RiderParts findRiderParts(Node& vehicleRoot);
 
-// The layer the rider's probe counts as ground: everything but the vehicle's and the ignore-ray
-// layer.
+// Layers the rider's crash probe does not count as ground (with the ignore-ray layer): the
+// vehicle's own colliders and the thrown body, which starts where the probe is.
 inline constexpr int kVehicleLayer = 8;
+inline constexpr int kRagdollLayer = 9;
+inline constexpr int kProbeGround = kDefaultRaycastLayers & ~(1 << kVehicleLayer) & ~(1 << kRagdollLayer);
 
 }  // namespace dl

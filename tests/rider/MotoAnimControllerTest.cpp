@@ -69,6 +69,7 @@ TEST(MotoProceduralIKHandler, LeansChestAndHipsAgainstTheVehicle) {
         MiniRider r;
         Node* bike = r.world.createRoot("bike");
         auto* mc = bike->addComponent<MotoController>();
+        mc->setEnabled(false);  // a bare controller: only its lean is read
         auto* lean = r.character->addComponent<MotoProceduralIKHandler>();
         lean->motoController = mc;
         mc->turnLeanAmount = c.lean;

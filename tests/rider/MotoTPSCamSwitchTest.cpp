@@ -2,7 +2,7 @@
 
 #include "rider/MotoCamera.h"
 #include "rider/MotoTPSCamSwitch.h"
-#include "tests/vehicle/CrashFixture.h"
+#include "vehicle/CrashFixture.h"
 #include "vehicle/MotoStatus.h"
 
 namespace dl {
@@ -25,7 +25,8 @@ TEST(MotoTPSCamSwitch, FollowsTheThrownHipsTheFrameTheyAppearAndTheVehicleWhenBa
     auto* watch = chase->addComponent<Watch>();
     watch->cam = cam;
     f.frames(5);
-    EXPECT_EQ(watch->seen, f.root);
+    ASSERT_TRUE(watch->seen);
+    EXPECT_EQ(watch->seen, f.root) << watch->seen->path();
 
     s->dislodged = true;
     f.frames(1);

@@ -14,7 +14,10 @@
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/bolcont.h"
+#include "vehicle/MotoStatus.h"
 #include "vehicle/logicajoy.h"
+#include "vehicle/motostatusonline.h"
+#include "vehicle/mstatusofline.h"
 
 namespace dl::testing {
 
@@ -67,6 +70,7 @@ struct CrashFixture {
         Node* controls = r->createChild("Controls");
         mc->bolco = controls->addComponent<bolcont>();
         mc->joi = controls->addComponent<logicajoy>();
+        mc->joi->joystickbase = controls->addComponent<Joystick>();
         mc->geartxt = controls->addComponent<Text>();
         MobileButtonHandler** buttons[] = {&mc->forward, &mc->backward, &mc->left, &mc->right, &mc->up};
         for (auto** b : buttons) *b = controls->addComponent<MobileButtonHandler>();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rider/MotoRagdollJointImitation.h"
-#include "tests/vehicle/CrashFixture.h"
+#include "vehicle/CrashFixture.h"
 #include "vehicle/MotoStatus.h"
 
 namespace dl {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/vehicle/CrashFixture.h"
+#include "vehicle/CrashFixture.h"
 #include "vehicle/motostatusonline.h"
 #include "vehicle/mstatusofline.h"
 
