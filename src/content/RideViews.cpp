@@ -74,6 +74,33 @@ RiderParts attachRiderAndStatus(World& world, Node& root, MotoController& contro
     return parts;
 }
 
+RiderMount mountFor(const Node& root, const MotoController& mc) {
+    RiderMount m;
+    if (auto* box = root.getComponent<BoxCollider>()) {
+        m.seat = {0, box->center.y + box->size.y * 0.5f + 0.08f, box->center.z - box->size.z * 0.15f};
+    }
+    m.grips = {0.3f, m.seat.y + 0.25f, m.seat.z + 0.6f};
+    if (Node* h = mc.motoGeometry.handles) {
+        const Vec3 local = root.transform().inverseTransformPoint(h->transform().position());
+        m.grips = {0.3f, local.y + 0.02f, local.z - 0.03f};
+        m.handles = h;
+    }
+    return m;
+}
+
+CrashForm crashFormFor(const std::string& kind) {
+    return kind == "QUAD" || kind == "KART" ? CrashForm::Offline : CrashForm::Full;
+}
+
+RiderParts attachRiderFor(World& world, Node& root, const std::string& kind, const RiderLook& look) {
+    auto* mc = root.getComponent<MotoController>();
+    if (!mc) {
+        log::error("rider: " + root.path() + " has no MotoController to ride");
+        return {};
+    }
+    return attachRiderAndStatus(world, root, *mc, mountFor(root, *mc), crashFormFor(kind), look);
+}
+
 RideViews addRideViews(World& world, Node& root) {
     RideViews v;
     const RiderParts parts = findRiderParts(root);
