@@ -299,8 +299,8 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
         g->transform().setRotation(vehicleRoot.transform().rotation());
         return g;
     };
-    Node* rightGrip = grip("RightGrip", mount.grips);
-    Node* leftGrip = grip("LeftGrip", {-mount.grips.x, mount.grips.y, mount.grips.z});
+    Node* rightGrip = mount.rightGrip ? mount.rightGrip : grip("RightGrip", mount.grips);
+    Node* leftGrip = mount.leftGrip ? mount.leftGrip : grip("LeftGrip", {-mount.grips.x, mount.grips.y, mount.grips.z});
 
     auto* rig = character->addComponent<Rig>();
     rig->skeletonRoot = hips;
