@@ -1,5 +1,9 @@
 #include "content/RideViews.h"
 
+#include "content/RideWatch.h"
+#include "content/VehicleTemplates.h"
+#include "content/VehicleTuning.h"
+#include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
@@ -201,6 +205,25 @@ RideViews addRideViews(World& world, Node& root) {
     tricks->cadera = parts.cadera;
     tricks->mot = &root;
     return v;
+}
+
+void installRider(World& world) {
+    AnimationSystem::install(world);
+    RideWatch::install(world);
+    vehicleHooks(world).add([](World& w, VehicleParts& p) {
+        if (!p.root || !p.controller) return;
+        RiderMount m = mountFor(*p.root, *p.controller);
+        // Hips a hand's width above the seat's surface.
+        if (p.seat) m.seat = p.root->transform().inverseTransformPoint(p.seat->transform().position()) + Vec3(0, 0.1f, 0);
+        m.leftGrip = p.leftGrip;
+        m.rightGrip = p.rightGrip;
+        const std::string kind = p.tuning ? p.tuning->kind : std::string();
+        attachRiderAndStatus(w, *p.root, *p.controller, m, crashFormFor(kind));
+    });
+}
+
+void addRideViewsForRide(World& world) {
+    if (auto* mc = world.findObjectOfType<MotoController>()) addRideViews(world, *mc->node().root());
 }
 
 void reloadRide(World& world) { world.loadScene(world.sceneName()); }
