@@ -68,6 +68,7 @@ RiderParts attachRiderAndStatus(World& world, Node& root, MotoController& contro
             s->groundRadius = 0.18f;
             s->whatIsGround = kProbeGround;
             s->impactThreshold = 10;
+            s->crashOnLoopOrFall = true;
             parts.character->addComponent<RiderVisibility>()->status = s;
             if (parts.animatedCopy) parts.animatedCopy->addComponent<RiderFallPose>()->status = s;
             break;

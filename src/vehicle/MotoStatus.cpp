@@ -7,6 +7,7 @@
 #include "platform/physics/RigidBody.h"
 #include "vehicle/CrashState.h"
 #include "vehicle/MotoController.h"
+#include "vehicle/mstatusofline.h"
 
 namespace dl {
 
@@ -37,6 +38,7 @@ void MotoStatus::frameTick() {
     }
     if (!motoController) return reportMissing(*this, warned_, "motoController (the root's MotoController)");
     MotoController& mc = *motoController;
+    if (crashOnLoopOrFall && OfflineCrashRule::loopedOrFallen(transform(), mc.transform())) dislodged = true;
 
     if (dislodged != prevDislodged) {
         const CrashViews views{inactiveColliders, camfps, camppp};

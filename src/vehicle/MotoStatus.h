@@ -28,6 +28,10 @@ public:
     float groundRadius = 0.2f;
     int whatIsGround = kDefaultRaycastLayers;
 
+    // Also crash on a backward loop or a fall below the world, as the offline status does: a bike
+    // held on its tail in a loop never brings the rider's probe to the ground by itself.
+    bool crashOnLoopOrFall = false;
+
     void start() override;
     void onContact(const Contact& contact) override;
     void frameTick() override;

@@ -7,6 +7,11 @@
 
 namespace dl {
 
+bool OfflineCrashRule::loopedOrFallen(const Transform& root, const Transform& controllerRoot) {
+    const float pitch = root.eulerAngles().x;
+    return (pitch > 200 && pitch < 275) || controllerRoot.position().y < kFloor;
+}
+
 bool OfflineCrashRule::tick(Behaviour& owner, MotoController* mc, bool& dislodged, Node* inactiveColliders,
                             Node* camfps, Node* camppp, bool& warned) {
     const float pitch = owner.transform().eulerAngles().x;

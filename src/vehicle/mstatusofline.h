@@ -10,6 +10,7 @@ namespace dl {
 class MotoController;
 class Node;
 class RigidBody;
+class Transform;
 
 class mstatusofline : public Behaviour {
 public:
@@ -41,6 +42,8 @@ private:
 struct OfflineCrashRule {
     static constexpr float kImpactSpeed = 10;
     static constexpr float kFloor = -10;
+    // Nose up past 85 degrees (a backward loop), or the controller's root below the world.
+    static bool loopedOrFallen(const Transform& root, const Transform& controllerRoot);
     // Loop and floor tests, then the whole state of `dislodged`.
     static bool tick(Behaviour& owner, MotoController* mc, bool& dislodged, Node* inactiveColliders, Node* camfps,
                      Node* camppp, bool& warned);

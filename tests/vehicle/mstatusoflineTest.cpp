@@ -32,15 +32,21 @@ TEST(mstatusofline, BackwardLoopCrashes) {
         float noseUp;
         bool crash;
     } cases[] = {{30, false}, {80, false}, {84.5f, false}, {85.5f, true}, {89.5f, true}, {-30, false}};
-    for (auto c : cases) {
-        CrashFixture f(CrashForm::Offline);
-        f.frames(30);
-        f.pitch(-c.noseUp);
-        f.frames(1);
-        auto* s = f.root->getComponent<mstatusofline>();
-        EXPECT_EQ(s->dislodged, c.crash) << c.noseUp;
-        EXPECT_EQ(f.crashedState(), c.crash) << c.noseUp;
-    }
+    // The full status on the SMX crashes on a loop too, and throws the rider.
+    for (CrashForm form : {CrashForm::Offline, CrashForm::Full})
+        for (auto c : cases) {
+            CrashFixture f(form);
+            f.frames(30);
+            f.pitch(-c.noseUp);
+            f.frames(1);
+            const bool dislodged = form == CrashForm::Full ? f.root->getComponent<MotoStatus>()->dislodged
+                                                           : f.root->getComponent<mstatusofline>()->dislodged;
+            EXPECT_EQ(dislodged, c.crash) << c.noseUp;
+            EXPECT_EQ(f.crashedState(), c.crash) << c.noseUp;
+            if (form == CrashForm::Full) {
+                EXPECT_EQ(f.thrownBodies(), c.crash ? 1 : 0);
+            }
+        }
 }
 
 TEST(mstatusofline, FallingBelowMinusTenCrashesWithoutAnyContact) {
