@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Widget.h"
 #include "rider/MotoCamera.h"
+#include "rider/MotoPerfectMouseLook.h"
 #include "rider/MotoTPSCamSwitch.h"
 #include "rider/RiderFallPose.h"
 #include "rider/RiderVisibility.h"
@@ -122,6 +123,8 @@ RideViews addRideViews(World& world, Node& root) {
     v.chaseCamera->lookAtHeight = 0.9f;
     v.thirdPerson = v.chase->createChild("ThirdPersonView");
     v.thirdPerson->addComponent<Camera>()->depth = 1;
+    // A drag turns the chase view about its own pivot; it stays where the drag left it.
+    v.thirdPerson->addComponent<MotoPerfectMouseLook>()->autoRotate = true;
     v.crashView = v.chase->createChild("CrashView");
     v.crashView->addComponent<Camera>()->depth = 3;
     v.crashView->setActive(false);
