@@ -5,11 +5,13 @@
 #include "content/RideViews.h"
 #include "content/RideWatch.h"
 #include "platform/engine/World.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "rider/MotoCamera.h"
 #include "rider/pppcam.h"
+#include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/MotoStatus.h"
 #include "vehicle/mstatusofline.h"
@@ -74,6 +76,31 @@ TEST(RideViews, EveryKindCrashesOntoThePanelAndItsRetryPutsTheRiderBack) {
         EXPECT_EQ(now != first, full) << kind;
         EXPECT_EQ(RideWatch::of(r.world)->crashes(), 1);
     }
+}
+
+TEST(RideViews, TheThrownBodyFliesOnWithTheBikeHoldsTogetherAndTheCameraFollowsIt) {
+    Ride r("SMX");
+    auto* mc = r.world.findObjectOfType<MotoController>();
+    ui::pointerDown(mc->forward->node());
+    r.frames(300);
+    const float speed = glm::length(mc->rb->velocity());
+    ASSERT_GT(speed, 10);
+    const Vec3 crashAt = r.vehicle()->transform().position();
+    auto* s = r.vehicle()->getComponent<MotoStatus>();
+    s->dislodged = true;
+    r.frames(2);
+    ASSERT_TRUE(s->instantiatedRagdoll);
+    Node* body = s->instantiatedRagdoll.get();
+    Node* hips = body->findChild("mixamorig:Hips");
+    EXPECT_GT(glm::length(hips->getComponent<RigidBody>()->velocity()), 0.7f * speed);
+    r.frames(180);
+    const Vec3 h = hips->transform().position();
+    EXPECT_GT(glm::dot(h - crashAt, mc->transform().forward()), 8);  // flew on ahead
+    for (RigidBody* limb : body->getComponentsInChildren<RigidBody>())
+        EXPECT_LT(glm::length(limb->transform().position() - h), 1.2f) << limb->node().name();
+    EXPECT_GT(h.y, 0);  // on the ground, not through it
+    EXPECT_EQ(r.world.findObjectOfType<MotoCamera>()->target.get(), hips);
+    EXPECT_LT(glm::length(drawingCamera(r.world)->transform().position() - h), 8);
 }
 
 TEST(RideViews, ViewButtonSwitchesToTheChaseCameraAndBack) {
