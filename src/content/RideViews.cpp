@@ -173,23 +173,24 @@ RideViews addRideViews(World& world, Node& root) {
     Node* tricksNode = v.hud->createChild("Tricks");
     auto* tricks = tricksNode->addComponent<trickmov>();
     v.tricks = tricks;
-    auto trickButton = [&](Node& parent, const char* name, const char* label, float y) {
-        Button* b = addButton(parent, name, label, {1, 0.5f}, {-40, y}, {130, 130});
+    // A row under the view button, clear of the riding controls.
+    auto trickButton = [&](Node& parent, const char* name, const char* label, float x) {
+        Button* b = addButton(parent, name, label, {1, 0}, {x, 150}, {120, 120});
         auto* img = b->node().addComponent<Image>();
         img->size = b->size;
         return std::pair{b, img};
     };
-    auto [a, imgA] = trickButton(*tricksNode, "trickA", "A", -160);
+    auto [a, imgA] = trickButton(*tricksNode, "trickA", "A", -320);
     Node* bc = tricksNode->createChild("TricksBC");
-    auto [b, imgB] = trickButton(*bc, "trickB", "B", 0);
-    auto [c, imgC] = trickButton(*bc, "trickC", "C", 160);
+    auto [b, imgB] = trickButton(*bc, "trickB", "B", -180);
+    auto [c, imgC] = trickButton(*bc, "trickC", "C", -40);
     Node* bcLock = tricksNode->createChild("TricksBCLock");
-    for (auto [name, y] : {std::pair{"trickBLocked", 0.0f}, std::pair{"trickCLocked", 160.0f}}) {
+    for (auto [name, x] : {std::pair{"trickBLocked", -180.0f}, std::pair{"trickCLocked", -40.0f}}) {
         Node* n = bcLock->createChild(name);
         auto* img = n->addComponent<Image>();
-        img->anchor = img->pivot = {1, 0.5f};
-        img->offset = {-40, y};
-        img->size = {130, 130};
+        img->anchor = img->pivot = {1, 0};
+        img->offset = {x, 150};
+        img->size = {120, 120};
         img->sprite = "lock";
         img->color = {0.3f, 0.3f, 0.3f, 0.7f};
     }
