@@ -1,6 +1,7 @@
 #include "content/GameSetup.h"
 
 #include "content/Maps.h"
+#include "content/RideViews.h"
 #include "content/VehicleTemplates.h"
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
@@ -33,11 +34,13 @@ void buildGameScene(World& world) {
     ob->quad = vehicleTemplate("QUAD");
     ob->kart = vehicleTemplate("KART");
     world.addRoot(std::move(owned));
+    addRideViewsForRide(world);
 }
 
 void setupGameWorld(World& world) {
     if (!PhysicsWorld::of(world)) PhysicsWorld::install(world);
     vehicleHooks(world);
+    installRider(world);
     world.registerScene("Game", buildGameScene);
 }
 
