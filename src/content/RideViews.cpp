@@ -142,15 +142,18 @@ RideViews addRideViews(World& world, Node& root) {
     addButton(*v.hud, "view", "VIEW", {1, 0}, {-40, 40}, {170, 90})->onPress.add([view] { view->Changecam(); });
 
     v.crashPanel = v.hud->createChild("CrashPanel");
+    // Small and high, so the tumble stays in view behind it.
     auto* panel = v.crashPanel->addComponent<Image>();
-    panel->size = {720, 380};
+    panel->anchor = panel->pivot = {0.5f, 0};
+    panel->offset = {0, 130};
+    panel->size = {520, 250};
     panel->color = {0.05f, 0.05f, 0.07f, 0.85f};
     auto* title = v.crashPanel->createChild("Title")->addComponent<Text>();
     title->text = "<b>CRASHED!</b>";
-    title->fontSize = 72;
-    title->anchor = {0.5f, 0.3f};
-    title->size = {600, 110};
-    v.retry = addButton(*v.crashPanel, "retry", "RETRY", {0.5f, 0.75f}, {0, 0}, {320, 110});
+    title->fontSize = 56;
+    title->anchor = {0.5f, 0.27f};
+    title->size = {480, 90};
+    v.retry = addButton(*v.crashPanel, "retry", "RETRY", {0.5f, 0.72f}, {0, 0}, {280, 96});
     v.retry->normalColor = {0.95f, 0.55f, 0.1f, 0.9f};
     v.crashPanel->setActive(false);
     auto* shower = v.hud->addComponent<CrashPanel>();
