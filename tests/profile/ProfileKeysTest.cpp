@@ -7,17 +7,22 @@
 namespace dl::profile {
 namespace {
 
-// A picker default is another reader's default of the same stored key, never a key of its own.
-static_assert(find(keys::rvPicker.name) && find(keys::rvPicker.name)->type == KeyType::Float);
-static_assert(find(keys::gvPicker.name) && find(keys::bvPicker.name));
-static_assert(find(keys::rvhPicker.name) && find(keys::gvhPicker.name) && find(keys::bvhPicker.name));
-static_assert(find("nosuchkey") == nullptr);
-
 TEST(ProfileKeys, EveryLiteralIsRegisteredOnce) {
     std::set<std::string_view> seen;
     for (const KeyInfo& k : allKeys) {
         EXPECT_FALSE(k.name.empty());
         EXPECT_TRUE(seen.insert(k.name).second) << "registered twice: " << k.name;
+    }
+    EXPECT_EQ(find("nosuchkey"), nullptr);
+}
+
+TEST(ProfileKeys, PickerDefaultsReadRegisteredKeys) {
+    // Another reader's default of a stored key, never a key of its own.
+    for (const FloatKey& k : {keys::rvPicker, keys::gvPicker, keys::bvPicker, keys::rvhPicker, keys::gvhPicker,
+                              keys::bvhPicker}) {
+        const KeyInfo* registered = find(k.name);
+        ASSERT_NE(registered, nullptr) << k.name;
+        EXPECT_EQ(registered->type, KeyType::Float) << k.name;
     }
 }
 

@@ -15,8 +15,8 @@ using test::Lines;
 using test::Recorder;
 
 struct FrameTest : testing::Test {
+    Journal j;  // outlives the world, whose teardown still writes to it
     World world;
-    Journal j;
 };
 
 TEST_F(FrameTest, HooksRunInStageOrder) {

@@ -15,10 +15,11 @@ using test::Lines;
 using test::Recorder;
 
 // Asks for something in its frame tick and checks, in its late frame tick, that it has not
-// happened yet.
+// happened yet. The verdict outlives the behaviour.
 class EndOfFrame : public Behaviour {
 public:
     enum class Ask { DestroySelf, LoadScene } ask = Ask::DestroySelf;
+    explicit EndOfFrame(bool& verdict) : stillThereInLateTick(verdict) {}
     void frameTick() override {
         if (asked) return;
         asked = true;
@@ -31,19 +32,21 @@ public:
             stillThereInLateTick = !node().destroyed() && world().sceneName() != "B";
         }
     }
-    bool asked = false, checked = false, stillThereInLateTick = false;
+    bool asked = false, checked = false;
+    bool& stillThereInLateTick;
 };
 
 TEST(EndOfFrame, DestroyTakesEffectAfterTheLateTicks) {
     World world;
     Node* node = world.createRoot("doomed");
-    auto* e = node->addComponent<EndOfFrame>();
+    bool stillThere = false;
+    auto* e = node->addComponent<EndOfFrame>(stillThere);
     Node* child = node->createChild("child");
     Ref<Node> nodeRef = node, childRef = child;
     Ref<EndOfFrame> behaviourRef = e;
 
     world.advanceFrame(0.02f);
-    EXPECT_TRUE(e->stillThereInLateTick);
+    EXPECT_TRUE(stillThere);
     EXPECT_FALSE(nodeRef);
     EXPECT_FALSE(childRef) << "children go with their parent";
     EXPECT_FALSE(behaviourRef);
@@ -61,8 +64,8 @@ TEST(EndOfFrame, DelayedDestroyWaitsForScaledTime) {
 }
 
 TEST(EndOfFrame, DestroyingAComponentLeavesItsNode) {
-    World world;
     Journal j;
+    World world;
     Node* node = world.createRoot("n");
     Ref<Recorder> r = node->addComponent<Recorder>(j, "r");
     world.destroy(r.get());
@@ -76,11 +79,12 @@ TEST(EndOfFrame, DestroyingAComponentLeavesItsNode) {
 }
 
 TEST(EndOfFrame, SceneLoadReplacesTheSceneAfterTheFrame) {
-    World world;
     Journal j;
+    World world;
+    bool stillThere = false;
     world.registerScene("A", [&](World& w) {
         Node* n = w.createRoot("inA");
-        n->addComponent<EndOfFrame>()->ask = EndOfFrame::Ask::LoadScene;
+        n->addComponent<EndOfFrame>(stillThere)->ask = EndOfFrame::Ask::LoadScene;
         n->addComponent<Recorder>(j, "a");
     });
     world.registerScene("B", [&](World& w) { w.createRoot("inB")->addComponent<Recorder>(j, "b"); });
@@ -89,11 +93,10 @@ TEST(EndOfFrame, SceneLoadReplacesTheSceneAfterTheFrame) {
     kept->addComponent<Recorder>(j, "kept");
     world.keepAcrossLoads(kept);
     Ref<Node> inA = world.find("inA");
-    auto* e = inA->getComponent<EndOfFrame>();
     j.take();
 
     world.advanceFrame(0.02f);
-    EXPECT_TRUE(e->stillThereInLateTick);
+    EXPECT_TRUE(stillThere);
     EXPECT_EQ(world.sceneName(), "B");
     EXPECT_FALSE(inA);
     ASSERT_NE(world.find("inB"), nullptr);
