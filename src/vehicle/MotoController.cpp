@@ -10,6 +10,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Widget.h"
 #include "vehicle/MobileButtonHandler.h"
+#include "vehicle/Suspension.h"
 #include "vehicle/bolcont.h"
 #include "vehicle/logicajoy.h"
 
@@ -21,33 +22,7 @@ void MotoController::awake() {
 }
 
 void MotoController::start() {
-    if (enable) {
-        if (fSuspension) {
-            auto* joint = fSuspension->getComponent<ConfigurableJoint>();
-            joint->yMotion = JointMotion::Limited;
-            fLimit.limit = 0.01f;
-            joint->linearLimit = fLimit;
-            fSpring.spring = 10000;
-            fSpring.damper = 500;
-            joint->linearLimitSpring = fSpring;
-            fDrive.positionSpring = frontSpring;
-            fDrive.positionDamper = frontDamper;
-            fDrive.maximumForce = kInfinity;
-            joint->yDrive = fDrive;
-        }
-        if (rSuspension) {
-            auto* joint = rSuspension->getComponent<ConfigurableJoint>();
-            joint->angularXMotion = JointMotion::Free;
-            rDrive.positionSpring = rearSpring;
-            rDrive.positionDamper = rearDamper;
-            rDrive.maximumForce = kInfinity;
-            joint->angularXDrive = rDrive;
-        }
-    } else {
-        if (fSuspension) fSuspension->getComponent<ConfigurableJoint>()->yMotion = JointMotion::Locked;
-        if (rSuspension) rSuspension->getComponent<ConfigurableJoint>()->angularXMotion = JointMotion::Locked;
-    }
-    if (spring) initialSpringScale = spring->transform().localScale();
+    setUpSuspension(*this);
 
     rb = getComponent<RigidBody>();
     rb->setMaxAngularVelocity(kInfinity);
@@ -264,18 +239,7 @@ void MotoController::frameTick() {
     ApplyCustomInput();
 }
 
-void MotoController::suspensionVisuals() {
-    if (!enable) return;
-    if (frontSuspensionMesh && motoGeometry.handles)
-        frontSuspensionMesh->transform().setRotation(motoGeometry.handles->transform().rotation());
-    if (spring && rSuspension) {
-        const float a = rSuspension->transform().eulerAngles().x;
-        if (a > 0 && a < 20) {
-            const Vec3 s = initialSpringScale;
-            spring->transform().setLocalScale({s.x, s.y - std::clamp(a / 20.0f, 0.0f, 1.0f), s.z});
-        }
-    }
-}
+void MotoController::suspensionVisuals() { moveSuspensionVisuals(*this); }
 
 float MotoController::CustomInput(float instruction, float& axis, float sensitivity, float gravity, bool raw) {
     const float target = 2 * instruction;

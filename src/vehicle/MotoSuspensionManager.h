@@ -23,18 +23,17 @@ public:
     float rearDamper = 0;
     Node* frontSuspensionMesh = nullptr;
     Node* spring = nullptr;
+    // Built at set-up.
+    JointDrive fDrive{0, 0, 0}, rDrive{0, 0, 0};
+    SoftJointLimit fLimit;
+    SoftJointLimitSpring fSpring;
+    Vec3 initialSpringScale{0, 0, 0};
 
     void awake() override;
     void frameTick() override;
 
-    const Vec3& springScaleAtSetUp() const { return initialSpringScale; }
-
 private:
     Ref<MotoController> motoController;
-    JointDrive fDrive, rDrive;
-    SoftJointLimit fLimit;
-    SoftJointLimitSpring fSpring;
-    Vec3 initialSpringScale{1, 1, 1};
     MissingReference missing_;
 };
 

@@ -59,7 +59,7 @@ TEST(MotoSuspensionManagerTest, SpringsTheJointsWhenEnabled) {
     EXPECT_FLOAT_EQ(rig.rear->angularXDrive.positionSpring, 4000);
     EXPECT_FLOAT_EQ(rig.rear->angularXDrive.positionDamper, 80);
     EXPECT_TRUE(std::isinf(rig.rear->angularXDrive.maximumForce));
-    EXPECT_EQ(rig.manager->springScaleAtSetUp(), Vec3(1, 1.5f, 1));
+    EXPECT_EQ(rig.manager->initialSpringScale, Vec3(1, 1.5f, 1));
 }
 
 TEST(MotoSuspensionManagerTest, LocksTheJointsAndHoldsTheSpringWhenDisabled) {

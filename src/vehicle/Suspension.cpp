@@ -1,4 +1,4 @@
-#include "vehicle/SuspensionVisuals.h"
+#include "vehicle/Suspension.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/World.h"
-#include "vehicle/SuspensionVisuals.h"
+#include "vehicle/Suspension.h"
 
 namespace dl {
 namespace {
 
-struct SuspensionVisualsTest : testing::Test {
+struct SuspensionTest : testing::Test {
     World world;
     Node* root = world.createRoot("bike");
     Node* handles = root->createChild("handles");
@@ -18,7 +18,7 @@ struct SuspensionVisualsTest : testing::Test {
     void swingArmAt(float pitch) { swingArm->transform().setRotation(quatFromEuler(pitch, 0, 0)); }
 };
 
-TEST_F(SuspensionVisualsTest, SpringShortensOnlyInsideTheSwingArmWindow) {
+TEST_F(SuspensionTest, SpringShortensOnlyInsideTheSwingArmWindow) {
     struct Case {
         float pitch;
         float springY;  // the initial 1.2 less pitch / 20 inside the window, else the last value
@@ -39,14 +39,14 @@ TEST_F(SuspensionVisualsTest, SpringShortensOnlyInsideTheSwingArmWindow) {
     }
 }
 
-TEST_F(SuspensionVisualsTest, ForkTurnsWithTheHandlebarInTheWorld) {
+TEST_F(SuspensionTest, ForkTurnsWithTheHandlebarInTheWorld) {
     root->transform().setRotation(quatFromEuler(0, 30, 0));
     handles->transform().setLocalRotation(quatFromEuler(5, 25, 0));
     moveSuspensionVisuals(parts);
     EXPECT_LT(angleBetween(fork->transform().rotation(), handles->transform().rotation()), 0.01f);
 }
 
-TEST_F(SuspensionVisualsTest, MissingPartsSkipTheirStepOnly) {
+TEST_F(SuspensionTest, MissingPartsSkipTheirStepOnly) {
     swingArmAt(10);
     moveSuspensionVisuals(SuspensionParts{nullptr, handles, swingArm, spring, parts.initialSpringScale});
     EXPECT_NEAR(spring->transform().localScale().y, 0.7f, 1e-4);
