@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "platform/engine/Log.h"
 
@@ -30,14 +33,15 @@ std::shared_ptr<const AudioClip> AudioClip::tone(float hz, float seconds, float 
     return make("tone", std::move(s), 1, sampleRate);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::engineLoop(const EngineLoopOptions& o) {
+namespace {
+
+std::shared_ptr<const AudioClip> renderEngineLoop(const EngineLoopOptions& o) {
     constexpr int rate = EngineVoice::sampleRate;
     // A whole number of samples per firing, so every firing of the loop sits where the seam
     // expects it and the cross-fade lays pulse over pulse.
-    const float fire = std::max(firingFrequency(o.rpm, o.stroke), 5.0f);
+    const float fire = firingFrequency(o.rpm, o.stroke);
     const int period = std::max(1, static_cast<int>(std::lround(rate / fire)));
-    const float perTurn = o.stroke == EngineStroke::Four ? 0.5f : 1.0f;
-    const float rpm = static_cast<float>(rate) / period * 60.0f / perTurn;
+    const float rpm = o.rpm * (static_cast<float>(rate) / period) / fire;
     const int cycles = std::max(2, static_cast<int>(std::lround(o.seconds * rate / period)));
     const int length = cycles * period;
 
@@ -58,7 +62,26 @@ std::shared_ptr<const AudioClip> AudioClip::engineLoop(const EngineLoopOptions& 
     for (float s : loop) peak = std::max(peak, std::fabs(s));
     if (peak > 0)
         for (float& s : loop) s *= 0.7f / peak;
-    return make("engine loop", std::move(loop), 1, rate);
+    return AudioClip::make("engine loop", std::move(loop), 1, rate);
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::engineLoop(const EngineLoopOptions& asked) {
+    EngineLoopOptions o = asked;
+    const EngineLoopOptions defaults;
+    o.rpm = std::isfinite(o.rpm) ? std::clamp(o.rpm, 600.0f, 15000.0f) : defaults.rpm;
+    o.throttle = std::isfinite(o.throttle) ? std::clamp(o.throttle, 0.0f, 1.0f) : defaults.throttle;
+    o.seconds = std::isfinite(o.seconds) ? std::clamp(o.seconds, 0.1f, 20.0f) : defaults.seconds;
+    // Every vehicle template asks for one; a clip is immutable, so one per set of options serves all.
+    using Key = std::tuple<float, float, int, float, std::uint32_t>;
+    static std::mutex mutex;
+    static std::map<Key, std::shared_ptr<const AudioClip>> made;
+    const Key key{o.rpm, o.throttle, static_cast<int>(o.stroke), o.seconds, o.seed};
+    std::lock_guard lock(mutex);
+    auto& clip = made[key];
+    if (!clip) clip = renderEngineLoop(o);
+    return clip;
 }
 
 }  // namespace dl

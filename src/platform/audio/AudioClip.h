@@ -29,6 +29,7 @@ public:
                                                  int sampleRate = 48000);
     // A seamless loop of a small single-cylinder engine near idle, made by the engine synthesiser
     // and cross-faded over one firing cycle at the seam. Loop it and bend its pitch (0.5..3).
+    // Made once per distinct options (about 15 ms) and shared after that.
     static std::shared_ptr<const AudioClip> engineLoop(const EngineLoopOptions& options = {});
 
     const std::string& name() const { return name_; }

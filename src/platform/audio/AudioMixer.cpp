@@ -14,9 +14,9 @@ namespace dl {
 namespace {
 
 constexpr int kChunk = 1024;  // frames mixed per pass; bounds the scratch buffer
-const float kGainGlide = 1.0f - std::exp(-1.0f / (0.005f * AudioMixer::sampleRate));
+const float kGainGlide = 1.0f - std::exp(-1.0f / (0.003f * AudioMixer::sampleRate));
 const float kPitchGlide = 1.0f - std::exp(-1.0f / (0.008f * AudioMixer::sampleRate));
-constexpr float kSilent = 1e-4f;
+constexpr float kSilent = 1e-3f;  // -60 dB: a fade is over
 
 float clampFinite(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; }
 
@@ -156,7 +156,7 @@ void syncSource(AudioSource& s, SourceVoice& v, bool& playingFlag, std::uint32_t
         v.position = 0;
         v.playingClip = v.clip.get();
         v.pitchNow = v.pitch;
-        v.gainNow = 0;  // a 5 ms fade-in; a clip that starts loud still starts clean
+        v.gainNow = 0;  // a 3 ms fade-in; a clip that starts loud still starts clean
     }
     v.wanted = playingFlag;
     if (v.ended && v.started == playCount) playingFlag = false;
@@ -189,8 +189,8 @@ AudioMixer::~AudioMixer() {
     closeSdl();
     world_.removeSystem(this);
     if (world_.service<AudioMixer>() == this) world_.setService<AudioMixer>(nullptr);
-    for (auto& e : sources_) e.source->mixer_ = nullptr;
-    for (auto& e : synths_) e.synth->mixer_ = nullptr;
+    for (auto& e : sources_) e.component->mixer_ = nullptr;
+    for (auto& e : synths_) e.component->mixer_ = nullptr;
 }
 
 bool AudioMixer::openSdl() {
@@ -250,6 +250,7 @@ void AudioMixer::mix(float* out, int frames) {
         }
         for (int i = 0; i < n; ++i) {
             masterNow_ += (masterTarget_ - masterNow_) * kGainGlide;
+            if (std::fabs(masterTarget_ - masterNow_) < 1e-5f) masterNow_ = masterTarget_;
             chunk[2 * i] = softLimit(chunk[2 * i] * masterNow_);
             chunk[2 * i + 1] = softLimit(chunk[2 * i + 1] * masterNow_);
         }
@@ -262,8 +263,8 @@ void AudioMixer::sync() {
     {
         std::lock_guard lock(mutex_);
         for (auto& e : sources_)
-            syncSource(*e.source, static_cast<SourceVoice&>(*e.voice), e.source->playing_, e.source->playCount_);
-        for (auto& e : synths_) static_cast<SynthVoice&>(*e.voice).engine.setInputs(e.synth->inputs());
+            syncSource(*e.component, static_cast<SourceVoice&>(*e.voice), e.component->playing_, e.component->playCount_);
+        for (auto& e : synths_) static_cast<SynthVoice&>(*e.voice).engine.setInputs(e.component->inputs());
         masterTarget_ = master_;
         auto keep = std::stable_partition(voices_.begin(), voices_.end(), [](auto& v) { return !v->finished; });
         gone.assign(std::make_move_iterator(keep), std::make_move_iterator(voices_.end()));
@@ -274,8 +275,11 @@ void AudioMixer::sync() {
 void AudioMixer::render(float* out, int frames) {
     if (frames <= 0) return;
     sync();
-    std::lock_guard lock(mutex_);
-    mix(out, frames);
+    {
+        std::lock_guard lock(mutex_);
+        mix(out, frames);
+    }
+    sync();  // a one-shot that just ended reads as stopped at once
 }
 
 std::vector<float> AudioMixer::render(int frames) {
@@ -291,18 +295,20 @@ void AudioMixer::endFrame(World& world) {
     const int frames = std::min(static_cast<int>(pendingFrames_), sampleRate);
     pendingFrames_ = std::min(pendingFrames_ - frames, 1.0);
     if (frames <= 0) return;
-    std::lock_guard lock(mutex_);
-    const std::size_t ring = history_.size();
-    std::vector<float>& block = frameBlock_;
-    block.resize(static_cast<std::size_t>(kChunk) * channels);
-    for (int done = 0; done < frames; done += kChunk) {
-        const int n = std::min(kChunk, frames - done);
-        mix(block.data(), n);
-        for (int i = 0; i < n * channels; ++i) {
-            history_[historyWrite_] = block[static_cast<std::size_t>(i)];
-            historyWrite_ = (historyWrite_ + 1) % ring;
+    {
+        std::lock_guard lock(mutex_);
+        const std::size_t ring = history_.size();
+        frameBlock_.resize(static_cast<std::size_t>(kChunk) * channels);
+        for (int done = 0; done < frames; done += kChunk) {
+            const int n = std::min(kChunk, frames - done);
+            mix(frameBlock_.data(), n);
+            for (int i = 0; i < n * channels; ++i) {
+                history_[historyWrite_] = frameBlock_[static_cast<std::size_t>(i)];
+                historyWrite_ = (historyWrite_ + 1) % ring;
+            }
         }
     }
+    sync();
 }
 
 std::vector<float> AudioMixer::recent(int frames) const {
@@ -314,44 +320,33 @@ std::vector<float> AudioMixer::recent(int frames) const {
     return out;
 }
 
+template <class T>
+void AudioMixer::join(std::vector<Entry<T>>& entries, T& component, std::shared_ptr<Voice> voice) {
+    if (component.mixer_) component.mixer_->remove(component);
+    component.mixer_ = this;
+    std::lock_guard lock(mutex_);
+    entries.push_back({&component, voice});
+    voices_.push_back(std::move(voice));
+}
+
+template <class T>
+void AudioMixer::leave(std::vector<Entry<T>>& entries, T& component) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.component == &component; });
+    if (it != entries.end()) {
+        std::lock_guard lock(mutex_);
+        it->voice->released = true;  // fades out on the audio side, then sync() drops it
+        entries.erase(it);
+    }
+    if (component.mixer_ == this) component.mixer_ = nullptr;
+}
+
 void AudioMixer::add(AudioSource& source) {
-    if (source.mixer_ == this) return;
-    if (source.mixer_) source.mixer_->remove(source);
-    source.mixer_ = this;
-    auto voice = std::make_shared<SourceVoice>();
-    std::lock_guard lock(mutex_);
-    sources_.push_back({&source, voice});
-    voices_.push_back(std::move(voice));
+    if (source.mixer_ != this) join(sources_, source, std::make_shared<SourceVoice>());
 }
-
-void AudioMixer::remove(AudioSource& source) {
-    auto it = std::find_if(sources_.begin(), sources_.end(), [&](auto& e) { return e.source == &source; });
-    if (it != sources_.end()) {
-        std::lock_guard lock(mutex_);
-        it->voice->released = true;
-        sources_.erase(it);
-    }
-    if (source.mixer_ == this) source.mixer_ = nullptr;
-}
-
+void AudioMixer::remove(AudioSource& source) { leave(sources_, source); }
 void AudioMixer::add(EngineSynth& synth) {
-    if (synth.mixer_ == this) return;
-    if (synth.mixer_) synth.mixer_->remove(synth);
-    synth.mixer_ = this;
-    auto voice = std::make_shared<SynthVoice>(synth);
-    std::lock_guard lock(mutex_);
-    synths_.push_back({&synth, voice});
-    voices_.push_back(std::move(voice));
+    if (synth.mixer_ != this) join(synths_, synth, std::make_shared<SynthVoice>(synth));
 }
-
-void AudioMixer::remove(EngineSynth& synth) {
-    auto it = std::find_if(synths_.begin(), synths_.end(), [&](auto& e) { return e.synth == &synth; });
-    if (it != synths_.end()) {
-        std::lock_guard lock(mutex_);
-        it->voice->released = true;
-        synths_.erase(it);
-    }
-    if (synth.mixer_ == this) synth.mixer_ = nullptr;
-}
+void AudioMixer::remove(EngineSynth& synth) { leave(synths_, synth); }
 
 }  // namespace dl

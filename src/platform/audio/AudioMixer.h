@@ -9,8 +9,8 @@
 // so in one log line and runs on the null device. On the null device nothing plays by itself:
 // each World frame mixes its real frame time into a one-second history (so one-shots end and
 // tests can listen with recent()), and render() mixes on demand.
-// Limits: 2D; no effects beyond the limiter; a component removed while audible fades out in
-// 5 ms.
+// Limits: 2D; no effects beyond the limiter; a component stopped or removed while audible
+// fades out over about 20 ms (3 ms time constant).
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -81,16 +81,17 @@ private:
     std::uint32_t sdlDevice_ = 0;
     float master_ = 1;
 
-    struct SourceEntry {
-        AudioSource* source;
+    template <class T>
+    struct Entry {
+        T* component;
         std::shared_ptr<Voice> voice;
     };
-    struct SynthEntry {
-        EngineSynth* synth;
-        std::shared_ptr<Voice> voice;
-    };
-    std::vector<SourceEntry> sources_;  // main thread
-    std::vector<SynthEntry> synths_;    // main thread
+    template <class T>
+    void join(std::vector<Entry<T>>& entries, T& component, std::shared_ptr<Voice> voice);
+    template <class T>
+    void leave(std::vector<Entry<T>>& entries, T& component);
+    std::vector<Entry<AudioSource>> sources_;  // main thread
+    std::vector<Entry<EngineSynth>> synths_;   // main thread
 
     mutable std::mutex mutex_;           // guards everything below
     std::vector<std::shared_ptr<Voice>> voices_;

@@ -22,7 +22,7 @@ public:
     EngineStroke stroke = EngineStroke::Four;
     int cylinders = 1;
     float volume = 1;  // 0..1
-    std::uint32_t seed = 0x2545F491u;  // two bikes with different seeds never beat in step
+    std::uint32_t seed = 0x2545F491u;  // read on activation: bikes with other seeds never fire in step
 
     EngineInputs inputs() const { return {rpm, throttle ? 1.0f : 0.0f, stroke, cylinders, volume}; }
 

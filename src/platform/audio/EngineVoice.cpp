@@ -142,17 +142,17 @@ void EngineVoice::updateControls() {
     const float bright = clamp01(0.12f + 0.55f * load + 0.3f * r * (0.4f + 0.6f * load) + 0.25f * band);
 
     onsetSamples_ = kRate * lerp(0.0022f, 0.0007f, bright);
-    onsetGain_ = lerp(0.3f, 1.6f, load) * (0.6f + 0.6f * r) * (1 + 0.5f * band);
-    humpGain_ = lerp(0.5f, 1.0f, load) * (1 - 0.35f * r);
-    rasp_ = lerp(0.08f, 0.45f, load) * (0.5f + 0.5f * r) + 0.25f * two * load;
+    onsetGain_ = lerp(0.3f, 2.4f, load) * (0.6f + 0.6f * r) * (1 + 0.5f * band);
+    humpGain_ = lerp(0.6f, 1.0f, load) * (1 - 0.35f * r);
+    rasp_ = lerp(0.08f, 0.6f, load) * (0.5f + 0.5f * r) + 0.25f * two * load;
     intakeGain_ = (0.05f + 0.25f * load) * (0.3f + 0.7f * r);
     tickGain_ = (1 - two) * 0.06f * (0.6f + 0.4f * r);
     whineGain_ = 0.03f * r * r;
-    drive_ = lerp(0.7f, 1.8f, load) + band;
+    drive_ = lerp(0.5f, 1.1f, load) + 0.4f * band;
 
     pipeDelayTarget_ = lerp(175.0f, 118.0f, two);
     pipeDelay_ += (pipeDelayTarget_ - pipeDelay_) * kShapeGlide;
-    pipeFeedback_ = -lerp(0.45f, 0.68f, two) * (0.85f + 0.15f * load);
+    pipeFeedback_ = -lerp(0.45f, 0.6f, two) * (0.85f + 0.15f * load);
     bodyGain_ = lerp(1.2f, 0.7f, two) * (1 - 0.5f * r);
 
     tone_.set(lerp(lerp(900, 4200, bright), lerp(1200, 5200, bright), two), 0.75f);
@@ -162,7 +162,7 @@ void EngineVoice::updateControls() {
     whine_.set(2600 + 1800 * r, 2);
 
     const float running = smoothstep(80, 350, rpm_);
-    gainTarget_ = 0.9f * (0.55f + 0.45f * load) * volume_ * running;
+    gainTarget_ = 0.7f * (0.55f + 0.45f * load) * (1 + 0.2f * band) * volume_ * running;
     gainStep_ = (gainTarget_ - gain_) / kControlBlock;
 }
 
