@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/build.sh
 jobs="${DIRTLINE_JOBS:-$(nproc)}"
-ctest=(ctest --preset release -j "$jobs" --output-on-failure --timeout 600)
+ctest=(ctest --preset release -j "$jobs" --output-on-failure --no-label-summary --timeout 600)
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null 2>&1; then
   exec xvfb-run -a -s "-screen 0 1280x720x24" "${ctest[@]}"
 fi
