@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
@@ -12,6 +13,7 @@ namespace dl {
 
 void MotoSound::awake() {
     audioSource = getComponent<AudioSource>();
+    mixer = world().service<AudioMixer>();
     motoController = world().findObjectOfType<MotoController>();
 }
 
