@@ -1,6 +1,7 @@
 #include "content/GameSetup.h"
 
 #include "content/Maps.h"
+#include "content/VehicleSound.h"
 #include "content/VehicleTemplates.h"
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
@@ -37,7 +38,7 @@ void buildGameScene(World& world) {
 
 void setupGameWorld(World& world) {
     if (!PhysicsWorld::of(world)) PhysicsWorld::install(world);
-    vehicleHooks(world);
+    vehicleHooks(world).add(addVehicleSound);
     world.registerScene("Game", buildGameScene);
 }
 

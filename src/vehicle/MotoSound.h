@@ -27,7 +27,7 @@ private:
     Ref<AudioSource> audioSource;
     AudioMixer* mixer = nullptr;
     Ref<MotoController> motoController;
-    float prevPitch = 0;
+    float prevPitch = 1;  // the clip's own pitch, so the first throttle glides from where the source starts
     MissingReference missing_;
 };
 

@@ -88,16 +88,16 @@ TEST_F(MotoSoundTest, ReopenedThrottleResumesFromTheLastThrottlePitch) {
 }
 
 TEST(MotoSoundStep, IsTheFrameTimeTimesTheFlowRate) {
-    // One frame from a fresh source (pitch 1, volume 1, prevPitch 0); targets: throttle 2.1,
-    // coasting 1.6 and volume 0.5.
+    // One frame from a fresh source (pitch 1, volume 1) and a fresh sound (last throttle pitch
+    // 1); targets: throttle 2.1, coasting 1.6 and volume 0.5.
     struct Case {
         float flow, timeScale;
         bool throttle;
         float pitch, volume;
     };
     const Case cases[] = {
-        {1, 1, true, 2.1f * 0.02f, 1},
-        {25, 1, true, 2.1f * 0.5f, 1},
+        {1, 1, true, 1 + 1.1f * 0.02f, 1},
+        {25, 1, true, 1 + 1.1f * 0.5f, 1},
         {500, 1, true, 2.1f, 1},  // k never passes 1: no overshoot
         {25, 1, false, 1 + 0.6f * 0.5f, 0.75f},
         {1, 0, false, 1, 1},  // paused: nothing moves
