@@ -59,8 +59,8 @@ Node* physicsWheel(Node& parent, const std::string& name, const Vec3& pos, float
     c->material = material;
     auto* j = lockedJoint(*w, to);
     j->angularXMotion = JointMotion::Free;
-    // The ride step sets a steered wheel's rotation itself every step.
-    if (steered) j->angularYMotion = j->angularZMotion = JointMotion::Free;
+    // A steered wheel's turn comes from the ride step rewriting its rotation and joint axis.
+    (void)steered;
     w->setLayer(kIgnoreRaycastLayer);
     return w;
 }
