@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "content/GameSetup.h"
-#include "content/Maps.h"
 #include "content/VehicleTemplates.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/EngineSynth.h"
 #include "platform/audio/Wav.h"
-#include "platform/engine/World.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/ui/Widget.h"
 #include "vehicle/EngineSoundNew.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/MotoSound.h"
-#include "vehicle/frenoanim.h"
+#include "vehicle/RideFixture.h"
 
 namespace dl {
 namespace {
@@ -35,23 +30,16 @@ double rms(const std::vector<float>& s) {
     return s.empty() ? 0 : std::sqrt(sum / s.size());
 }
 
-struct Ride {
-    World world;
+// A ride that keeps everything the mixer made.
+struct Ride : test::Ride {
     AudioMixer* mixer = nullptr;
     Node* vehicle = nullptr;
-    MotoController* moto = nullptr;
-    std::vector<float> heard;  // everything mixed, interleaved stereo
+    std::vector<float> heard;  // interleaved stereo
 
-    explicit Ride(const std::string& kind) {
-        setupGameWorld(world);
+    explicit Ride(const std::string& kind) : test::Ride(kind) {
         mixer = &AudioMixer::install(world, AudioDeviceKind::Null);
-        world.addRoot(buildFlatGround(world));
-        vehicle = world.instantiate(vehicleTemplate(kind), {0, 0.05f, 0}, identityQuat());
-        moto = vehicle->getComponent<MotoController>();
+        vehicle = &mc->node();
     }
-    Node& button(const char* name) const { return *vehicle->findPath(std::string("Controls/") + name); }
-    void press(const char* name) { ui::pointerDown(button(name)); }
-    void release(const char* name) { ui::pointerUp(button(name)); }
     void ride(float seconds) {
         for (int i = 0; i < int(seconds / kFrame + 0.5f); ++i) {
             const auto before = mixer->renderedFrames();
@@ -68,7 +56,7 @@ struct Ride {
 
 TEST(VehicleSoundTest, DirtBikeEngineLoopRevsThroughTheGearsAndSettlesWhenCoasting) {
     Ride r("SMX");
-    ASSERT_NE(r.moto, nullptr);
+    ASSERT_NE(r.mc, nullptr);
     auto* source = r.vehicle->getComponent<AudioSource>();
     ASSERT_NE(r.vehicle->getComponent<MotoSound>(), nullptr);
     ASSERT_TRUE(source && source->clip && source->loop);
@@ -77,7 +65,7 @@ TEST(VehicleSoundTest, DirtBikeEngineLoopRevsThroughTheGearsAndSettlesWhenCoasti
     const double idleLevel = rms(r.lastSecond());
     EXPECT_GT(idleLevel, 0.005) << "the engine is heard at a standstill";
 
-    r.press("forward");
+    r.press(r.mc->forward);
     float highest = 0, lastPitch = source->pitch;
     int drops = 0;
     for (int i = 0; i < 8 * 60; ++i) {
@@ -86,15 +74,15 @@ TEST(VehicleSoundTest, DirtBikeEngineLoopRevsThroughTheGearsAndSettlesWhenCoasti
         lastPitch = source->pitch;
         highest = std::max(highest, source->pitch);
     }
-    EXPECT_GE(r.moto->engineSettings.currentGear, 4);
+    EXPECT_GE(r.mc->engineSettings.currentGear, 4);
     EXPECT_GT(highest, 2.5f);
     EXPECT_GT(drops, 0) << "the note falls back at the changes up";
     EXPECT_NEAR(source->volume, 1, 0.02f);
     EXPECT_GT(rms(r.lastSecond()), idleLevel);
 
-    r.release("forward");
+    r.release(r.mc->forward);
     r.ride(3);
-    const float coasting = r.moto->engineSettings.currentGear * 0.2f + 1;
+    const float coasting = r.mc->engineSettings.currentGear * 0.2f + 1;
     EXPECT_NEAR(source->pitch, coasting, 0.1f);
     EXPECT_NEAR(source->volume, 0.5f, 0.02f);
 
@@ -118,15 +106,15 @@ TEST(VehicleSoundTest, SynthesisedEngineFollowsSpeedAndThrottle) {
         EXPECT_NEAR(synth->rpm, EngineSoundNew::kIdleRpm, 50);
         EXPECT_FALSE(synth->throttle);
 
-        r.press("forward");
+        r.press(r.mc->forward);
         r.ride(5);
         EXPECT_TRUE(synth->throttle);
-        const float readout = glm::length(r.moto->rb->velocity()) * 4;
+        const float readout = glm::length(r.mc->rb->velocity()) * 4;
         EXPECT_GT(readout, 20);
         EXPECT_NEAR(synth->rpm, 1200 + readout / 120 * 7000, 1);
         EXPECT_GT(rms(r.lastSecond()), 0.01);
 
-        r.release("forward");
+        r.release(r.mc->forward);
         r.ride(kFrame);
         EXPECT_FALSE(synth->throttle);
 
@@ -146,8 +134,8 @@ TEST(VehicleSoundTest, BrakeButtonLightsTheBrakeLight) {
         ASSERT_TRUE(off && on);
         const bool states[] = {false, true, false};
         for (bool held : states) {
-            if (held) r.press("backward");
-            else r.release("backward");
+            if (held) r.press(r.mc->backward);
+            else r.release(r.mc->backward);
             r.ride(kFrame);
             EXPECT_EQ(on->activeSelf(), held);
             EXPECT_EQ(off->activeSelf(), !held);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/World.h"
+#include "vehicle/RideFixture.h"
 #include "vehicle/Suspension.h"
 
 namespace dl {
@@ -54,6 +55,34 @@ TEST_F(SuspensionTest, MissingPartsSkipTheirStepOnly) {
     handles->transform().setLocalRotation(quatFromEuler(0, 40, 0));
     moveSuspensionVisuals(SuspensionParts{fork, handles, nullptr, spring, parts.initialSpringScale});
     EXPECT_LT(angleBetween(fork->transform().rotation(), handles->transform().rotation()), 0.01f);
+}
+
+// The controller's frame tick moves the real SMX's spring; time scale 0 keeps the physics from
+// moving the swing arm back.
+TEST(SuspensionInFrameTick, SpringFollowsTheSwingArmWhileTheControllerRuns) {
+    struct Case {
+        const char* name;
+        bool enable, controllerOn;
+        float springDrop;
+    };
+    const Case cases[] = {
+        {"sprung and riding", true, true, 0.5f},
+        {"suspension not enabled", false, true, 0},
+        {"controller off after a crash", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Ride ride("SMX");
+        ASSERT_TRUE(ride.mc && ride.mc->spring && ride.mc->rSuspension);
+        ride.mc->enable = c.enable;
+        ride.setUpOnly();
+        const float initial = ride.mc->spring->transform().localScale().y;
+        ride.mc->setEnabled(c.controllerOn);
+        ride.world.time().timeScale = 0;
+        ride.mc->rSuspension->transform().setRotation(quatFromEuler(10, 0, 0));
+        ride.world.advanceFrame(0.02f);
+        EXPECT_NEAR(ride.mc->spring->transform().localScale().y, initial - c.springDrop, 1e-4);
+    }
 }
 
 }  // namespace
