@@ -21,7 +21,6 @@ public:
     void frameTick() override;
 
     float lastThrottlePitch() const { return prevPitch; }
-    AudioSource* source() const { return audioSource; }
 
 private:
     Ref<AudioSource> audioSource;

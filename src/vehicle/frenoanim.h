@@ -16,7 +16,6 @@ public:
     // Bound to the brake button's press and release.
     void sp() { pres = true; }
     void np() { pres = false; }
-    bool pressed() const { return pres; }
 
     void frameTick() override;
 
