@@ -87,7 +87,7 @@ TEST(VehicleSoundTest, DirtBikeEngineLoopRevsThroughTheGearsAndSettlesWhenCoasti
     EXPECT_NEAR(source->volume, 0.5f, 0.02f);
 
     if (const char* dir = std::getenv("DL_AUDIO_WAV_DIR")) {
-        EXPECT_TRUE(writeWav(std::string(dir) + "/smx-ride.wav", r.heard, AudioMixer::channels, AudioMixer::sampleRate));
+        EXPECT_TRUE(writeWav(std::string(dir) + "/SMX-ride.wav", r.heard, AudioMixer::channels, AudioMixer::sampleRate));
     }
 }
 
