@@ -2,6 +2,7 @@
 
 #include "content/Maps.h"
 #include "content/RideViews.h"
+#include "content/VehicleSound.h"
 #include "content/VehicleTemplates.h"
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
@@ -39,7 +40,7 @@ void buildGameScene(World& world) {
 
 void setupGameWorld(World& world) {
     if (!PhysicsWorld::of(world)) PhysicsWorld::install(world);
-    vehicleHooks(world);
+    vehicleHooks(world).add(addVehicleSound);
     installRider(world);
     world.registerScene("Game", buildGameScene);
 }

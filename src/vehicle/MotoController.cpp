@@ -11,6 +11,7 @@
 #include "platform/ui/Widget.h"
 #include "vehicle/CrashState.h"
 #include "vehicle/MobileButtonHandler.h"
+#include "vehicle/Suspension.h"
 #include "vehicle/bolcont.h"
 #include "vehicle/logicajoy.h"
 
@@ -28,35 +29,7 @@ bool MotoController::missing(const void* p, const char* field) {
 }
 
 void MotoController::start() {
-    if (enable) {
-        if (fSuspension) {
-            auto* joint = fSuspension->getComponent<ConfigurableJoint>();
-            if (missing(joint, "fSuspension's ConfigurableJoint")) return;
-            joint->yMotion = JointMotion::Limited;
-            fLimit.limit = 0.01f;
-            joint->linearLimit = fLimit;
-            fSpring.spring = 10000;
-            fSpring.damper = 500;
-            joint->linearLimitSpring = fSpring;
-            fDrive.positionSpring = frontSpring;
-            fDrive.positionDamper = frontDamper;
-            fDrive.maximumForce = kInfinity;
-            joint->yDrive = fDrive;
-        }
-        if (rSuspension) {
-            auto* joint = rSuspension->getComponent<ConfigurableJoint>();
-            if (missing(joint, "rSuspension's ConfigurableJoint")) return;
-            joint->angularXMotion = JointMotion::Free;
-            rDrive.positionSpring = rearSpring;
-            rDrive.positionDamper = rearDamper;
-            rDrive.maximumForce = kInfinity;
-            joint->angularXDrive = rDrive;
-        }
-    } else {
-        if (auto* j = fSuspension ? fSuspension->getComponent<ConfigurableJoint>() : nullptr) j->yMotion = JointMotion::Locked;
-        if (auto* j = rSuspension ? rSuspension->getComponent<ConfigurableJoint>() : nullptr) j->angularXMotion = JointMotion::Locked;
-    }
-    if (spring) initialSpringScale = spring->transform().localScale();
+    setUpSuspension(*this);
 
     rb = getComponent<RigidBody>();
     if (missing(rb, "rb (the root's RigidBody)")) return;
@@ -293,18 +266,7 @@ void MotoController::frameTick() {
     ApplyCustomInput();
 }
 
-void MotoController::suspensionVisuals() {
-    if (!enable) return;
-    if (frontSuspensionMesh && motoGeometry.handles)
-        frontSuspensionMesh->transform().setRotation(motoGeometry.handles->transform().rotation());
-    if (spring && rSuspension) {
-        const float a = rSuspension->transform().eulerAngles().x;
-        if (a > 0 && a < 20) {
-            const Vec3 s = initialSpringScale;
-            spring->transform().setLocalScale({s.x, s.y - std::clamp(a / 20.0f, 0.0f, 1.0f), s.z});
-        }
-    }
-}
+void MotoController::suspensionVisuals() { moveSuspensionVisuals(*this); }
 
 float MotoController::CustomInput(float instruction, float& axis, float sensitivity, float gravity, bool raw) {
     const float target = 2 * instruction;
