@@ -30,3 +30,11 @@ function(dirtline_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()
+
+# dirtline_bench(NAME SOURCE LIBS...): one Google Benchmark executable in build/bin. Benchmarks
+# are run by hand (Release), never by CTest.
+function(dirtline_bench name source)
+  add_executable(${name} ${source})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark_main)
+endfunction()
