@@ -3,7 +3,7 @@
 #include "flow/PauseMenu.h"
 #include "flow/menu.h"
 #include "platform/engine/Node.h"
-#include "platform/engine/ProfileStore.h"
+#include "profile/ProfileKeys.h"
 #include "platform/engine/World.h"
 
 namespace dl {
@@ -34,7 +34,8 @@ void buildMenuScene(World& world) {
     play->pressedColor = {1, 0.75f, 0.3f, 1};
     play->onClick.add([mref, &world] {
         if (!mref) return;
-        if (!mapExists(world.profile().getInt("mapacode", 0))) world.profile().setInt("mapacode", kFirstTrack);
+        if (!mapExists(profile::keys::mapacode.get(world.profile())))
+            profile::keys::mapacode.set(world.profile(), kFirstTrack);
         mref->Play();
     });
     Ref<PauseMenu> pref = pause;
