@@ -137,6 +137,7 @@ void UiSystem::handle(const Event& e) {
         if (captures_.count(e.id)) release(e.id, false);  // a lost pointer-up: let go first
         const Canvas* canvas = nullptr;
         Widget* w = hitTest(e.pos, &canvas);
+        if (pickFromOpenList(e.pos, w)) return;
         auto* field = w ? dynamic_cast<InputField*>(w) : nullptr;
         if (focused_ && focusedRef_ && focused_ != field) focused_->focused = false;
         focusedRef_ = field;
@@ -249,6 +250,24 @@ void UiSystem::handle(const Event& e) {
         }
         break;
     }
+}
+
+bool UiSystem::pickFromOpenList(Vec2 screen, Widget* hit) {
+    // An open list lies over everything; any touch outside it closes it.
+    for (Dropdown* d : world_.findObjectsOfType<Dropdown>()) {
+        if (!d->expanded || !d->isActiveAndEnabled()) continue;
+        Canvas* c = canvasOf(*d);
+        if (!c) continue;
+        const Vec2 p = toReference(*c, screen);
+        for (int i = 0; i < int(d->options.size()); ++i)
+            if (d->optionRect(i).contains(p)) {
+                d->expanded = false;
+                d->setValue(i);
+                return true;
+            }
+        if (hit != d) d->expanded = false;
+    }
+    return false;
 }
 
 Node* UiSystem::target(ui::Control c) const {

@@ -92,6 +92,7 @@ private:
     void controlDown(int pointerId, ui::Control c);
     void controlUp(int pointerId, ui::Control c);
     void steerFromKeys();
+    bool pickFromOpenList(Vec2 screen, Widget* hit);
     Node* target(ui::Control c) const;
     Vec2 toReference(const Canvas& c, Vec2 screen) const;
 

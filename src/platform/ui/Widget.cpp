@@ -103,6 +103,16 @@ void Dropdown::setValueWithoutNotify(int v) {
     value_ = options.empty() ? 0 : std::clamp(v, 0, int(options.size()) - 1);
 }
 
+Widget::Rect Dropdown::optionRect(int i) const {
+    Rect r = layoutRect();
+    r.y += r.h * float(i + 1);
+    return r;
+}
+
+void Dropdown::onPointerUp(const PointerEvent& e) {
+    if (interactable && e.releasedInside) expanded = !expanded;
+}
+
 void InputField::setText(const std::string& t) {
     std::string v = t;
     if (characterLimit > 0 && int(v.size()) > characterLimit) v.resize(characterLimit);

@@ -140,6 +140,9 @@ public:
     void setValueWithoutNotify(int v);
     Event<int> onValueChanged;
     bool expanded = false;
+    // The open list: one row per option below the box, each as tall as the box.
+    Rect optionRect(int i) const;
+    void onPointerUp(const PointerEvent& e) override;  // a tap opens or closes the list
 
 private:
     int value_ = 0;

@@ -317,6 +317,29 @@ TEST(UiPointer, ASceneLoadDropsCapturesAndHiddenButtonsLetGo) {
     hud.frame();  // nothing left to deliver to, nothing breaks
 }
 
+TEST(UiPointer, DropdownOpensAndPicksAnOptionOverWhatLiesBelow) {
+    Hud hud;
+    Node* n = hud.canvas->createChild("dropdown");
+    auto* d = n->addComponent<Dropdown>();
+    d->anchor = d->pivot = {0, 0};
+    d->size = {400, 80};
+    d->options = {"SMX", "QUAD", "KART"};
+    Button* below = hud.button("below", {0, 0}, {0, 240}, {400, 80});  // where "KART" opens
+    int picked = -1;
+    d->onValueChanged.add([&](int v) { picked = v; });
+    hud.ui.pointerDown(0, {200, 40});
+    hud.ui.pointerUp(0, {200, 40});
+    hud.frame();
+    ASSERT_TRUE(d->expanded);
+    hud.ui.pointerDown(0, {200, 280});
+    hud.ui.pointerUp(0, {200, 280});
+    hud.frame();
+    EXPECT_EQ(picked, 2);
+    EXPECT_FALSE(d->expanded);
+    EXPECT_FALSE(below->pressed());
+    EXPECT_EQ(below->getComponent<PressProbe>()->downs, 0);
+}
+
 TEST(UiText, TypingEditsTheFocusedField) {
     Hud hud;
     auto* f = hud.canvas->createChild("name")->addComponent<InputField>();
