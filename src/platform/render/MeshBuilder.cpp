@@ -19,6 +19,20 @@ void tri(Indices& idx, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     idx.insert(idx.end(), {a, b, c});
 }
 
+// Two triangles per cell of a grid of (rows + 1) × (cols + 1) vertices laid out row by row, where
+// the row direction crossed with the column direction points out of the surface.
+void quadGrid(Indices& idx, int rows, int cols) {
+    const int stride = cols + 1;
+    for (int r = 0; r < rows; ++r) {
+        for (int k = 0; k < cols; ++k) {
+            std::uint32_t a = std::uint32_t(r * stride + k), b = a + 1;
+            std::uint32_t c = a + std::uint32_t(stride), d = c + 1;
+            tri(idx, a, c, b);
+            tri(idx, b, c, d);
+        }
+    }
+}
+
 void buildBox(Mesh& m) {
     const Vec3 h = m.size * 0.5f;
     struct Face {
@@ -148,15 +162,7 @@ void buildTorus(Mesh& m) {
             add(m.vertices, dir * R + n * r, n, {float(i) / float(segs), float(j) / float(sides)});
         }
     }
-    const int cols = sides + 1;
-    for (int i = 0; i < segs; ++i) {
-        for (int j = 0; j < sides; ++j) {
-            std::uint32_t a = std::uint32_t(i * cols + j), b = a + 1;
-            std::uint32_t c = a + std::uint32_t(cols), d = c + 1;
-            tri(m.indices, a, c, b);
-            tri(m.indices, b, c, d);
-        }
-    }
+    quadGrid(m.indices, segs, sides);
 }
 
 void buildTerrain(Mesh& m) {
@@ -173,15 +179,7 @@ void buildTerrain(Mesh& m) {
             add(m.vertices, {x, h(x, z), z}, normal, {x, z});
         }
     }
-    const int cols = n + 1;
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            std::uint32_t a = std::uint32_t(j * cols + i), b = a + 1;
-            std::uint32_t c = a + std::uint32_t(cols), d = c + 1;
-            tri(m.indices, a, c, b);
-            tri(m.indices, b, c, d);
-        }
-    }
+    quadGrid(m.indices, n, n);
 }
 
 }  // namespace

@@ -282,6 +282,11 @@ float toLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.05
 Vec3 toLinear(const Vec3& c) { return {toLinear(c.x), toLinear(c.y), toLinear(c.z)}; }
 Vec4 toLinear(const Vec4& c) { return {toLinear(c.x), toLinear(c.y), toLinear(c.z), c.w}; }
 
+void attribute(GLuint index, int floats, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, floats, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(offset));
+}
+
 struct GpuMesh {
     std::weak_ptr<Mesh> owner;
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -430,15 +435,10 @@ struct Renderer::Impl {
             glGenBuffers(1, &g.ebo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-            const GLsizei stride = sizeof(MeshVertex);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, tangent));
+            attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+            attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+            attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+            attribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, tangent));
             glBindVertexArray(0);
             g.count = GLsizei(idx.size());
             g.bounds = meshBounds(*m);
@@ -531,13 +531,9 @@ struct Renderer::Impl {
         glBindVertexArray(textVao);
         glGenBuffers(1, &textVbo);
         glBindBuffer(GL_ARRAY_BUFFER, textVbo);
-        const GLsizei stride = sizeof(GlyphVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GlyphVertex, position));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GlyphVertex, uv));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(GlyphVertex, color));
+        attribute(0, 3, sizeof(GlyphVertex), offsetof(GlyphVertex, position));
+        attribute(1, 2, sizeof(GlyphVertex), offsetof(GlyphVertex, uv));
+        attribute(2, 4, sizeof(GlyphVertex), offsetof(GlyphVertex, color));
         glBindVertexArray(0);
     }
 };
