@@ -18,7 +18,7 @@ bool mapExists(int code) { return code >= 1 && code <= 9; }
 void buildMenuScene(World& world) {
     Node* root = uib::canvas(world, "MenuCanvas");
     uib::backdrop(*root, "Background", {0.07f, 0.09f, 0.12f, 1});
-    uib::panel(*root, "Stripe", {{0.5f, 0.36f}, {0.5f, 0.5f}, {0, 0}, {1920, 220}}, {0.95f, 0.55f, 0.1f, 0.12f})
+    uib::panel(*root, "Stripe", {{0.5f, 0.355f}, {0.5f, 0.5f}, {0, 0}, {1920, 300}}, {0.95f, 0.55f, 0.1f, 0.12f})
         ->cornerRadius = 0;
     uib::label(*root, "Title", "<b>DIRTLINE</b>", {{0.5f, 0.33f}, {0.5f, 0.5f}, {0, 0}, {1400, 180}}, 150)
         ->color = {1, 0.62f, 0.15f, 1};
