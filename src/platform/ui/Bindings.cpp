@@ -87,6 +87,8 @@ std::vector<std::pair<std::string, std::string>> helpLines() {
         if (!pad.empty()) keys += "   (pad: " + pad + ")";
         out.emplace_back(keys, c.description);
     }
+    out.emplace_back("F11", "Fullscreen");
+    out.emplace_back("Drag on the scene", "Look around");
     return out;
 }
 

@@ -113,16 +113,33 @@ void UiSystem::submitText() { push(Kind::Submit); }
 
 void UiSystem::deliver() {
     for (Canvas* c : canvases()) c->layoutSize = layoutSize(*c);
+    Input& in = world_.input();
+    in.pointerDown = in.pointerUp = false;
+    look_ = {0, 0};
     while (!queue_.empty()) {
         Event e = std::move(queue_.front());
         queue_.pop_front();
+        if (e.kind == Event::Kind::Down || e.kind == Event::Kind::Move || e.kind == Event::Kind::Up) {
+            in.pointerPosition = e.pos;
+            in.pointerDown |= e.kind == Event::Kind::Down;
+            in.pointerUp |= e.kind == Event::Kind::Up;
+        }
         handle(e);
     }
+    const float perPixel = kLookPerPixel / std::min(screen_.x / 1920, screen_.y / 1080);
+    in.setAxis("Mouse X", look_.x * perPixel);
+    in.setAxis("Mouse Y", -look_.y * perPixel);
+    int held = int(looking_.size());
+    for (auto& [id, cap] : captures_)
+        if (id < kKeyPointer) ++held;
+    in.touchCount = held;
+    in.pointerHeld = held > 0;
 }
 
 void UiSystem::sceneUnloaded(World&) {
     // The captured widgets died with the scene; held keys must not press the next scene's controls.
     captures_.clear();
+    looking_.clear();
     steerHeld_.clear();
     keyJoystick_ = nullptr;
     padAxisHeld_ = {};
@@ -143,7 +160,10 @@ void UiSystem::handle(const Event& e) {
         focusedRef_ = field;
         focused_ = field;
         if (field) field->focused = true;
-        if (!w) return;
+        if (!w) {
+            looking_[e.id] = e.pos;
+            return;
+        }
         PointerEvent pe;
         pe.pointerId = e.id;
         pe.position = toReference(*canvas, e.pos);
@@ -152,6 +172,11 @@ void UiSystem::handle(const Event& e) {
         break;
     }
     case K::Move: {
+        if (auto l = looking_.find(e.id); l != looking_.end()) {
+            look_ += e.pos - l->second;
+            l->second = e.pos;
+            return;
+        }
         auto it = captures_.find(e.id);
         if (it == captures_.end()) return;
         Widget* w = it->second.widget.get();
@@ -169,6 +194,7 @@ void UiSystem::handle(const Event& e) {
         break;
     }
     case K::Up: {
+        looking_.erase(e.id);
         auto it = captures_.find(e.id);
         if (it == captures_.end()) return;
         Capture cap = it->second;

@@ -48,6 +48,10 @@ public:
     void backspace();
     void submitText();
 
+    // A drag that began on no widget turns the view: it feeds the engine's "Mouse X" and
+    // "Mouse Y" axes, in tenths of a reference pixel per frame (right and up positive).
+    static constexpr float kLookPerPixel = 0.1f;
+
     bool helpVisible() const { return helpVisible_; }
     void setHelpVisible(bool on) { helpVisible_ = on; }
 
@@ -100,6 +104,8 @@ private:
     Vec2 screen_{1920, 1080};
     std::deque<Event> queue_;
     std::map<int, Capture> captures_;
+    std::map<int, Vec2> looking_;  // pointers dragging on no widget, last screen position
+    Vec2 look_{0, 0};
     std::set<ui::Control> steerHeld_;   // steer keys held while the joystick stands in for buttons
     Ref<Joystick> keyJoystick_;
     float padSteer_ = 0;

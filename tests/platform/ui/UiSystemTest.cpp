@@ -176,6 +176,31 @@ TEST(UiPointer, ReferencePixelsFitTheScreen) {
     }
 }
 
+// A drag on no widget turns the view while a finger on the throttle goes on holding it.
+TEST(UiPointer, ADragOnNoWidgetFeedsThePointerAxes) {
+    Hud hud;
+    hud.ui.setScreenSize({1280, 720});
+    Button* throttle = hud.button("forward", {1, 1});
+    hud.ui.pointerDown(1, {1250, 700});
+    hud.ui.pointerDown(2, {400, 300});
+    hud.ui.pointerMove(2, {420, 290});
+    hud.ui.pointerMove(2, {440, 280});
+    hud.frame();
+    const Input& in = hud.world.input();
+    // 40 by -20 screen pixels at 2/3 scale: 60 by -30 reference pixels.
+    EXPECT_NEAR(in.getAxisRaw("Mouse X"), 6, 1e-4);
+    EXPECT_NEAR(in.getAxisRaw("Mouse Y"), 3, 1e-4);
+    EXPECT_EQ(in.touchCount, 2);
+    EXPECT_TRUE(throttle->pressed());
+    hud.frame();
+    EXPECT_EQ(in.getAxisRaw("Mouse X"), 0) << "the axes carry one frame's motion";
+    hud.ui.pointerMove(1, {1000, 600});  // the captured finger turns nothing
+    hud.ui.pointerUp(2, {440, 280});
+    hud.frame();
+    EXPECT_EQ(in.getAxisRaw("Mouse X"), 0);
+    EXPECT_EQ(in.touchCount, 1);
+}
+
 TEST(UiKeys, AKeyPressesTheSameHandlerAsATouch) {
     struct Case {
         ui::Key key;
