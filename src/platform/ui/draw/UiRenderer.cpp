@@ -272,10 +272,21 @@ struct UiRenderer::Impl {
         const float a = btn.interactable ? 1.0f : 0.45f;
         const float r = std::min(btn.cornerRadius * s, std::min(b.w(), b.h()) * 0.5f);
         panel(b, on ? btn.pressedColor : btn.normalColor, r, a);
-        dl->AddRect(b.min, b.max, col({1, 1, 1, on ? 0.75f : 0.28f}, a), r, 0, std::max(1.5f, (on ? 4 : 2.5f) * s));
+        // An Image on the button's own node is its graphic: its colour tints the face and the rim
+        // (a trick button lit while its trick is picked, greyed while it cannot be).
+        Vec4 rim{1, 1, 1, on ? 0.75f : 0.28f};
+        float labelAlpha = a;
+        if (auto* g = btn.node().getComponent<Image>(); g && g->enabled()) {
+            panel(b, g->color, r, 0.35f * a);
+            rim = g->color;
+            if (g->color.w < 0.5f) labelAlpha *= 0.5f;
+            if (!g->sprite.empty()) drawIcon(g->sprite, b.centre(), std::min(b.w(), b.h()) * 0.5f, col(g->color, a));
+        }
+        dl->AddRect(b.min, b.max, col(rim, a), r, 0, std::max(1.5f, (on ? 4 : 2.5f) * s));
         // A child Text draws the caption when there is one.
         const bool childText = btn.node().getComponentInChildren<Text>() != nullptr;
-        const ImU32 fg = col(btn.labelColor, a);
+        const ImU32 fg = col(btn.labelColor, labelAlpha);
+        const Vec4 labelColor = btn.labelColor * Vec4(1, 1, 1, labelAlpha);
         const float m = std::min(b.w(), b.h());
         if (!btn.icon.empty() && (btn.label.empty() || childText)) {
             drawIcon(btn.icon, b.centre(), m * 0.46f, fg);
@@ -285,9 +296,9 @@ struct UiRenderer::Impl {
             Box lb = b;
             lb.min.x += iconSize * 1.4f;
             drawIcon(btn.icon, {b.min.x + iconSize * 1.0f, b.centre().y}, iconSize, fg);
-            drawLabel(btn.label, btn.labelColor * Vec4(1, 1, 1, a), btn.fontSize, s, lb);
+            drawLabel(btn.label, labelColor, btn.fontSize, s, lb);
         } else if (!childText) {
-            drawLabel(btn.label, btn.labelColor * Vec4(1, 1, 1, a), btn.fontSize, s, b);
+            drawLabel(btn.label, labelColor, btn.fontSize, s, b);
         }
     }
 
@@ -296,8 +307,12 @@ struct UiRenderer::Impl {
         if (auto* t = dynamic_cast<Text*>(&w)) {
             drawRichText(t->text, t->richText, t->color, t->bold, t->fontSize, s, b, t->align, true);
         } else if (auto* img = dynamic_cast<Image*>(&w)) {
+            if (w.node().getComponent<Button>()) return;  // drawn as the button's graphic
             if (!img->sprite.empty()) {
-                drawIcon(img->sprite, b.centre(), std::min(b.w(), b.h()), col(img->color));
+                // Icons sit on a dim plate so they read over the sky and the dirt alike.
+                const float m = std::min(b.w(), b.h());
+                panel(b, {0, 0, 0, 0.35f * img->color.w}, std::min(img->cornerRadius * s, m * 0.5f));
+                drawIcon(img->sprite, b.centre(), m * 0.55f, col(img->color));
             } else {
                 Box f = b;
                 f.max.x = f.min.x + f.w() * std::clamp(img->fillAmount, 0.0f, 1.0f);
