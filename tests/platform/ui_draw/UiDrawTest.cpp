@@ -12,18 +12,22 @@
 namespace dl {
 namespace {
 
+std::unique_ptr<Window> openWindow(int w, int h) {
+    WindowOptions o;
+    o.width = w;
+    o.height = h;
+    o.hidden = true;
+    o.vsync = false;
+    return std::make_unique<Window>(o);
+}
+
 struct UiWindow : ::testing::Test {
     std::unique_ptr<Window> window;
     World world;
     std::unique_ptr<UiLayer> layer;
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
-        WindowOptions o;
-        o.width = 640;  // a third of the reference size
-        o.height = 360;
-        o.hidden = true;
-        o.vsync = false;
-        window = std::make_unique<Window>(o);
+        window = openWindow(640, 360);  // a third of the reference size
         ASSERT_TRUE(window->isOpen()) << window->error();
         layer = std::make_unique<UiLayer>(world, *window);
         ASSERT_TRUE(layer->ok());
@@ -83,12 +87,8 @@ TEST_F(UiWindow, TextIsDrawnInsideItsRectangle) {
 
 TEST(UiGallery, EveryWidgetKindDrawsInsideItsRectangle) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
-    WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    o.vsync = false;
-    Window window(o);
+    auto owned = openWindow(1280, 720);
+    Window& window = *owned;
     ASSERT_TRUE(window.isOpen()) << window.error();
     World world;
     UiLayer layer(world, window);
