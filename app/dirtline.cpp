@@ -8,12 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "content/FlowScenes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShowcaseScene.h"
 #include "platform/render/Window.h"
+#include "platform/ui/draw/UiRenderer.h"
 
 namespace {
 
@@ -132,8 +134,11 @@ int main(int argc, char** argv) {
 
     dl::World world;
     dl::registerShowcaseScene(world);
+    dl::registerFlowScenes(world);
     for (auto& kv : opt.sets) applySet(world.profile(), kv);
     dl::installRenderer(world, window);
+    dl::UiLayer ui(world, window);
+    if (!ui.ok()) std::fprintf(stderr, "dirtline: the UI could not start; the game runs without it\n");
 
     std::string start = opt.scene;
     if (start.empty()) start = world.hasScene("Menu") ? "Menu" : world.hasScene("Game") ? "Game" : dl::kShowcaseScene;

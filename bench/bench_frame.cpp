@@ -89,5 +89,3 @@ BENCHMARK(BM_FrameRendering)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(0
 BENCHMARK(BM_FrameFull)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-BENCHMARK_MAIN();

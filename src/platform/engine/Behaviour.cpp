@@ -69,7 +69,8 @@ int Behaviour::runningSequences() const {
 }
 
 WaitSeconds Behaviour::waitSeconds(float seconds) const {
-    return WaitSeconds{node_->world()->time().time + double(seconds)};
+    const Time& t = node_->world()->time();
+    return WaitSeconds{t.time + double(seconds), t.frameCount};
 }
 
 NextFrame Behaviour::nextFrame() const { return NextFrame{node_->world()->time().frameCount}; }

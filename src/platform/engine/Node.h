@@ -103,6 +103,7 @@ public:
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
+        if (!includeInactive && !activeInHierarchy() && world_) return out;
         visit([&](const Node& n) {
             if (!includeInactive && !n.activeSelf_) return false;
             for (auto& c : n.components_)

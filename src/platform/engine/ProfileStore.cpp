@@ -45,16 +45,17 @@ void ProfileStore::deleteKey(std::string_view key) {
     if (std::find(dirty_.begin(), dirty_.end(), key) == dirty_.end()) dirty_.emplace_back(key);
 }
 
-void ProfileStore::endFrame() {
-    if (dirty_.empty()) return;
+bool ProfileStore::endFrame() {
+    if (dirty_.empty()) return true;
     std::vector<Change> changes;
     changes.reserve(dirty_.size());
     for (auto& k : dirty_) {
         auto it = values_.find(k);
         changes.push_back({k, it == values_.end() ? nullptr : &it->second});
     }
-    commit(changes);
+    if (!commit(changes)) return false;
     dirty_.clear();
+    return true;
 }
 
 }  // namespace dl

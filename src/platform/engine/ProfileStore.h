@@ -28,20 +28,24 @@ public:
     void deleteKey(std::string_view key);
 
     // Commits the writes made since the last commit (the World calls it at the end of a frame).
-    void endFrame();
-    // Same, for exit: nothing written may be lost.
-    void flush() { endFrame(); }
+    bool endFrame();
+    // Same, for exit: nothing written may be lost. False when a commit failed.
+    bool flush() { return endFrame(); }
 
     const std::map<std::string, ProfileValue, std::less<>>& values() const { return values_; }
     std::size_t pendingWrites() const { return dirty_.size(); }
 
 protected:
     // Persistent stores write these keys (a missing value means deleted) in one transaction.
+    // False when they could not: the keys stay pending and go again with the next commit.
     struct Change {
         std::string key;
         const ProfileValue* value;  // null: deleted
     };
-    virtual void commit(const std::vector<Change>& changes) { (void)changes; }
+    virtual bool commit(const std::vector<Change>& changes) {
+        (void)changes;
+        return true;
+    }
     // For loading: put a value without marking it dirty.
     void load(std::string key, ProfileValue value) { values_[std::move(key)] = std::move(value); }
 

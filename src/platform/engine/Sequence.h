@@ -22,7 +22,7 @@ public:
         enum class Wait { None, Seconds, Frame };
         Wait wait = Wait::None;
         double until = 0;      // scaled time to resume at (Seconds)
-        std::uint64_t frame = 0;  // frame after which to resume (Frame)
+        std::uint64_t frame = 0;  // frame after which to resume (Frame; Seconds too, at the earliest)
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -61,10 +61,12 @@ private:
 // co_await waitSeconds(t): resume once scaled time has advanced by t (at least one frame later).
 struct WaitSeconds {
     double until;
+    std::uint64_t frame = 0;  // the frame it was asked in: a zero wait still waits for the next
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const noexcept {
         h.promise().wait = Sequence::promise_type::Wait::Seconds;
         h.promise().until = until;
+        h.promise().frame = frame;
     }
     void await_resume() const noexcept {}
 };

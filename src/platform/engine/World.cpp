@@ -142,7 +142,8 @@ void World::resumeSequences() {
             if (!h || h.done()) continue;
             auto& p = h.promise();
             const bool ready =
-                (p.wait == Sequence::promise_type::Wait::Seconds && time_.time + kTimeEpsilon >= p.until) ||
+                (p.wait == Sequence::promise_type::Wait::Seconds && time_.frameCount > p.frame &&
+                 time_.time + kTimeEpsilon >= p.until) ||
                 (p.wait == Sequence::promise_type::Wait::Frame && time_.frameCount > p.frame);
             if (!ready) continue;
             p.wait = Sequence::promise_type::Wait::None;

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release preset and runs every test. Without a display, the
+# tests run under a virtual X server so the window tests can open theirs. Exits non-zero on any
+# failure; the last lines are CTest's summary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/build.sh
+jobs="${DIRTLINE_JOBS:-$(nproc)}"
+ctest=(ctest --preset release -j "$jobs" --output-on-failure --no-label-summary --timeout 600)
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1280x720x24" "${ctest[@]}"
+fi
+exec "${ctest[@]}"

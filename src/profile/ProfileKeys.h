@@ -1,0 +1,150 @@
+#pragma once
+// Every key the game keeps in the profile store, with its type and the default its readers pass.
+// Game code reads and writes the profile only through these constants:
+//
+//   const std::string kind = profile::keys::numbie.get(world().profile());
+//   profile::keys::numgem.set(world().profile(), balance + 1);
+//
+// The literals are stored in players' profiles and must never change. A key always holds one
+// type. Where readers of one key pass different defaults, each default has its own constant
+// naming who reads with it; all of them share the literal.
+#include <array>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/engine/ProfileStore.h"
+
+namespace dl::profile {
+
+enum class KeyType { Int, Float, String };
+
+// A key, its value type and the default one reader passes. Value is what get() returns; Arg is
+// what default and set() take.
+template <class Value, class Arg = Value>
+struct Key {
+    std::string_view name;
+    Arg def;
+
+    static constexpr KeyType type = std::is_same_v<Value, int>     ? KeyType::Int
+                                    : std::is_same_v<Value, float> ? KeyType::Float
+                                                                   : KeyType::String;
+    Value get(const ProfileStore& s) const {
+        if constexpr (type == KeyType::Int) return s.getInt(name, def);
+        else if constexpr (type == KeyType::Float) return s.getFloat(name, def);
+        else return s.getString(name, def);
+    }
+    void set(ProfileStore& s, Arg v) const {
+        if constexpr (type == KeyType::Int) s.setInt(name, v);
+        else if constexpr (type == KeyType::Float) s.setFloat(name, v);
+        else s.setString(name, v);
+    }
+    bool has(const ProfileStore& s) const { return s.hasKey(name); }
+    // Stores the default when absent, then reads.
+    Value ensure(ProfileStore& s) const {
+        if (!has(s)) set(s, def);
+        return get(s);
+    }
+};
+
+using IntKey = Key<int>;
+using FloatKey = Key<float>;
+using StringKey = Key<std::string, std::string_view>;
+
+namespace keys {
+
+// --- Tickets and unlocks. An unlock flag is 0 until its offer is bought, then 1 for good. ---
+inline constexpr IntKey numgem{"numgem", 0};        // ticket balance, never below 0
+inline constexpr IntKey rr{"rr", 0};                // joining a random room
+inline constexpr IntKey newmods{"newmods", 0};      // vehicle kinds "DAX", "E-BIKE", "SM"
+inline constexpr IntKey newmods2{"newmods2", 0};    // vehicle kinds "MXE-01" to "MXE-06"
+inline constexpr IntKey kart{"kart", 0};            // vehicle kind "KART"
+inline constexpr IntKey helmetmod{"helmetmod", 0};  // helmet "ROX", helmet index 9
+inline constexpr IntKey alltricks{"alltricks", 0};  // trick buttons B and C
+inline constexpr IntKey map1{"map1", 0};            // the fourth map of the list
+inline constexpr IntKey map2{"map2", 0};            // maps five to nine of the list
+
+// --- Vehicle and appearance. Indices are zero-based dropdown positions. ---
+inline constexpr StringKey numbie{"numbie", "SMX"};  // vehicle kind: one of the 18 captions
+inline constexpr IntKey numcol{"numcol", 0};         // dirt-bike paint 0-6; 6 is the custom rv/gv/bv
+// Custom dirt-bike colour, 0..1 each. The appliers and the room record read 0 when unset.
+inline constexpr FloatKey rv{"rv", 0.0f};
+inline constexpr FloatKey gv{"gv", 0.0f};
+inline constexpr FloatKey bv{"bv", 0.0f};
+// ...the colour picker's sliders start from these instead.
+inline constexpr FloatKey rvPicker{"rv", 1.0f};
+inline constexpr FloatKey gvPicker{"gv", 0.0f};
+inline constexpr FloatKey bvPicker{"bv", 0.5f};
+inline constexpr IntKey numtire{"numtire", 0};  // 0 motocross, 1 supermoto
+inline constexpr IntKey hnumcol{"hnumcol", 0};  // helmet 0-8 named colours, 9 "ROX" in rvh/gvh/bvh
+// Custom helmet colour, 0..1 each. The appliers and the room record read 0 when unset.
+inline constexpr FloatKey rvh{"rvh", 0.0f};
+inline constexpr FloatKey gvh{"gvh", 0.0f};
+inline constexpr FloatKey bvh{"bvh", 0.0f};
+// ...the helmet colour picker's sliders start from these instead.
+inline constexpr FloatKey rvhPicker{"rvh", 0.0f};
+inline constexpr FloatKey gvhPicker{"gvh", 1.0f};
+inline constexpr FloatKey bvhPicker{"bvh", 0.7f};
+inline constexpr IntKey hnumcolgss{"hnumcolgss", 0};  // goggles colour 0-2
+inline constexpr IntKey glovnum{"glovnum", 0};        // 0 none, 1 black, 2 white
+inline constexpr IntKey kartcolor{"kartcolor", 0};    // kart body 0-3
+inline constexpr IntKey kartmotor{"kartmotor", 0};    // kart motor level 0-2
+inline constexpr IntKey pbnum{"pbnum", 0};            // pit bike 0-4
+inline constexpr IntKey quanum{"quanum", 0};          // quad 0-6
+inline constexpr IntKey scutcnu{"scutcnu", 0};        // scooter 0-6
+inline constexpr IntKey sportnum{"sportnum", 0};      // sport bike 0-6
+inline constexpr IntKey stconum{"stconum", 0};        // stunt bike frame and rims 0-7
+inline constexpr IntKey stconumpl{"stconumpl", 0};    // stunt bike plastics 0-7
+
+// --- Rider identity and tricks. ---
+// Player name. Its reader tests has() first and makes one up when absent.
+inline constexpr StringKey username{"username", ""};
+inline constexpr IntKey naco{"naco", 0};  // name colour 0-6
+// The pose on trick buttons A, B, C: 0 first, 1 second, 2 third.
+inline constexpr IntKey truco1{"truco1", 0};
+inline constexpr IntKey truco2{"truco2", 1};
+inline constexpr IntKey truco3{"truco3", 2};
+
+// --- Flow, maps and settings. ---
+inline constexpr IntKey modo{"modo", 0};          // 0 offline, 1 online
+inline constexpr IntKey mapacode{"mapacode", 0};  // 1-4 offline and online maps, 5-9 offline tracks
+inline constexpr StringKey onlinemap{"onlinemap", "0.1"};  // selected map name: the matchmaking pool
+inline constexpr IntKey numctrl{"numctrl", 0};             // 0 steering buttons, 1 joystick
+inline constexpr IntKey numswfps{"numswfps", 0};           // frame-rate counter 0 hidden, 1 shown
+inline constexpr IntKey numcalidad{"numcalidad", 2};       // graphics quality level
+// Master volume 0..1. Read with ensure(): stored as 1 when absent, then read.
+inline constexpr FloatKey musicVolume{"musicVolume", 1.0f};
+inline constexpr IntKey numstroke{"numstroke", 0};  // engine sound 0 four-stroke, 1 two-stroke
+
+}  // namespace keys
+
+// One entry per stored key (the picker defaults are not separate keys).
+struct KeyInfo {
+    std::string_view name;
+    KeyType type;
+};
+template <class V, class A>
+constexpr KeyInfo info(const Key<V, A>& k) { return {k.name, Key<V, A>::type}; }
+
+inline constexpr std::array allKeys{
+    info(keys::numgem),    info(keys::rr),        info(keys::newmods),    info(keys::newmods2),
+    info(keys::kart),      info(keys::helmetmod), info(keys::alltricks),  info(keys::map1),
+    info(keys::map2),      info(keys::numbie),    info(keys::numcol),     info(keys::rv),
+    info(keys::gv),        info(keys::bv),        info(keys::numtire),    info(keys::hnumcol),
+    info(keys::rvh),       info(keys::gvh),       info(keys::bvh),        info(keys::hnumcolgss),
+    info(keys::glovnum),   info(keys::kartcolor), info(keys::kartmotor),  info(keys::pbnum),
+    info(keys::quanum),    info(keys::scutcnu),   info(keys::sportnum),   info(keys::stconum),
+    info(keys::stconumpl), info(keys::username),  info(keys::naco),       info(keys::truco1),
+    info(keys::truco2),    info(keys::truco3),    info(keys::modo),       info(keys::mapacode),
+    info(keys::onlinemap), info(keys::numctrl),   info(keys::numswfps),   info(keys::numcalidad),
+    info(keys::musicVolume), info(keys::numstroke),
+};
+
+// The registry entry of a literal; null for a key the game does not use.
+constexpr const KeyInfo* find(std::string_view name) {
+    for (const KeyInfo& k : allKeys)
+        if (k.name == name) return &k;
+    return nullptr;
+}
+
+}  // namespace dl::profile

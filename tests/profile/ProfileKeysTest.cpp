@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "profile/ProfileKeys.h"
+
+namespace dl::profile {
+namespace {
+
+TEST(ProfileKeys, EveryLiteralIsRegisteredOnce) {
+    std::set<std::string_view> seen;
+    for (const KeyInfo& k : allKeys) {
+        EXPECT_FALSE(k.name.empty());
+        EXPECT_TRUE(seen.insert(k.name).second) << "registered twice: " << k.name;
+    }
+    EXPECT_EQ(find("nosuchkey"), nullptr);
+}
+
+TEST(ProfileKeys, PickerDefaultsReadRegisteredKeys) {
+    // Another reader's default of a stored key, never a key of its own.
+    for (const FloatKey& k : {keys::rvPicker, keys::gvPicker, keys::bvPicker, keys::rvhPicker, keys::gvhPicker,
+                              keys::bvhPicker}) {
+        const KeyInfo* registered = find(k.name);
+        ASSERT_NE(registered, nullptr) << k.name;
+        EXPECT_EQ(registered->type, KeyType::Float) << k.name;
+    }
+}
+
+TEST(ProfileKeys, AFreshProfileServesEachReadersDefault) {
+    MemoryProfileStore store;
+    EXPECT_EQ(keys::numbie.get(store), "SMX");
+    EXPECT_EQ(keys::onlinemap.get(store), "0.1");
+    EXPECT_EQ(keys::numgem.get(store), 0);
+    EXPECT_EQ(keys::numcalidad.get(store), 2);
+    EXPECT_EQ(keys::truco1.get(store), 0);
+    EXPECT_EQ(keys::truco2.get(store), 1);
+    EXPECT_EQ(keys::truco3.get(store), 2);
+    // The appliers show black until the picker has stored a colour; the picker starts elsewhere.
+    EXPECT_EQ(keys::rv.get(store), 0.0f);
+    EXPECT_EQ(keys::rvPicker.get(store), 1.0f);
+    EXPECT_EQ(keys::bvPicker.get(store), 0.5f);
+    EXPECT_EQ(keys::gvhPicker.get(store), 1.0f);
+    EXPECT_EQ(keys::bvhPicker.get(store), 0.7f);
+    EXPECT_FALSE(keys::username.has(store));
+    EXPECT_TRUE(store.values().empty()) << "reading stores nothing";
+}
+
+TEST(ProfileKeys, OneStoredValueServesEveryReader) {
+    MemoryProfileStore store;
+    keys::rvPicker.set(store, 0.3f);
+    EXPECT_EQ(keys::rv.get(store), 0.3f);
+    EXPECT_EQ(store.getFloat("rv"), 0.3f);
+    keys::numbie.set(store, "PIT BIKE");
+    EXPECT_EQ(store.getString("numbie"), "PIT BIKE");
+}
+
+TEST(ProfileKeys, EnsureStoresTheDefaultOnlyWhenAbsent) {
+    MemoryProfileStore store;
+    EXPECT_EQ(keys::musicVolume.ensure(store), 1.0f);
+    EXPECT_TRUE(keys::musicVolume.has(store));
+    keys::musicVolume.set(store, 0.4f);
+    EXPECT_EQ(keys::musicVolume.ensure(store), 0.4f);
+}
+
+TEST(ProfileKeys, AValueOfTheWrongTypeReadsAsTheDefault) {
+    MemoryProfileStore store;
+    store.setString("numgem", "lots");
+    store.setInt("numbie", 3);
+    EXPECT_EQ(keys::numgem.get(store), 0);
+    EXPECT_EQ(keys::numbie.get(store), "SMX");
+}
+
+}  // namespace
+}  // namespace dl::profile
