@@ -826,7 +826,7 @@ void Renderer::render(World& world) {
             glBindBuffer(GL_ARRAY_BUFFER, I.textVbo);
             for (TextLabel* label : scene.labels) {
                 if (label->text.empty()) continue;
-                auto verts = I.font.layout(parseRichText(label->text, label->color, label->richText), label->characterSize);
+                auto verts = I.font.layout(labelChars(label->text, label->color, label->richText), label->characterSize);
                 if (verts.empty()) continue;
                 glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(GlyphVertex)), verts.data(), GL_STREAM_DRAW);
                 I.text.set("uMvp", viewProj * label->transform().localToWorldMatrix());
