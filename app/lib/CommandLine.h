@@ -1,0 +1,58 @@
+#pragma once
+// The command line shared by the game and the headless runner:
+//   --scene NAME  --profile PATH  --set KEY=VALUE ...  --flat-ground  --input T:ACTION ...
+// plus the runner's own --dt --frames --seconds --every --dump-profile. Each tool says which
+// options it takes; anything else is refused with one line saying which.
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/ProfileStore.h"
+
+namespace dl::app {
+
+struct ProfileSetting {
+    std::string key;
+    ProfileValue value;  // an int if it parses as one, a float if it has a '.', else a string
+};
+
+struct ScriptedInput {
+    enum class Kind { Press, Release, Joystick };
+    double time = 0;  // scaled seconds
+    Kind kind = Kind::Press;
+    std::string button;  // Press, Release
+    float value = 0;     // Joystick
+    std::string text;    // as given, for messages
+};
+
+struct Options {
+    std::string scene = "Game";
+    std::string profile;  // empty: a fresh temporary profile
+    std::vector<ProfileSetting> settings;
+    bool flatGround = false;
+    std::vector<ScriptedInput> inputs;
+    // Runner only.
+    float dt = 1.0f / 60.0f;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    int every = 1;
+    bool dumpProfile = false;
+    bool help = false;
+};
+
+enum OptionSet : unsigned {
+    kCommonOptions = 1,   // --scene --profile --set --flat-ground --input --help
+    kRunnerOptions = 2,   // --dt --frames --seconds --every --dump-profile
+};
+
+// Parses argv[1..]; on a bad argument returns false with `error` the one line to print.
+bool parseCommandLine(int argc, const char* const* argv, unsigned optionSets, Options& out, std::string& error);
+// The --help text for a tool taking these option sets.
+std::string usage(const std::string& tool, unsigned optionSets);
+
+// "KEY=VALUE" and "T:ACTION" parsers, exposed for tests.
+bool parseSetting(const std::string& text, ProfileSetting& out, std::string& error);
+bool parseInput(const std::string& text, ScriptedInput& out, std::string& error);
+
+}  // namespace dl::app

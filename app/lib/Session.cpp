@@ -1,0 +1,96 @@
+#include "Session.h"
+
+#include <algorithm>
+
+#include "content/Maps.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SqliteProfileStore.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Widget.h"
+#include "vehicle/MobileButtonHandler.h"
+#include "vehicle/MotoController.h"
+#include "vehicle/logicajoy.h"
+
+namespace dl::app {
+
+std::unique_ptr<ProfileStore> openProfile(const Options& options) {
+    if (options.profile.empty()) return std::make_unique<MemoryProfileStore>();
+    return std::make_unique<SqliteProfileStore>(options.profile);
+}
+
+void applyOptions(World& world, const Options& options) {
+    ProfileStore& p = world.profile();
+    for (const auto& s : options.settings) {
+        if (auto* i = std::get_if<int>(&s.value)) p.setInt(s.key, *i);
+        else if (auto* f = std::get_if<float>(&s.value)) p.setFloat(s.key, *f);
+        else p.setString(s.key, std::get<std::string>(s.value));
+    }
+    if (options.flatGround) world.addSceneHook([](World& w) { w.addRoot(buildFlatGround(w)); });
+}
+
+InputScript::InputScript(std::vector<ScriptedInput> inputs) : inputs_(std::move(inputs)) {
+    std::stable_sort(inputs_.begin(), inputs_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+}
+
+InputScript::Resolved InputScript::find(World& world, const std::string& name) const {
+    // Pointer ids per name, so several buttons can be held at once as with fingers.
+    std::vector<std::string> names;
+    for (const auto& in : inputs_)
+        if (!in.button.empty() && std::find(names.begin(), names.end(), in.button) == names.end()) names.push_back(in.button);
+    const int id = 200 + static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+
+    if (auto* mc = world.findObjectOfType<MotoController>()) {
+        const std::pair<const char*, MobileButtonHandler*> fields[] = {
+            {"forward", mc->forward}, {"backward", mc->backward}, {"left", mc->left}, {"right", mc->right}, {"up", mc->up}};
+        for (const auto& [field, handler] : fields)
+            if (name == field && handler) return {&handler->node(), id};
+        // The move buttons and any other control live under the vehicle, active or not.
+        if (Node* n = mc->node().findDescendant(name); n && n->getComponent<Button>()) return {n, id};
+    }
+    if (Node* n = world.find(name); n && n->getComponent<Button>()) return {n, id};
+    return {};
+}
+
+bool InputScript::resolve(World& world, std::string& error) {
+    targets_.clear();
+    for (const auto& in : inputs_) {
+        Resolved r;
+        if (in.kind == ScriptedInput::Kind::Joystick) {
+            auto* mc = world.findObjectOfType<MotoController>();
+            if (!mc || !mc->joi || !mc->joi->joystickbase) {
+                error = "--input '" + in.text + "': the scene has no vehicle joystick";
+                return false;
+            }
+            r.node = &mc->joi->joystickbase->node();
+        } else {
+            r = find(world, in.button);
+            if (!r.node) {
+                error = "--input '" + in.text + "': unknown button '" + in.button + "'";
+                return false;
+            }
+        }
+        targets_.push_back(r);
+    }
+    return true;
+}
+
+void InputScript::apply(World& world, double now) {
+    (void)world;
+    while (next_ < inputs_.size() && inputs_[next_].time <= now + 1e-9) {
+        const ScriptedInput& in = inputs_[next_];
+        const Resolved& r = targets_[next_];
+        ++next_;
+        if (!r.node || r.node->destroyed()) continue;
+        PointerEvent e;
+        e.pointerId = r.pointerId;
+        switch (in.kind) {
+        case ScriptedInput::Kind::Press: ui::pointerDown(*r.node, e); break;
+        case ScriptedInput::Kind::Release: ui::pointerUp(*r.node, e); break;
+        case ScriptedInput::Kind::Joystick:
+            if (auto* j = r.node->getComponent<Joystick>()) j->setValue({in.value, j->vertical()});
+            break;
+        }
+    }
+}
+
+}  // namespace dl::app

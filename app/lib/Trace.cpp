@@ -1,0 +1,112 @@
+#include "Trace.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/ProfileStore.h"
+#include "platform/engine/World.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Widget.h"
+#include "profile/ProfileKeys.h"
+#include "vehicle/MotoController.h"
+#include "vehicle/Velocimetro.h"
+
+namespace dl::app {
+
+namespace {
+
+void num(std::string& out, double v) {
+    if (std::abs(v) < 5e-5) v = 0;  // no "-0.0000"
+    char b[40];
+    std::snprintf(b, sizeof b, "%.4f", v);
+    out += b;
+}
+
+void str(std::string& out, const std::string& s) {
+    out += '"';
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char b[8];
+            std::snprintf(b, sizeof b, "\\u%04x", c);
+            out += b;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void vec(std::string& out, const Vec3& v) {
+    out += '[';
+    num(out, v.x);
+    out += ',';
+    num(out, v.y);
+    out += ',';
+    num(out, v.z);
+    out += ']';
+}
+
+}  // namespace
+
+std::string traceLine(World& world, long frame) {
+    std::string o = "{\"frame\":" + std::to_string(frame) + ",\"t\":";
+    num(o, world.time().time);
+    o += ",\"kind\":";
+    str(o, profile::keys::numbie.get(world.profile()));
+    auto* mc = world.findObjectOfType<MotoController>();
+    if (!mc) {
+        o += ",\"vehicle\":null}";
+        return o;
+    }
+    Transform& t = mc->transform();
+    o += ",\"pos\":";
+    vec(o, t.position());
+    o += ",\"euler\":";
+    vec(o, t.eulerAngles());
+    o += ",\"speed\":";
+    num(o, mc->rb ? glm::length(mc->rb->velocity()) : 0.0f);
+    o += ",\"gear\":";
+    str(o, mc->geartxt ? mc->geartxt->text : std::string());
+    o += ",\"currentGear\":" + std::to_string(mc->engineSettings.currentGear);
+    o += ",\"gearRatio\":";
+    num(o, mc->engineSettings.gearRatio);
+    o += ",\"speedometer\":";
+    auto* v = mc->node().getComponentInChildren<Velocimetro>(true);
+    str(o, v && v->Speedvelociti ? v->Speedvelociti->text : std::string());
+    o += ",\"steer\":";
+    num(o, mc->customSteerAxis);
+    o += ",\"lean\":";
+    num(o, mc->customLeanAxis);
+    o += ",\"drive\":";
+    num(o, mc->customAccelerationAxis);
+    o += ",\"rawDrive\":";
+    num(o, mc->rawCustomAccelerationAxis);
+    o += ",\"airborne\":";
+    o += mc->isAirborne ? "true" : "false";
+    o += '}';
+    return o;
+}
+
+std::string profileLine(World& world) {
+    std::string o = "{\"profile\":{";
+    bool first = true;
+    for (const auto& [key, value] : world.profile().values()) {
+        if (!first) o += ',';
+        first = false;
+        str(o, key);
+        o += ':';
+        if (auto* i = std::get_if<int>(&value)) o += std::to_string(*i);
+        else if (auto* f = std::get_if<float>(&value)) {
+            char b[40];
+            std::snprintf(b, sizeof b, "%.9g", *f);
+            o += b;
+        } else str(o, std::get<std::string>(value));
+    }
+    o += "}}";
+    return o;
+}
+
+}  // namespace dl::app

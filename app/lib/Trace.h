@@ -1,0 +1,18 @@
+#pragma once
+// One JSON line describing the ridden vehicle, as the headless runner prints it.
+#include <string>
+
+namespace dl {
+class World;
+}
+
+namespace dl::app {
+
+// frame, t, kind, and for the first vehicle in the scene: pos, euler, speed, gear, currentGear,
+// gearRatio, speedometer, steer, lean, drive, rawDrive, airborne. Fixed decimals, so equal runs
+// print equal bytes.
+std::string traceLine(World& world, long frame);
+// {"profile":{KEY:VALUE,...}} in key order.
+std::string profileLine(World& world);
+
+}  // namespace dl::app

@@ -1,0 +1,44 @@
+#include "content/GameSetup.h"
+
+#include "content/Maps.h"
+#include "content/VehicleTemplates.h"
+#include "flow/seloflinemap.h"
+#include "garage/oflinebikes.h"
+#include "platform/engine/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+
+namespace dl {
+
+void buildGameScene(World& world) {
+    // Built detached so every field is set before the behaviours wake.
+    auto owned = Node::create("Game");
+    Node* scene = owned.get();
+    Node* sun = scene->createChild("Sun");
+    sun->transform().setRotation(quatFromEuler(50, -30, 0));
+    sun->addComponent<Light>();
+    Node* cam = scene->createChild("Main Camera");
+    cam->transform().setPosition({0, 2.5f, -6});
+    cam->transform().setRotation(quatFromEuler(12, 0, 0));
+    cam->addComponent<Camera>();
+    cam->setTag("MainCamera");
+
+    Node* maps = scene->createChild("Maps");
+    auto* sel = maps->addComponent<seloflinemap>();
+    sel->track1 = mapTemplate(5);
+
+    Node* bikes = scene->createChild("Bikes");
+    auto* ob = bikes->addComponent<oflinebikes>();
+    ob->smx = vehicleTemplate("SMX");
+    ob->quad = vehicleTemplate("QUAD");
+    ob->kart = vehicleTemplate("KART");
+    world.addRoot(std::move(owned));
+}
+
+void setupGameWorld(World& world) {
+    if (!PhysicsWorld::of(world)) PhysicsWorld::install(world);
+    vehicleHooks(world);
+    world.registerScene("Game", buildGameScene);
+}
+
+}  // namespace dl

@@ -1,0 +1,21 @@
+#include "flow/seloflinemap.h"
+
+#include "platform/engine/World.h"
+#include "profile/ProfileKeys.h"
+
+namespace dl {
+
+void seloflinemap::awake() {
+    const Template* maps[] = {&mapaisla, &mapacity, &mapapuer, &mapahigh, &track1, &track2, &track3, &track4, &track5};
+    const int code = profile::keys::mapacode.get(world().profile());
+    if (code < 1 || code > 9) return;
+    const Template& t = *maps[code - 1];
+    if (!t) return;  // a map not made yet
+    // At the template's own pose.
+    std::unique_ptr<Node> map = t.build(world());
+    if (!map) return;
+    map->setSourceTemplate(t);
+    world().addRoot(std::move(map));
+}
+
+}  // namespace dl

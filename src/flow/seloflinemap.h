@@ -1,0 +1,15 @@
+#pragma once
+// Builds the stored map ("mapacode" 1-9) when the offline ride starts.
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Node.h"
+
+namespace dl {
+
+class seloflinemap : public Behaviour {
+public:
+    Template mapaisla, mapacity, mapapuer, mapahigh, track1, track2, track3, track4, track5;
+
+    void awake() override;
+};
+
+}  // namespace dl

@@ -1,0 +1,20 @@
+#include "vehicle/Velocimetro.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/World.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Widget.h"
+
+namespace dl {
+
+void Velocimetro::frameTick() {
+    const double now = world().time().unscaledTime;
+    if (!(now > _timer)) return;
+    speed = glm::length(Personaje->velocity()) * 4.0f;
+    if (Speedvelociti) Speedvelociti->text = std::to_string(static_cast<long long>(std::trunc(speed)));
+    _timer = now + _hudRefreshRate;
+}
+
+}  // namespace dl

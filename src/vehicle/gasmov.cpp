@@ -1,0 +1,17 @@
+#include "vehicle/gasmov.h"
+
+#include "platform/engine/Node.h"
+
+namespace dl {
+
+void gasmov::pungas() {
+    punno->transform().setLocalEulerAngles({104.5f, 143.0f, 130.4f});
+    punno->transform().setLocalPosition({0.428f, 0.41f, -0.375f});
+}
+
+void gasmov::nopungas() {
+    punno->transform().setLocalEulerAngles({104.5f, 34.7f, 19.524f});
+    punno->transform().setLocalPosition({0.428f, 0.45f, -0.3678f});
+}
+
+}  // namespace dl

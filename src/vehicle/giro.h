@@ -1,0 +1,21 @@
+#pragma once
+// Shows only the steering set of the current mode: buttons or joystick.
+#include "platform/engine/Behaviour.h"
+
+namespace dl {
+
+class Node;
+class bolcont;
+
+class giro : public Behaviour {
+public:
+    Node* iz = nullptr;
+    Node* de = nullptr;
+    Node* jo = nullptr;
+    bolcont* bolco = nullptr;
+    bool ctrl = false;
+
+    void frameTick() override;
+};
+
+}  // namespace dl

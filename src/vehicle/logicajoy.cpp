@@ -1,0 +1,13 @@
+#include "vehicle/logicajoy.h"
+
+#include "platform/ui/Widget.h"
+
+namespace dl {
+
+void logicajoy::physicsStep() {
+    const float h = joystickbase->horizontal();
+    const float r = h != 0 ? 0.1f : 0.05f;
+    valorg = valorg + (h - valorg) * r;
+}
+
+}  // namespace dl
