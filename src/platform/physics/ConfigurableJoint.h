@@ -27,6 +27,28 @@ struct SoftJointLimitSpring {
     float damper = 0;
 };
 
+// An axis of the joint frame. Any write, even of the value it holds, re-anchors the joint's
+// rotation at the next physics step: the bodies' relative rotation of that moment becomes the rest
+// that locked and limited angular axes hold. Reads convert to Vec3.
+class JointAxis {
+public:
+    JointAxis(const Vec3& v) : value_(v) {}
+    JointAxis(const JointAxis& o) : value_(o.value_) {}
+    JointAxis& operator=(const Vec3& v) {
+        value_ = v;
+        ++writes_;
+        return *this;
+    }
+    JointAxis& operator=(const JointAxis& o) { return *this = o.value_; }
+    operator const Vec3&() const { return value_; }
+    const Vec3& value() const { return value_; }
+    unsigned writes() const { return writes_; }
+
+private:
+    Vec3 value_;
+    unsigned writes_ = 0;
+};
+
 struct JointDrive {
     float positionSpring = 0;
     float positionDamper = 0;
@@ -40,8 +62,8 @@ public:
 
     RigidBody* connectedBody = nullptr;
     Vec3 anchor{0, 0, 0};            // local to this node
-    Vec3 axis{1, 0, 0};              // primary axis, local
-    Vec3 secondaryAxis{0, 1, 0};
+    JointAxis axis{Vec3(1, 0, 0)};           // primary axis, local
+    JointAxis secondaryAxis{Vec3(0, 1, 0)};
     bool autoConfigureConnectedAnchor = true;
     Vec3 connectedAnchor{0, 0, 0};   // local to the connected body (or world)
 

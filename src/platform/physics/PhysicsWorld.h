@@ -34,6 +34,8 @@ public:
     Vec3 gravity{0, -9.81f, 0};
     // Simulation substeps per game physics step (0.02 s game step, 4 × 0.005 s inside).
     int substeps = 4;
+    // Whether ray casts and overlap tests see trigger colliders.
+    bool queriesHitTriggers = true;
 
     // First hit along the ray within maxDistance; rays starting inside a collider miss it.
     bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,

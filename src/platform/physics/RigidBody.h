@@ -7,6 +7,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace dl {
 
@@ -35,6 +36,7 @@ public:
     // Centre of mass in the node's local space. Setting it does not move the body.
     Vec3 centerOfMass() const { return centerOfMass_; }
     void setCenterOfMass(const Vec3& local);
+    bool hasCustomCenterOfMass() const { return customCenterOfMass_; }
     void resetCenterOfMass();  // back to the colliders' centre
     Vec3 worldCenterOfMass() const;
     Vec3 inertiaTensor() const;  // principal moments, local
@@ -83,6 +85,7 @@ private:
     int solverIterations_ = 6;
     std::unique_ptr<Impl> impl_;
     friend class PhysicsWorld;
+    friend struct PhysicsWorld::Impl;
 };
 
 }  // namespace dl

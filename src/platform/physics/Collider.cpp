@@ -1,0 +1,28 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/engine/Node.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace dl {
+
+Collider::Collider() : impl_(std::make_unique<Impl>(*this)) {}
+
+Collider::~Collider() {
+    if (impl_->physics) impl_->physics->removeCollider(*this);
+}
+
+RigidBody* Collider::attachedRigidBody() const {
+    if (impl_->physics) return impl_->physics->ownersDirty ? getComponentInParent<RigidBody>() : impl_->owner;
+    return getComponentInParent<RigidBody>();
+}
+
+void Collider::onEnable() {
+    if (impl_->physics || !hasWorld()) return;
+    if (PhysicsWorld* p = PhysicsWorld::of(world())) p->impl().addCollider(*this);
+}
+
+void Collider::onDisable() {
+    if (impl_->physics) impl_->physics->removeCollider(*this);
+}
+
+}  // namespace dl

@@ -1,0 +1,88 @@
+#pragma once
+// The Bullet constraint behind a ConfigurableJoint: our own rows for locks, limits (hard or
+// sprung), position drives, the angular X / YZ drives and the slerp drive. Springs are implicit
+// (stable at any stiffness) and each drive row is clamped to its maximum force over the substep.
+#include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
+
+#include <vector>
+
+#include "platform/physics/ConfigurableJoint.h"
+
+namespace dl {
+
+struct DriveRow {
+    float spring = 0, damper = 0, maxForce = 0;
+    float target = 0, targetVelocity = 0;
+    bool active() const { return spring > 0 || damper > 0; }
+};
+
+struct LimitSide {
+    float value = 0;  // metres or radians
+    float bounce = 0;
+    float contactDistance = 0;
+};
+
+struct JointSettings {
+    JointMotion linear[3] = {JointMotion::Free, JointMotion::Free, JointMotion::Free};
+    JointMotion angular[3] = {JointMotion::Free, JointMotion::Free, JointMotion::Free};
+    LimitSide linearLimit;
+    SoftJointLimitSpring linearSpring;
+    LimitSide angularLow[3], angularHigh[3];
+    SoftJointLimitSpring angularSpring[3];
+    DriveRow linearDrive[3];
+    DriveRow angularDrive[3];  // XYAndZ mode: x from the angular X drive, y and z from YZ
+    bool slerp = false;
+    DriveRow slerpDrive;       // targets unused: see targetRotation
+    btQuaternion targetRotation = btQuaternion::getIdentity();
+    btVector3 targetAngularVelocity{0, 0, 0};
+    bool swap = false;         // joint space is the connected body's frame, not this joint's body's
+    float erp = 0.5f;
+};
+
+class JointConstraint : public btTypedConstraint {
+public:
+    // rbB is the connected body, or btTypedConstraint::getFixedBody() for the world.
+    JointConstraint(btRigidBody& rbA, btRigidBody& rbB);
+
+    // Frames in each body's centre-of-mass frame; the connected one in world space for the world.
+    btTransform frameA, frameB;
+    JointSettings settings;
+    void setStepLength(btScalar h) { fps_ = 1 / h; }
+
+    void getInfo1(btConstraintInfo1* info) override;
+    void getInfo2(btConstraintInfo2* info) override;
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+
+    // The joint's state now: offset of the second frame from the first along the first's axes, and
+    // the second's rotation relative to the first (both zero at rest).
+    struct State {
+        btTransform first, second;  // world frames
+        btVector3 offset;
+        btQuaternion rotation;
+    };
+    State state() const;
+
+private:
+    struct Row {
+        btVector3 linA{0, 0, 0}, angA{0, 0, 0}, linB{0, 0, 0}, angB{0, 0, 0};
+        btScalar velocity = 0;  // the target of J·v
+        btScalar softness = 0;  // gamma of an implicit spring, before scaling by the row's mass
+        btScalar lower = -SIMD_INFINITY, upper = SIMD_INFINITY;
+    };
+    void buildRows(btScalar h);
+    void addLinear(const btVector3& axis, Row& r) const;
+    void addAngular(const btVector3& axis, Row& r) const;
+    void lock(Row r, btScalar error, btScalar h);
+    void spring(Row r, btScalar error, btScalar k, btScalar c, btScalar targetVelocity, btScalar maxImpulse);
+    void limit(Row r, btScalar value, btScalar rate, const LimitSide& low, const LimitSide& high,
+               const SoftJointLimitSpring& spring, btScalar h);
+
+    std::vector<Row> rows_;
+    btScalar fps_ = 200;
+    // Geometry of the current rows, shared by the add* helpers.
+    bool firstIsA_ = true;
+    btVector3 rFirst_, rSecond_;
+};
+
+}  // namespace dl

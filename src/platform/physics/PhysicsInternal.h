@@ -1,0 +1,189 @@
+#pragma once
+// What the physics components keep on the Bullet side. Private to platform/physics.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Ref.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/JointConstraint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace dl {
+
+class DynamicsWorld;
+
+// What a Bullet collision object stands for (its user index); the user pointer is the component.
+enum ObjectKind : int { kStaticColliderObject = 1, kBodyObject = 2, kTriggerObject = 3 };
+
+struct RigidBody::Impl {
+    explicit Impl(RigidBody& b) : self(b) {}
+    RigidBody& self;
+    PhysicsWorld::Impl* physics = nullptr;  // registered with, while active and enabled
+    std::uint64_t serial = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    btCollisionShape* shape = nullptr;  // the compound, or the collider's own sphere for a lone wheel
+    std::vector<Collider*> colliders;   // solid and trigger colliders it carries, by serial
+    bool shapeDirty = true;
+    Vec3 comBody{0, 0, 0};              // centre of mass from the node origin, body axes, scaled
+    Vec3 unitInertia{0.1f, 0.1f, 0.1f}; // principal moments per kilogram, about the colliders' centre
+    std::uint64_t stamp = 0;            // node hierarchy stamp when body and node last agreed
+    Vec3 force{0, 0, 0};                // world, acting over the coming step
+    Vec3 torque{0, 0, 0};
+    btTransform kinematicFrom, kinematicTo;
+    // Kept while not simulated, applied on registration.
+    Vec3 velocity{0, 0, 0};
+    Vec3 angularVelocity{0, 0, 0};
+
+    bool dynamic() const { return body && !self.isKinematic(); }
+};
+
+enum class ColliderShape { Box, Sphere };
+
+struct Collider::Impl {
+    explicit Impl(Collider& c) : self(c) {}
+    Collider& self;
+    PhysicsWorld::Impl* physics = nullptr;
+    std::uint64_t serial = 0;
+    ColliderShape kind = ColliderShape::Box;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static or trigger collision object
+    RigidBody* owner = nullptr;                 // the body it is a part of
+    int childIndex = -1;                        // in the owner's compound
+    // Geometry as last built: scaled dimensions, pose in the owner's body frame (from the node
+    // origin) or in the world when static.
+    Vec3 dims{0, 0, 0};
+    Vec3 localPos{0, 0, 0};
+    Quat localRot{1, 0, 0, 0};
+    std::uint64_t stamp = 0;  // node hierarchy stamp of a static collider's last placement
+    bool built = false;
+
+    bool solid() const { return !self.isTrigger; }
+};
+
+struct ConfigurableJoint::Impl {
+    explicit Impl(ConfigurableJoint& j) : self(j) {}
+    ConfigurableJoint& self;
+    PhysicsWorld::Impl* physics = nullptr;
+    std::uint64_t serial = 0;
+    std::unique_ptr<JointConstraint> constraint;
+    Ref<RigidBody> own, connected;
+    RigidBody* connectedRaw = nullptr;  // the field's value when built, to spot a dangling one
+    bool withWorld = false;
+    // Frame captured when built: basis in each body's axes, anchors in each node's local space.
+    btMatrix3x3 ownBasis, connectedBasis;
+    Vec3 anchor{0, 0, 0}, connectedAnchor{0, 0, 0};
+    unsigned axisWrites = 0;
+    Vec3 builtAxis{0, 0, 0}, builtSecondary{0, 0, 0};
+    bool builtWorldSpace = false, builtAuto = true, builtCollision = false;
+    bool warned = false;
+};
+
+// Contact bookkeeping per pair of colliders, keyed by their serials.
+struct PairState {
+    bool touching = false;
+    int seen = -1;  // substep counter when last present
+};
+
+struct ContactEvent {
+    Ref<Collider> a, b;
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 0, 0};       // from b towards a
+    Vec3 relativeVelocity{0, 0, 0};  // of b's point seen from a's
+};
+
+struct PhysicsWorld::Impl {
+    Impl(PhysicsWorld& p, World& w) : self(p), world(w) {}
+    PhysicsWorld& self;
+    World& world;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<DynamicsWorld> dynamics;
+
+    std::vector<RigidBody*> bodies;
+    std::vector<Collider*> colliders;
+    std::vector<ConfigurableJoint*> joints;
+    std::vector<RigidBody*> writeOrder;
+    std::uint64_t nextSerial = 1;
+    bool ownersDirty = false;
+    bool aabbsStale = false;
+    Vec3 appliedGravity{0, 0, 0};
+    float substepLength = 0.005f;
+
+    std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> pairs;
+    std::vector<ContactEvent> events;
+    int substepCounter = 0;
+
+    void createWorld();
+    void destroyWorld();
+
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addJoint(ConfigurableJoint& j);
+    void removeJoint(ConfigurableJoint& j);
+
+    // Brings Bullet up to date with the components: owners, shapes, static placements.
+    void flush();
+    void resolveOwners();
+    void rebuildBody(RigidBody& b);
+    void refreshBodyShape(RigidBody& b);
+    void placeStatic(Collider& c, bool force);
+    void attachStatic(Collider& c);
+    void detachStatic(Collider& c);
+    void updateBodyFlags(RigidBody& b);
+    void applyCenterOfMass(RigidBody& b, const Vec3& comBody);
+    void shiftOrigin(RigidBody& b, const btVector3& d);
+    void dropContacts(btCollisionObject& o);
+
+    void syncFromNodes();
+    void writeToNodes();
+    void updateJoints();
+    void buildJoint(ConfigurableJoint& j, RigidBody& own, RigidBody* connected);
+    void releaseJoint(ConfigurableJoint& j);
+    void configureJoint(ConfigurableJoint& j);
+    void projectJoints();
+    void step(float dt);
+    void beforeSolve();
+    void deliverContacts();
+
+    Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+    btTransform colliderWorld(const Collider& c) const;
+    static int depthOf(const Node& n);
+};
+
+// Our Bullet world: steps one substep at a time and lets us see contacts before they are solved.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                  PhysicsWorld::Impl& owner)
+        : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
+
+    void singleStep(btScalar h) {
+        applyGravity();
+        internalSingleStepSimulation(h);
+        clearForces();
+    }
+
+protected:
+    void solveConstraints(btContactSolverInfo& info) override {
+        owner_.beforeSolve();
+        btDiscreteDynamicsWorld::solveConstraints(info);
+    }
+
+private:
+    PhysicsWorld::Impl& owner_;
+};
+
+}  // namespace dl
