@@ -99,11 +99,11 @@ float shadowAt(vec3 world, vec3 n) {
     if (c.z >= 1.0 || any(lessThan(c.xy, vec2(0.0))) || any(greaterThan(c.xy, vec2(1.0)))) return 1.0;
     float ref = c.z - 0.0004;
     vec2 texel = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel * 1.25, ref));
-    float s = sum / 9.0;
+    // Four bilinear comparisons, each already a 2x2 filter: a soft 4x4 footprint.
+    float s = 0.25 * (texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * texel, ref)) +
+                      texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * texel, ref)) +
+                      texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * texel, ref)) +
+                      texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * texel, ref)));
     // Fade out towards the edge of the shadowed region so its border never shows.
     float d = length(world - uShadowCentre) / uShadowRadius;
     return mix(s, 1.0, smoothstep(0.8, 1.0, d));
@@ -124,7 +124,7 @@ void main() {
     vec3 l = -uSunDir;
     vec3 v = normalize(uCamPos - vWorld);
     float ndl = max(dot(n, l), 0.0);
-    float sh = shadowAt(vWorld, normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0));
+    float sh = ndl > 0.0 ? shadowAt(vWorld, normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0)) : 1.0;
     vec3 h = normalize(l + v);
     float specPow = exp2(1.0 + uGloss * 10.0);
     float fres = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
@@ -476,7 +476,7 @@ struct Renderer::Impl {
         samples = s;
         glGenRenderbuffers(1, &msColor);
         glBindRenderbuffer(GL_RENDERBUFFER, msColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA16F, w, h);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_R11F_G11F_B10F, w, h);
         glGenRenderbuffers(1, &msDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
@@ -488,7 +488,7 @@ struct Renderer::Impl {
             log::error("Renderer: the scene buffer is incomplete");
         glGenTextures(1, &resolveTex);
         glBindTexture(GL_TEXTURE_2D, resolveTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R11F_G11F_B10F, w, h, 0, GL_RGB, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -644,9 +644,10 @@ void Renderer::render(World& world) {
         sunColor = toLinear(scene.light->color) * scene.light->intensity * 3.0f;
         shadows = scene.light->shadows;
     }
+    if (settings.shadowDistance <= 0) shadows = false;
     const Vec3 clear = toLinear(Vec3(cam.clearColor));
-    const Vec3 skyHorizon = glm::mix(clear, Vec3(1.0f), 0.35f) * 1.15f;
-    const Vec3 skyZenith = clear * Vec3(0.55f, 0.7f, 1.0f) * 0.9f;
+    const Vec3 skyHorizon = glm::mix(clear, Vec3(1.0f), 0.25f) * 1.05f;
+    const Vec3 skyZenith = clear * Vec3(0.45f, 0.62f, 1.0f) * 0.85f;
     const Vec3 groundColor = settings.ambientGround * 0.9f;
 
     // Gather what is drawn.
@@ -825,7 +826,7 @@ void Renderer::render(World& world) {
             glBindBuffer(GL_ARRAY_BUFFER, I.textVbo);
             for (TextLabel* label : scene.labels) {
                 if (label->text.empty()) continue;
-                auto verts = I.font.layout(parseRichText(label->text, label->color, label->richText), label->characterSize);
+                auto verts = I.font.layout(labelChars(label->text, label->color, label->richText), label->characterSize);
                 if (verts.empty()) continue;
                 glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(GlyphVertex)), verts.data(), GL_STREAM_DRAW);
                 I.text.set("uMvp", viewProj * label->transform().localToWorldMatrix());

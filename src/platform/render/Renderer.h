@@ -13,7 +13,7 @@
 namespace dl {
 
 struct RenderSettings {
-    float shadowDistance = 60;      // metres from the camera the sun's shadows reach
+    float shadowDistance = 60;      // metres from the camera the sun's shadows reach; 0: none
     int shadowMapSize = 2048;
     float fogDensity = 0.0035f;     // per metre, squared-exponential
     float fogStart = 25;            // metres clear of fog

@@ -53,6 +53,19 @@ Node* part(Node* parent, const char* name, MeshPtr mesh, MaterialPtr material, V
     return n;
 }
 
+// Circles the bike slowly so a run of frames sees it from every side.
+class Orbit : public Behaviour {
+public:
+    Vec3 target{0, 1.0f, 3.2f};
+    float radius = 4.0f, height = 2.3f, degreesPerSecond = 20, startDegrees = 220;
+    void frameTick() override {
+        float a = (startDegrees + degreesPerSecond * float(world().time().time)) * kDeg2Rad;
+        Vec3 p = target + Vec3(std::sin(a) * radius, height - target.y, std::cos(a) * radius);
+        transform().setPosition(p);
+        transform().setRotation(lookRotation(glm::normalize(target - p)));
+    }
+};
+
 float hills(float x, float z) {
     float h = 2.5f * std::sin(x * 0.045f) * std::cos(z * 0.038f) + 1.2f * std::sin(x * 0.11f + z * 0.07f);
     // Flat pad where the bike stands.
@@ -67,7 +80,7 @@ void build(World& world) {
     sun->transform().setLocalRotation(lookRotation(glm::normalize(Vec3(-0.5f, -0.72f, 0.48f))));
     sun->addComponent<Light>();
 
-    auto ground = mat("Grass", {0.46f, 0.62f, 0.30f, 1}, 0.15f);
+    auto ground = mat("Grass", {0.40f, 0.58f, 0.26f, 1}, 0.15f);
     ground->setMainTexture(makeNoiseTexture(256, {0.78f, 0.86f, 0.66f, 1}, {1.0f, 1.0f, 0.95f, 1}, 7));
     ground->setTexture("_BumpMap", makeNoiseNormalMap(256, 2.0f, 7));
     ground->mainTextureScale = {0.2f, 0.2f};
@@ -122,8 +135,7 @@ void build(World& world) {
     label->characterSize = 0.25f;
 
     Node* camNode = root->createChild("Camera");
-    camNode->transform().setLocalPosition({2.2f, 2.3f, -2.5f});
-    camNode->transform().setLocalRotation(lookRotation(glm::normalize(Vec3(0, 1.0f, 3.2f) - Vec3(2.2f, 2.3f, -2.5f))));
+    camNode->addComponent<Orbit>()->frameTick();
     auto* cam = camNode->addComponent<Camera>();
     cam->fieldOfView = 55;
     cam->nearClip = 0.1f;

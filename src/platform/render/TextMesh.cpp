@@ -3,47 +3,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <imgui/imstb_truetype.h>
 
 #include "platform/engine/Log.h"
+#include "platform/ui/RichText.h"
 
 namespace dl {
 namespace {
-
-bool parseHexColor(std::string_view s, Vec4& out) {
-    if (s.empty() || s[0] != '#' || (s.size() != 7 && s.size() != 9)) return false;
-    unsigned v[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-        unsigned byte = 0;
-        for (std::size_t k = 1 + i; k < 3 + i; ++k) {
-            char c = s[k];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-            if (d < 0) return false;
-            byte = byte * 16 + unsigned(d);
-        }
-        v[i / 2] = byte;
-    }
-    out = Vec4(v[0], v[1], v[2], v[3]) / 255.0f;
-    return true;
-}
-
-bool namedColor(std::string_view s, Vec4& out) {
-    static const std::map<std::string_view, Vec4> names = {
-        {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},      {"red", {1, 0, 0, 1}},
-        {"green", {0, 0.5f, 0, 1}},     {"lime", {0, 1, 0, 1}},       {"blue", {0, 0, 1, 1}},
-        {"yellow", {1, 0.92f, 0.016f, 1}}, {"cyan", {0, 1, 1, 1}},    {"magenta", {1, 0, 1, 1}},
-        {"orange", {1, 0.65f, 0, 1}},   {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"purple", {0.5f, 0, 0.5f, 1}},
-    };
-    auto it = names.find(s);
-    if (it == names.end()) return false;
-    out = it->second;
-    return true;
-}
 
 // One UTF-8 code point from s at i (advancing i); malformed bytes read as themselves.
 char32_t nextCodePoint(std::string_view s, std::size_t& i) {
@@ -62,42 +31,16 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
-std::vector<RichChar> parseRichText(std::string_view text, const Vec4& baseColor, bool richText) {
+std::vector<RichChar> labelChars(std::string_view text, const Vec4& baseColor, bool richText) {
     std::vector<RichChar> out;
-    std::vector<Vec4> colors{baseColor};
-    int bold = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (richText && text[i] == '<') {
-            std::size_t close = text.find('>', i);
-            if (close != std::string_view::npos) {
-                std::string_view tag = text.substr(i + 1, close - i - 1);
-                bool known = true;
-                Vec4 c;
-                if (tag.starts_with("color=")) {
-                    std::string_view v = tag.substr(6);
-                    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
-                    if (parseHexColor(v, c) || namedColor(v, c)) colors.push_back(c);
-                    else known = false;
-                } else if (tag == "/color") {
-                    if (colors.size() > 1) colors.pop_back();
-                } else if (tag == "b") {
-                    ++bold;
-                } else if (tag == "/b") {
-                    if (bold) --bold;
-                } else if (tag == "i" || tag == "/i" || tag == "/size" || tag.starts_with("size=")) {
-                } else {
-                    known = false;
-                }
-                if (known) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        char32_t cp = nextCodePoint(text, i);
-        out.push_back({cp, colors.back(), bold > 0});
+    auto add = [&](std::string_view run, const Vec4& color, bool bold) {
+        for (std::size_t i = 0; i < run.size();) out.push_back({nextCodePoint(run, i), color, bold});
+    };
+    if (!richText) {
+        add(text, baseColor, false);
+        return out;
     }
+    for (const ui::TextRun& run : ui::parseRichText(text, baseColor, false)) add(run.text, run.color, run.bold);
     return out;
 }
 

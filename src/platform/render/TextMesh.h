@@ -13,9 +13,8 @@ struct RichChar {
     Vec4 color;
     bool bold;
 };
-// Strips <color=#rrggbb[aa]>/<color=name>, </color>, <b>, </b>, <i>, </i>, <size=..> tags; unknown
-// or broken tags stay as text, so a player's name shows as they typed it.
-std::vector<RichChar> parseRichText(std::string_view text, const Vec4& baseColor, bool richText = true);
+// The characters of a label's text (UTF-8, rich-text tags applied as the UI applies them).
+std::vector<RichChar> labelChars(std::string_view text, const Vec4& baseColor, bool richText = true);
 
 struct GlyphVertex {
     Vec3 position;  // label-local metres, x right, y up, centred on the label
