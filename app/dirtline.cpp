@@ -12,7 +12,6 @@
 
 #include "CommandLine.h"
 #include "Session.h"
-#include "content/FlowScenes.h"
 #include "content/GameSetup.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"
@@ -155,7 +154,6 @@ int main(int argc, char** argv) {
         world.setProfile(profile.get());
         // Everything the game installs, in one place.
         setupGameWorld(world);
-        registerFlowScenes(world);
         registerShowcaseScene(world);
         installRenderer(world, window);
         UiLayer ui(world, window);

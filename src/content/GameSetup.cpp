@@ -1,5 +1,6 @@
 #include "content/GameSetup.h"
 
+#include "content/FlowScenes.h"
 #include "content/Maps.h"
 #include "content/VehicleTemplates.h"
 #include "flow/seloflinemap.h"
@@ -39,6 +40,7 @@ void setupGameWorld(World& world) {
     if (!PhysicsWorld::of(world)) PhysicsWorld::install(world);
     vehicleHooks(world);
     world.registerScene("Game", buildGameScene);
+    registerFlowScenes(world);
 }
 
 }  // namespace dl

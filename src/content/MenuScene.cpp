@@ -53,7 +53,8 @@ Node* buildPauseUi(World& world) {
     auto* pm = root->addComponent<PauseMenu>();
     Ref<PauseMenu> ref = pm;
 
-    Button* pauseButton = uib::button(*root, "pause", "", {{0.5f, 0}, {0.5f, 0}, {0, 24}, {130, 130}}, "pause");
+    // Top left: the top centre carries the gear and speed, the top right the view button.
+    Button* pauseButton = uib::button(*root, "pause", "", {{0, 0}, {0, 0}, {40, 40}, {130, 130}}, "pause");
     pauseButton->onClick.add([ref] {
         if (ref) ref->Pause();
     });

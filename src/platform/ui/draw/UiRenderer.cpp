@@ -289,7 +289,7 @@ struct UiRenderer::Impl {
         const Vec4 labelColor = btn.labelColor * Vec4(1, 1, 1, labelAlpha);
         const float m = std::min(b.w(), b.h());
         if (!btn.icon.empty() && (btn.label.empty() || childText)) {
-            drawIcon(btn.icon, b.centre(), m * 0.46f, fg);
+            drawIcon(btn.icon, b.centre(), m * 0.4f, fg);
         } else if (!btn.icon.empty()) {
             // Icon to the left of the label.
             const float iconSize = std::min(m * 0.42f, btn.fontSize * s * 0.8f);
