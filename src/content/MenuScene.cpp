@@ -66,9 +66,9 @@ Node* buildPauseUi(World& world) {
     panel->getComponent<Image>()->raycastTarget = true;  // the ride's controls below stay untouched
     pm->pauseMenuUI = panel;
 
-    uib::panel(*panel, "Frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 820}}, {0.1f, 0.11f, 0.14f, 0.95f})
+    uib::panel(*panel, "Frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 860}}, {0.1f, 0.11f, 0.14f, 0.97f})
         ->cornerRadius = 32;
-    uib::label(*panel, "Title", "<b>PAUSED</b>", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {700, 120}}, 84)
+    uib::label(*panel, "Title", "<b>PAUSED</b>", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -330}, {700, 120}}, 84)
         ->color = {1, 0.62f, 0.15f, 1};
     struct Entry {
         const char* name;
@@ -82,7 +82,7 @@ Node* buildPauseUi(World& world) {
         {"menu", "MENU", "menu", &PauseMenu::LoadMenu},
         {"quit", "QUIT", "", &PauseMenu::QuitGame},
     };
-    float y = -150;
+    float y = -200;
     for (const auto& e : entries) {
         Button* b = uib::button(*panel, e.name, e.label, {{0.5f, 0.5f}, {0.5f, 0}, {0, y}, {560, 120}}, e.icon);
         b->fontSize = 48;
@@ -90,7 +90,7 @@ Node* buildPauseUi(World& world) {
         b->onClick.add([ref, op] {
             if (ref) (ref.get()->*op)();
         });
-        y += 150;
+        y += 145;
     }
     panel->setActive(false);
     return root;
