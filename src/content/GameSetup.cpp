@@ -2,6 +2,7 @@
 
 #include "content/FlowScenes.h"
 #include "content/Maps.h"
+#include "content/RideViews.h"
 #include "content/VehicleTemplates.h"
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
@@ -34,11 +35,13 @@ void buildGameScene(World& world) {
     ob->quad = vehicleTemplate("QUAD");
     ob->kart = vehicleTemplate("KART");
     world.addRoot(std::move(owned));
+    addRideViewsForRide(world);
 }
 
 void setupGameWorld(World& world) {
     if (!PhysicsWorld::of(world)) PhysicsWorld::install(world);
     vehicleHooks(world);
+    installRider(world);
     world.registerScene("Game", buildGameScene);
     registerFlowScenes(world);
 }

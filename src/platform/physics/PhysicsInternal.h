@@ -107,7 +107,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<JointSolver> solver;
     std::unique_ptr<DynamicsWorld> dynamics;
 
     std::vector<RigidBody*> bodies;
