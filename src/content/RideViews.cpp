@@ -142,15 +142,18 @@ RideViews addRideViews(World& world, Node& root) {
     addButton(*v.hud, "view", "VIEW", {1, 0}, {-40, 40}, {170, 90})->onPress.add([view] { view->Changecam(); });
 
     v.crashPanel = v.hud->createChild("CrashPanel");
+    // Small and high, so the tumble stays in view behind it.
     auto* panel = v.crashPanel->addComponent<Image>();
-    panel->size = {720, 380};
+    panel->anchor = panel->pivot = {0.5f, 0};
+    panel->offset = {0, 130};
+    panel->size = {520, 250};
     panel->color = {0.05f, 0.05f, 0.07f, 0.85f};
     auto* title = v.crashPanel->createChild("Title")->addComponent<Text>();
     title->text = "<b>CRASHED!</b>";
-    title->fontSize = 72;
-    title->anchor = {0.5f, 0.3f};
-    title->size = {600, 110};
-    v.retry = addButton(*v.crashPanel, "retry", "RETRY", {0.5f, 0.75f}, {0, 0}, {320, 110});
+    title->fontSize = 56;
+    title->anchor = {0.5f, 0.27f};
+    title->size = {480, 90};
+    v.retry = addButton(*v.crashPanel, "retry", "RETRY", {0.5f, 0.72f}, {0, 0}, {280, 96});
     v.retry->normalColor = {0.95f, 0.55f, 0.1f, 0.9f};
     v.crashPanel->setActive(false);
     auto* shower = v.hud->addComponent<CrashPanel>();
@@ -173,23 +176,24 @@ RideViews addRideViews(World& world, Node& root) {
     Node* tricksNode = v.hud->createChild("Tricks");
     auto* tricks = tricksNode->addComponent<trickmov>();
     v.tricks = tricks;
-    auto trickButton = [&](Node& parent, const char* name, const char* label, float y) {
-        Button* b = addButton(parent, name, label, {1, 0.5f}, {-40, y}, {130, 130});
+    // A row under the view button, clear of the riding controls.
+    auto trickButton = [&](Node& parent, const char* name, const char* label, float x) {
+        Button* b = addButton(parent, name, label, {1, 0}, {x, 150}, {120, 120});
         auto* img = b->node().addComponent<Image>();
         img->size = b->size;
         return std::pair{b, img};
     };
-    auto [a, imgA] = trickButton(*tricksNode, "trickA", "A", -160);
+    auto [a, imgA] = trickButton(*tricksNode, "trickA", "A", -320);
     Node* bc = tricksNode->createChild("TricksBC");
-    auto [b, imgB] = trickButton(*bc, "trickB", "B", 0);
-    auto [c, imgC] = trickButton(*bc, "trickC", "C", 160);
+    auto [b, imgB] = trickButton(*bc, "trickB", "B", -180);
+    auto [c, imgC] = trickButton(*bc, "trickC", "C", -40);
     Node* bcLock = tricksNode->createChild("TricksBCLock");
-    for (auto [name, y] : {std::pair{"trickBLocked", 0.0f}, std::pair{"trickCLocked", 160.0f}}) {
+    for (auto [name, x] : {std::pair{"trickBLocked", -180.0f}, std::pair{"trickCLocked", -40.0f}}) {
         Node* n = bcLock->createChild(name);
         auto* img = n->addComponent<Image>();
-        img->anchor = img->pivot = {1, 0.5f};
-        img->offset = {-40, y};
-        img->size = {130, 130};
+        img->anchor = img->pivot = {1, 0};
+        img->offset = {x, 150};
+        img->size = {120, 120};
         img->sprite = "lock";
         img->color = {0.3f, 0.3f, 0.3f, 0.7f};
     }

@@ -343,6 +343,7 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
     Node* head = skel->findDescendant(bones::head);
     Node* fpv = head->createChild("FirstPersonView");
     fpv->transform().setLocalPosition({0, 0.10f, 0.17f});
+    fpv->transform().setLocalEulerAngles({12, 0, 0});  // the front of the bike in view
     auto* cam = fpv->addComponent<Camera>();
     cam->nearClip = 0.05f;
     cam->fieldOfView = 70;

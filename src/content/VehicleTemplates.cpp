@@ -76,19 +76,8 @@ Node* visualWheel(Node& parent, const std::string& name, const Vec3& pos, float 
     return w;
 }
 
-Button* pressButton(Node& canvas, const std::string& name, const std::string& label, Vec2 offset, Vec2 size) {
-    Node* n = canvas.createChild(name);
-    auto* b = n->addComponent<Button>();
-    b->anchor = {1, 1};
-    b->pivot = {1, 1};
-    b->offset = offset;
-    b->size = size;
-    b->label = label;
-    return b;
-}
-
-MobileButtonHandler* driveButton(Node& canvas, const std::string& name, const std::string& label, Vec2 anchor,
-                                 Vec2 offset, Vec2 size, int direction) {
+// A button placed by its corner `anchor` of the screen (the pivot sits on the same corner).
+Button* button(Node& canvas, const std::string& name, const std::string& label, Vec2 anchor, Vec2 offset, Vec2 size) {
     Node* n = canvas.createChild(name);
     auto* b = n->addComponent<Button>();
     b->anchor = anchor;
@@ -96,7 +85,16 @@ MobileButtonHandler* driveButton(Node& canvas, const std::string& name, const st
     b->offset = offset;
     b->size = size;
     b->label = label;
-    auto* h = n->addComponent<MobileButtonHandler>();
+    return b;
+}
+
+Button* pressButton(Node& canvas, const std::string& name, const std::string& label, Vec2 offset, Vec2 size) {
+    return button(canvas, name, label, {1, 1}, offset, size);
+}
+
+MobileButtonHandler* driveButton(Node& canvas, const std::string& name, const std::string& label, Vec2 anchor,
+                                 Vec2 offset, Vec2 size, int direction) {
+    auto* h = button(canvas, name, label, anchor, offset, size)->node().addComponent<MobileButtonHandler>();
     h->direction = direction;
     return h;
 }
