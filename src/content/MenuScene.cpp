@@ -99,7 +99,8 @@ Node* buildPauseUi(World& world) {
 void registerFlowScenes(World& world) {
     world.registerScene("Menu", buildMenuScene);
     world.addSceneHook([](World& w) {
-        if (w.sceneName() == "Game") buildPauseUi(w);
+        // Once per ride, even if the set-up ran twice.
+        if (w.sceneName() == "Game" && !w.find("PauseCanvas")) buildPauseUi(w);
     });
 }
 
