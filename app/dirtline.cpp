@@ -14,6 +14,7 @@
 #include "Session.h"
 #include "content/FlowScenes.h"
 #include "content/GameSetup.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/SqliteProfileStore.h"
@@ -158,6 +159,8 @@ int main(int argc, char** argv) {
         registerFlowScenes(world);
         registerShowcaseScene(world);
         installRenderer(world, window);
+        // Scripted runs stay silent and repeatable; the mixer still mixes.
+        AudioMixer::install(world, win.scripted() ? AudioDeviceKind::Null : AudioDeviceKind::Sdl);
         UiLayer ui(world, window);
         if (!ui.ok()) log::error("The UI could not start; the game runs without it");
 
