@@ -13,6 +13,7 @@
 #include "CommandLine.h"
 #include "Session.h"
 #include "content/GameSetup.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/SqliteProfileStore.h"
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
         setupGameWorld(world);
         registerShowcaseScene(world);
         installRenderer(world, window);
+        // Scripted runs stay silent and repeatable; the mixer still mixes.
+        AudioMixer::install(world, win.scripted() ? AudioDeviceKind::Null : AudioDeviceKind::Sdl);
         UiLayer ui(world, window);
         if (!ui.ok()) log::error("The UI could not start; the game runs without it");
 

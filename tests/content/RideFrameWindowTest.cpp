@@ -16,12 +16,7 @@ namespace {
 
 TEST(RideFrameWindow, TheVehicleIsDrawnNearTheMiddleOfTheFrame) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
-    WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    o.vsync = false;
-    Window window(o);
+    Window window(WindowOptions::offscreen(1280, 720));
     ASSERT_TRUE(window.isOpen()) << window.error();
     World world;
     setupGameWorld(world);

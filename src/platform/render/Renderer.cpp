@@ -611,6 +611,7 @@ void Renderer::sceneUnloaded(World&) {
 void Renderer::render(World& world) {
     stats_ = {};
     Impl& I = *impl_;
+    const RenderSettings settings = forQuality(this->settings, world.qualityLevel);
     if (!window_.isOpen() || !I.ok) return;
     if (++I.frames % 300 == 0) I.sweep();
 
@@ -854,6 +855,18 @@ void Renderer::render(World& world) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+RenderSettings forQuality(const RenderSettings& s, int qualityLevel) {
+    RenderSettings out = s;
+    if (qualityLevel <= 0) {
+        out.msaaSamples = 0;
+        out.shadowMapSize = std::min(s.shadowMapSize, 1024);
+        out.shadowDistance = std::min(s.shadowDistance, 40.f);
+    } else if (qualityLevel == 1) {
+        out.msaaSamples = std::min(s.msaaSamples, 2);
+    }
+    return out;
 }
 
 Renderer* installRenderer(World& world, Window& window) {

@@ -23,6 +23,10 @@ struct RenderSettings {
     int msaaSamples = 4;
 };
 
+// What a World's quality level leaves of the settings: 0 low (no multisampling, a 1024 shadow map
+// over 40 m), 1 medium (2x multisampling), 2 and above everything as set.
+RenderSettings forQuality(const RenderSettings& settings, int qualityLevel);
+
 struct RenderStats {
     int drawCalls = 0;
     int shadowDrawCalls = 0;
@@ -44,7 +48,7 @@ public:
     void render(World& world) override;
     void sceneUnloaded(World& world) override;
 
-    RenderSettings settings;
+    RenderSettings settings;  // as at the highest quality level; see forQuality
     const RenderStats& stats() const { return stats_; }
 
 private:

@@ -21,6 +21,16 @@ struct WindowOptions {
     bool fullscreen = false;  // desktop fullscreen; F11 toggles
     bool vsync = true;
     bool hidden = false;      // tests and screenshots need no visible window
+    // A fixed-size, hidden window without vsync, for tests and benchmarks.
+    static WindowOptions offscreen(int width, int height) {
+        WindowOptions o;
+        o.width = width;
+        o.height = height;
+        o.resizable = false;
+        o.vsync = false;
+        o.hidden = true;
+        return o;
+    }
 };
 
 // RGBA pixels, row 0 at the top.

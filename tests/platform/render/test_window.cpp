@@ -21,12 +21,7 @@ struct WindowFixture : ::testing::Test {
     std::unique_ptr<Window> window;
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
-        WindowOptions o;
-        o.width = 640;
-        o.height = 360;
-        o.hidden = true;
-        o.vsync = false;
-        window = std::make_unique<Window>(o);
+        window = std::make_unique<Window>(WindowOptions::offscreen(640, 360));
         ASSERT_TRUE(window->isOpen()) << window->error();
     }
 };
