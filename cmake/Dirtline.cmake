@@ -1,12 +1,15 @@
-# dirtline_library(NAME DIR... DEPS lib...)
+# dirtline_library(NAME DIRS dir... DEPS lib... [EXCLUDE dir...])
 # One static library per subsystem, from every .cpp under its folders, so adding a source file
 # needs no edit here. A folder with no sources yet becomes an interface library.
 function(dirtline_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

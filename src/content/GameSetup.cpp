@@ -1,5 +1,6 @@
 #include "content/GameSetup.h"
 
+#include "content/FlowScenes.h"
 #include "content/Maps.h"
 #include "content/RideViews.h"
 #include "content/VehicleSound.h"
@@ -43,6 +44,7 @@ void setupGameWorld(World& world) {
     vehicleHooks(world).add(addVehicleSound);
     installRider(world);
     world.registerScene("Game", buildGameScene);
+    registerFlowScenes(world);
 }
 
 }  // namespace dl

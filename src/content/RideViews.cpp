@@ -139,21 +139,21 @@ RideViews addRideViews(World& world, Node& root) {
     v.hud = world.createRoot("RideHud");
     v.hud->addComponent<Canvas>()->sortOrder = 1;
     pppcam* view = v.view;
-    addButton(*v.hud, "view", "VIEW", {1, 0}, {-40, 40}, {170, 90})->onPress.add([view] { view->Changecam(); });
+    addButton(*v.hud, "view", "VIEW", {1, 0}, {-40, 40}, {190, 120})->onPress.add([view] { view->Changecam(); });
 
     v.crashPanel = v.hud->createChild("CrashPanel");
     // Small and high, so the tumble stays in view behind it.
     auto* panel = v.crashPanel->addComponent<Image>();
     panel->anchor = panel->pivot = {0.5f, 0};
     panel->offset = {0, 130};
-    panel->size = {520, 250};
+    panel->size = {560, 280};
     panel->color = {0.05f, 0.05f, 0.07f, 0.85f};
     auto* title = v.crashPanel->createChild("Title")->addComponent<Text>();
     title->text = "<b>CRASHED!</b>";
     title->fontSize = 56;
     title->anchor = {0.5f, 0.27f};
     title->size = {480, 90};
-    v.retry = addButton(*v.crashPanel, "retry", "RETRY", {0.5f, 0.72f}, {0, 0}, {280, 96});
+    v.retry = addButton(*v.crashPanel, "retry", "RETRY", {0.5f, 0.72f}, {0, 0}, {320, 120});
     v.retry->normalColor = {0.95f, 0.55f, 0.1f, 0.9f};
     v.crashPanel->setActive(false);
     auto* shower = v.hud->addComponent<CrashPanel>();
@@ -178,7 +178,8 @@ RideViews addRideViews(World& world, Node& root) {
     v.tricks = tricks;
     // A row under the view button, clear of the riding controls.
     auto trickButton = [&](Node& parent, const char* name, const char* label, float x) {
-        Button* b = addButton(parent, name, label, {1, 0}, {x, 150}, {120, 120});
+        Button* b = addButton(parent, name, label, {1, 0}, {x, 185}, {120, 120});
+        b->fontSize = 52;
         auto* img = b->node().addComponent<Image>();
         img->size = b->size;
         return std::pair{b, img};
@@ -192,7 +193,7 @@ RideViews addRideViews(World& world, Node& root) {
         Node* n = bcLock->createChild(name);
         auto* img = n->addComponent<Image>();
         img->anchor = img->pivot = {1, 0};
-        img->offset = {x, 150};
+        img->offset = {x, 185};
         img->size = {120, 120};
         img->sprite = "lock";
         img->color = {0.3f, 0.3f, 0.3f, 0.7f};

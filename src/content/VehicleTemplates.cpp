@@ -126,6 +126,14 @@ void buildControls(Node& root, MotoController& mc, VehicleParts& parts) {
     mc.up = driveButton(*canvasNode, "up", "UP", {1, 1}, {-60, -380}, {230, 130}, 1);
     parts.throttleButton = mc.forward->node().getComponent<Button>();
     parts.brakeButton = mc.backward->node().getComponent<Button>();
+    // Arrows read at a glance under a thumb; throttle and brake keep a hue of their own.
+    for (auto [h, icon] : {std::pair{mc.left, "left"}, std::pair{mc.right, "right"}}) {
+        auto* b = h->node().getComponent<Button>();
+        b->label.clear();
+        b->icon = icon;
+    }
+    parts.throttleButton->normalColor = {0.1f, 0.3f, 0.12f, 0.6f};
+    parts.brakeButton->normalColor = {0.35f, 0.08f, 0.08f, 0.6f};
 
     Node* joyNode = canvasNode->createChild("Joystick");
     auto* joy = joyNode->addComponent<Joystick>();

@@ -25,14 +25,19 @@ struct Mesh {
     // Box: size. Cylinder: radius = size.x / 2, height = size.y, along local y.
     // Sphere: diameter size.x. Capsule: radius = size.x / 2, height = size.y, along y.
     // Torus: major radius size.x, minor radius size.y, in the local x-z plane... axis along y.
-    // Terrain: extent size.x by size.z, `resolution` cells a side, heights from `height(x, z)`.
+    // Terrain: extent size.x by size.z centred on the node, `resolution` cells a side, heights
+    // from `height(x, z)` in the node's local coordinates.
     Vec3 size{1, 1, 1};
     int segments = 24;
     int resolution = 64;
     std::function<float(float x, float z)> height;
-    // Custom shapes, and the cache the renderer fills for procedural ones.
+    // Custom shapes, and the cache the renderer fills for procedural ones. Triangles wind so
+    // that cross(b - a, c - a) points out of the front face.
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Bump after changing a mesh's vertices or indices so the renderer uploads them again.
+    std::uint32_t version = 0;
+    bool doubleSided = false;  // drawn without back-face culling
 
     static std::shared_ptr<Mesh> box(const Vec3& size = {1, 1, 1}) { return make(Shape::Box, "box", size); }
     static std::shared_ptr<Mesh> cylinder(float radius, float height, int segments = 24) {

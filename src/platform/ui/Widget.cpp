@@ -16,12 +16,18 @@ Widget::Rect Widget::rect(Vec2 canvasSize) const {
             break;
         }
     }
+    if (fillParent) return parent;
     Rect r;
     r.w = size.x;
     r.h = size.y;
     r.x = parent.x + anchor.x * parent.w + offset.x - pivot.x * size.x;
     r.y = parent.y + anchor.y * parent.h + offset.y - pivot.y * size.y;
     return r;
+}
+
+Widget::Rect Widget::layoutRect() const {
+    const Canvas* c = node().getComponentInParent<Canvas>();
+    return rect(c ? c->layoutSize : Vec2{1920, 1080});
 }
 
 void Button::onPointerDown(const PointerEvent& e) {
@@ -35,9 +41,10 @@ void Button::onPointerUp(const PointerEvent& e) {
     auto it = std::find(pointers_.begin(), pointers_.end(), e.pointerId);
     if (it == pointers_.end()) return;
     pointers_.erase(it);
+    releasedInside = e.releasedInside;
     onRelease.invoke();
-    if (releasedInside && interactable) onClick.invoke();
-    releasedInside = false;
+    // A release delivered without a position (scripts, keys) counts as over the button.
+    if (e.releasedInside && interactable) onClick.invoke();
 }
 
 void Button::onDisable() {
@@ -45,7 +52,7 @@ void Button::onDisable() {
     while (!pointers_.empty()) {
         PointerEvent e;
         e.pointerId = pointers_.back();
-        releasedInside = false;
+        e.releasedInside = false;
         ui::pointerUp(node(), e);
         if (!pointers_.empty() && pointers_.back() == e.pointerId) pointers_.pop_back();
     }
@@ -57,8 +64,8 @@ void Toggle::setIsOn(bool on) {
     onValueChanged.invoke(on);
 }
 
-void Toggle::onPointerUp(const PointerEvent&) {
-    if (interactable) setIsOn(!isOn);
+void Toggle::onPointerUp(const PointerEvent& e) {
+    if (interactable && e.releasedInside) setIsOn(!isOn);
 }
 
 float Slider::clampValue(float v) const {
@@ -80,7 +87,7 @@ void Slider::onPointerDown(const PointerEvent& e) { onDrag(e); }
 
 void Slider::onDrag(const PointerEvent& e) {
     if (!interactable) return;
-    const Rect r = rect();
+    const Rect r = layoutRect();
     if (r.w <= 0) return;
     const float t = std::clamp((e.position.x - r.x) / r.w, 0.0f, 1.0f);
     setValue(minValue + t * (maxValue - minValue));
@@ -95,6 +102,16 @@ void Dropdown::setValue(int v) {
 
 void Dropdown::setValueWithoutNotify(int v) {
     value_ = options.empty() ? 0 : std::clamp(v, 0, int(options.size()) - 1);
+}
+
+Widget::Rect Dropdown::optionRect(int i) const {
+    Rect r = layoutRect();
+    r.y += r.h * float(i + 1);
+    return r;
+}
+
+void Dropdown::onPointerUp(const PointerEvent& e) {
+    if (interactable && e.releasedInside) expanded = !expanded;
 }
 
 void InputField::setText(const std::string& t) {
@@ -113,7 +130,7 @@ void Joystick::setValue(Vec2 v) {
 }
 
 void Joystick::follow(const PointerEvent& e) {
-    const Rect r = rect();
+    const Rect r = layoutRect();
     const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     const float radius = std::max(1.0f, 0.5f * std::min(r.w, r.h) * handleRange);
     Vec2 d = (e.position - centre) / radius;
@@ -151,6 +168,11 @@ void pointerDown(Node& node, const PointerEvent& e) {
 void pointerUp(Node& node, const PointerEvent& e) {
     for (auto& c : node.components())
         if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->onPointerUp(e);
+}
+void drag(Node& node, const PointerEvent& e) {
+    for (auto& c : node.components())
+        if (c->isActiveAndEnabled())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->onDrag(e);
 }
 }  // namespace ui
 

@@ -16,6 +16,7 @@ struct PointerEvent {
     int pointerId = 0;        // 0 the mouse, 1.. touch fingers, 100.. keys and pads acting as touches
     Vec2 position{0, 0};      // reference pixels, origin top left
     Vec2 delta{0, 0};
+    bool releasedInside = true;  // on pointer-up: whether it ended over the widget it went down on
 };
 
 // Any behaviour on a widget's node that implements this receives that widget's pointer events.
@@ -32,6 +33,9 @@ class Canvas : public Behaviour {
 public:
     Vec2 referenceResolution{1920, 1080};
     int sortOrder = 0;
+    // The screen in reference pixels, as the input system last laid it out: the reference
+    // resolution stretched to the window's aspect.
+    Vec2 layoutSize{1920, 1080};
 };
 
 class Widget : public Behaviour, public PointerHandler {
@@ -42,6 +46,7 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 offset{0, 0};
     Vec2 size{100, 100};
+    bool fillParent = false;    // covers its parent's rectangle (backgrounds, dimmers); ignores the above
     bool raycastTarget = true;  // takes pointer events
     bool interactable = true;
 
@@ -51,6 +56,8 @@ public:
         bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     };
     Rect rect(Vec2 canvasSize = {1920, 1080}) const;
+    // Its rectangle in its canvas's current layout.
+    Rect layoutRect() const;
 };
 
 class Text : public Widget {
@@ -83,14 +90,17 @@ public:
     Vec4 normalColor{0.1f, 0.1f, 0.12f, 0.55f};
     Vec4 pressedColor{0.95f, 0.55f, 0.1f, 0.8f};
     std::string label;  // drawn centred when no child Text says otherwise
-    std::string icon;
+    std::string icon;   // a named icon the drawing knows ("pause", "retry", "camera", "left"…)
+    float fontSize = 40;
+    Vec4 labelColor{1, 1, 1, 1};
+    float cornerRadius = 24;
     bool pressed() const { return !pointers_.empty(); }
 
     void onPointerDown(const PointerEvent& e) override;
     void onPointerUp(const PointerEvent& e) override;
     void onDisable() override;  // a hidden button lets go of its pointers
 
-    // Set by the input system just before onPointerUp: whether the pointer ended over this button.
+    // Whether the latest release ended over this button (the pointer-up event's flag).
     bool releasedInside = false;
 
 private:
@@ -130,6 +140,9 @@ public:
     void setValueWithoutNotify(int v);
     Event<int> onValueChanged;
     bool expanded = false;
+    // The open list: one row per option below the box, each as tall as the box.
+    Rect optionRect(int i) const;
+    void onPointerUp(const PointerEvent& e) override;  // a tap opens or closes the list
 
 private:
     int value_ = 0;
@@ -175,6 +188,7 @@ namespace ui {
 // input system, key bindings and the headless runner alike.
 void pointerDown(Node& node, const PointerEvent& e = {});
 void pointerUp(Node& node, const PointerEvent& e = {});
+void drag(Node& node, const PointerEvent& e);
 }  // namespace ui
 
 }  // namespace dl

@@ -1,0 +1,207 @@
+// Dirtline: the game in a window.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Session.h"
+#include "content/GameSetup.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ProfileStore.h"
+#include "platform/engine/SqliteProfileStore.h"
+#include "platform/engine/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ShowcaseScene.h"
+#include "platform/render/Window.h"
+#include "platform/ui/draw/UiRenderer.h"
+
+namespace {
+
+// The window's own options; the rest of the command line is the one the headless runner takes.
+struct WindowArgs {
+    std::string screenshot;
+    long frames = 0;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool sceneGiven = false;
+    bool profileGiven = false;
+    bool scripted() const { return !screenshot.empty() || frames > 0; }
+};
+
+const char* kWindowUsage =
+    "  --screenshot FILE  render the frames, write the last one as a PNG to FILE and exit\n"
+    "  --frames N         run N frames and exit (default 1 with --screenshot)\n"
+    "                     With either, every frame is 1/60 s of game time, so a run repeats\n"
+    "                     exactly, and the profile is a fresh temporary one unless --profile\n"
+    "                     is given; otherwise frames follow real time.\n"
+    "  --width W          window width (default 1280)\n"
+    "  --height H         window height (default 720)\n"
+    "  --fullscreen       start fullscreen (F11 toggles it while playing)\n"
+    "  --no-vsync         do not wait for the display between frames\n";
+
+std::string usage() {
+    // The shared options as the runner explains them, but for the two whose defaults differ here.
+    std::istringstream shared(dl::app::usage("dirtline", dl::app::kCommonOptions));
+    std::string text =
+        "usage: dirtline [options]\n\n"
+        "  --scene NAME       scene to start in (default \"Menu\"; \"RenderShowcase\" shows the\n"
+        "                     renderer by itself)\n"
+        "  --profile PATH     profile database to use (default: the player's own,\n"
+        "                     $XDG_DATA_HOME/dirtline/profile.db or ~/.local/share/dirtline/profile.db)\n";
+    std::string line;
+    std::getline(shared, line);  // its usage line
+    bool skip = false;
+    while (std::getline(shared, line)) {
+        if (line.empty()) continue;
+        if (line.rfind("  --", 0) == 0) skip = line.rfind("  --scene", 0) == 0 || line.rfind("  --profile", 0) == 0;
+        if (!skip) text += line + "\n";
+    }
+    return text + kWindowUsage + "  --help             this text\n";
+}
+
+// Takes the window's options out of argv; what is left goes to the shared parser.
+bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char*>& rest, std::string& error) {
+    rest.push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto number = [&](long min, long& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            std::string v = argv[++i];
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < min) {
+                error = a + ": '" + v + "' is not a whole number of at least " + std::to_string(min);
+                return false;
+            }
+            out = n;
+            return true;
+        };
+        long n = 0;
+        if (a == "--screenshot") {
+            if (i + 1 >= argc) {
+                error = a + " needs a file name";
+                return false;
+            }
+            w.screenshot = argv[++i];
+        } else if (a == "--frames") {
+            if (!number(1, w.frames)) return false;
+        } else if (a == "--width" || a == "--height") {
+            if (!number(64, n)) return false;
+            (a == "--width" ? w.width : w.height) = int(n);
+        } else if (a == "--fullscreen") {
+            w.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            w.vsync = false;
+        } else {
+            w.sceneGiven |= a == "--scene";
+            w.profileGiven |= a == "--profile";
+            rest.push_back(argv[i]);
+        }
+    }
+    if (!w.screenshot.empty() && w.frames == 0) w.frames = 1;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace dl;
+    WindowArgs win;
+    std::vector<const char*> rest;
+    app::Options options;
+    std::string error;
+    if (!takeWindowArgs(argc, argv, win, rest, error) ||
+        !app::parseCommandLine(int(rest.size()), rest.data(), app::kCommonOptions, options, error)) {
+        std::cerr << "dirtline: " << error << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << usage();
+        return 0;
+    }
+    // The player's own profile, unless a script runs us: a screenshot must not change it.
+    if (!win.profileGiven && !win.scripted()) {
+        options.profile = defaultProfilePath().string();
+        log::setFile(logPathBeside(options.profile).string());
+    }
+    auto profile = app::openProfile(options);
+
+    WindowOptions wo;
+    wo.width = win.width;
+    wo.height = win.height;
+    wo.fullscreen = win.fullscreen;
+    wo.vsync = win.vsync && !win.scripted();  // scripted runs go as fast as they can
+    Window window(wo);
+    if (!window.isOpen()) {
+        std::cerr << "dirtline: cannot open the game window: " << window.error() << "\n";
+        return 1;
+    }
+
+    int exitCode = 0;
+    {
+        World world;
+        world.setProfile(profile.get());
+        // Everything the game installs, in one place.
+        setupGameWorld(world);
+        registerShowcaseScene(world);
+        installRenderer(world, window);
+        // Scripted runs stay silent and repeatable; the mixer still mixes.
+        AudioMixer::install(world, win.scripted() ? AudioDeviceKind::Null : AudioDeviceKind::Sdl);
+        UiLayer ui(world, window);
+        if (!ui.ok()) log::error("The UI could not start; the game runs without it");
+
+        std::string start = win.sceneGiven ? options.scene : world.hasScene("Menu") ? "Menu" : "Game";
+        if (!world.hasScene(start)) {
+            std::cerr << "dirtline: unknown scene '" << start << "'\n";
+            return 2;
+        }
+        app::applyOptions(world, options);
+        world.loadSceneNow(start);
+        app::InputScript script(options.inputs);
+        if (!script.resolve(world, error)) {
+            std::cerr << "dirtline: " << error << "\n";
+            return 2;
+        }
+
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        for (long frame = 1; !world.quitRequested(); ++frame) {
+            window.pumpEvents(&world);
+            float dt = 1.0f / 60.0f;
+            if (!win.scripted()) {
+                auto now = Clock::now();
+                dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+            }
+            script.apply(world, world.time().time);
+            world.advanceFrame(dt);
+            window.drawOverlays();
+            if (win.scripted() && frame >= win.frames) {
+                if (!win.screenshot.empty() && !window.saveScreenshot(win.screenshot)) exitCode = 1;
+                break;
+            }
+            window.swap();
+            // The target frame rate caps us where vsync is off or missing.
+            const int target = world.time().targetFrameRate;
+            if (!win.scripted() && target > 0) {
+                auto due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+                if (Clock::now() < due) std::this_thread::sleep_until(due);
+            }
+        }
+        profile->flush();
+        world.setProfile(nullptr);
+    }
+    return exitCode;
+}

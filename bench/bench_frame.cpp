@@ -1,0 +1,130 @@
+// A full frame of the ride at 1280 x 720 in a real window: simulation (the World's frame without
+// drawing), rendering (the 3D scene, flushed to the GPU) and the whole frame with the HUD and the
+// swap. Run it under Xvfb: xvfb-run -a -s "-screen 0 1280x720x24" build/bin/bench_frame
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "Session.h"
+#include "content/GameSetup.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/draw/UiRenderer.h"
+#include "profile/ProfileKeys.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// Map 5 on the SMX with the throttle held, as a player rides it; back to the start every
+// ten seconds so the vehicle stays on the track.
+struct RideRig {
+    std::unique_ptr<dl::Window> window;
+    std::unique_ptr<dl::World> world;
+    std::unique_ptr<dl::UiLayer> ui;
+    std::unique_ptr<dl::app::InputScript> script;
+    dl::Renderer* renderer = nullptr;
+    long framesSinceStart = 0;
+    bool ok = false;
+
+    RideRig() {
+        if (!std::getenv("DISPLAY")) return;
+        auto o = dl::WindowOptions::offscreen(1280, 720);
+        o.hidden = false;
+        window = std::make_unique<dl::Window>(o);
+        if (!window->isOpen()) return;
+        world = std::make_unique<dl::World>();
+        dl::setupGameWorld(*world);
+        renderer = dl::installRenderer(*world, *window);
+        ui = std::make_unique<dl::UiLayer>(*world, *window);
+        ok = renderer->ok() && restart();
+    }
+
+    bool restart() {
+        dl::profile::keys::mapacode.set(world->profile(), 5);
+        if (!world->loadSceneNow("Game")) return false;
+        dl::app::ScriptedInput press;
+        press.button = "forward";
+        script = std::make_unique<dl::app::InputScript>(std::vector{press});
+        std::string error;
+        if (!script->resolve(*world, error)) return false;
+        framesSinceStart = 0;
+        // Warm up: shaders compiled, meshes and textures uploaded, the vehicle rolling.
+        for (int i = 0; i < 30; ++i) frame();
+        glFinish();
+        return true;
+    }
+
+    void frame() {
+        script->apply(*world, world->time().time);
+        world->advanceFrame(kDt);
+        ++framesSinceStart;
+    }
+
+    void keepOnTrack(benchmark::State& state) {
+        if (framesSinceStart < 600) return;
+        state.PauseTiming();
+        restart();
+        state.ResumeTiming();
+    }
+};
+
+RideRig& rig() {
+    static RideRig r;
+    return r;
+}
+
+bool ready(benchmark::State& state) {
+    if (rig().ok) return true;
+    state.SkipWithError("needs a display (run under xvfb-run) and the ride scene");
+    return false;
+}
+
+void BM_FrameSimulation(benchmark::State& state) {
+    if (!ready(state)) return;
+    auto& r = rig();
+    r.world->removeSystem(r.renderer);
+    for (auto _ : state) {
+        r.frame();
+        r.keepOnTrack(state);
+    }
+    r.world->addSystem(r.renderer);
+}
+
+// Argument: 0 as shipped, 1 without multisampling, 2 without the shadow map (what each costs).
+void BM_FrameRendering(benchmark::State& state) {
+    if (!ready(state)) return;
+    auto& r = rig();
+    const dl::RenderSettings saved = r.renderer->settings;
+    if (state.range(0) == 1) r.renderer->settings.msaaSamples = 0;
+    if (state.range(0) == 2) r.renderer->settings.shadowDistance = 0;
+    for (auto _ : state) {
+        r.renderer->render(*r.world);
+        glFinish();
+    }
+    state.counters["draws"] = r.renderer->stats().drawCalls;
+    state.counters["shadowDraws"] = r.renderer->stats().shadowDrawCalls;
+    r.renderer->settings = saved;
+}
+
+void BM_FrameFull(benchmark::State& state) {
+    if (!ready(state)) return;
+    auto& r = rig();
+    for (auto _ : state) {
+        r.window->pumpEvents(r.world.get());
+        r.frame();
+        r.window->drawOverlays();
+        r.window->swap();
+        glFinish();
+        r.keepOnTrack(state);
+    }
+}
+
+// The GPU works while the CPU waits in glFinish: wall time is the measure.
+BENCHMARK(BM_FrameSimulation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameRendering)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_FrameFull)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+}  // namespace

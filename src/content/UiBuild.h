@@ -1,0 +1,35 @@
+#pragma once
+// Small builders for laying out screens in code: a canvas, a panel, a label, a button.
+// Positions are in reference pixels (1920 × 1080): anchor and pivot 0..1, top left is 0,0.
+#include <string>
+
+#include "platform/engine/Math.h"
+#include "platform/ui/Widget.h"
+
+namespace dl {
+
+class World;
+class Node;
+
+namespace uib {
+
+struct Place {
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 offset{0, 0};
+    Vec2 size{100, 100};
+};
+
+// A root node with a Canvas, drawn above canvases of lower sort order.
+Node* canvas(World& world, const std::string& name, int sortOrder = 0);
+void place(Widget& w, const Place& p);
+Image* panel(Node& parent, const std::string& name, const Place& p, Vec4 color);
+// A panel covering its parent that swallows touches (modal panels, backgrounds).
+Image* backdrop(Node& parent, const std::string& name, Vec4 color);
+Text* label(Node& parent, const std::string& name, const std::string& text, const Place& p, float fontSize,
+            Text::Align align = Text::Align::Center);
+Button* button(Node& parent, const std::string& name, const std::string& label, const Place& p,
+               const std::string& icon = {});
+
+}  // namespace uib
+}  // namespace dl

@@ -1,0 +1,11 @@
+#include "flow/modojuego.h"
+
+#include "profile/ProfileKeys.h"
+#include "platform/engine/World.h"
+
+namespace dl {
+
+void modojuego::Offline() { profile::keys::modo.set(world().profile(), 0); }
+void modojuego::Online() { profile::keys::modo.set(world().profile(), 1); }
+
+}  // namespace dl

@@ -1,0 +1,21 @@
+#pragma once
+// Triangles for the procedural shapes of Mesh. Every shape is centred on its node's origin and
+// winds its triangles so that cross(b - a, c - a) points along the outward normal (clockwise seen
+// from the front in our left-handed world).
+#include "platform/render/Mesh.h"
+
+namespace dl {
+
+// Fills mesh.vertices and mesh.indices for a procedural shape when they are empty (Custom meshes
+// are left as they are). Returns false when there is nothing to draw.
+bool buildMeshGeometry(Mesh& mesh);
+// Recomputes tangents from positions, normals and UVs (for normal maps).
+void computeTangents(std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices);
+
+struct Bounds {
+    Vec3 center{0, 0, 0};
+    float radius = 0;
+};
+Bounds meshBounds(const Mesh& mesh);
+
+}  // namespace dl

@@ -1,0 +1,72 @@
+#pragma once
+// The 3D renderer: draws the current scene of a World through its best camera into a Window's
+// frame buffer during the render stage. A directional sun with a shadow map, a sky with a sun disc,
+// distance fog, lit materials ("_Color", "_MainTex", "_BumpMap", "_Glossiness", "_Metallic",
+// "_EmissionColor", "_ZOffset" for decals), 4x multisampling and a filmic tonemap.
+// NullRenderer stands in for it headless.
+#include <cstdint>
+#include <memory>
+
+#include "platform/engine/World.h"
+#include "platform/render/Window.h"
+
+namespace dl {
+
+struct RenderSettings {
+    float shadowDistance = 60;      // metres from the camera the sun's shadows reach; 0: none
+    int shadowMapSize = 2048;
+    float fogDensity = 0.0035f;     // per metre, squared-exponential
+    float fogStart = 25;            // metres clear of fog
+    float exposure = 1.0f;
+    Vec3 ambientSky{0.42f, 0.52f, 0.68f};    // linear, light from above
+    Vec3 ambientGround{0.30f, 0.26f, 0.20f}; // linear, bounced from below
+    int msaaSamples = 4;
+};
+
+// What a World's quality level leaves of the settings: 0 low (no multisampling, a 1024 shadow map
+// over 40 m), 1 medium (2x multisampling), 2 and above everything as set.
+RenderSettings forQuality(const RenderSettings& settings, int qualityLevel);
+
+struct RenderStats {
+    int drawCalls = 0;
+    int shadowDrawCalls = 0;
+    int culled = 0;
+    int labels = 0;
+    bool hadCamera = false;
+};
+
+class Renderer : public WorldSystem {
+public:
+    explicit Renderer(Window& window);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // False when the shaders or buffers could not be made (the log says why).
+    bool ok() const;
+
+    void render(World& world) override;
+    void sceneUnloaded(World& world) override;
+
+    RenderSettings settings;  // as at the highest quality level; see forQuality
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct Impl;
+    Window& window_;
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+};
+
+// Counts frames and draws nothing.
+class NullRenderer : public WorldSystem {
+public:
+    void render(World&) override { ++framesRendered; }
+    std::uint64_t framesRendered = 0;
+};
+
+// Makes a Renderer for this World (owned by it) and adds it to the World's systems.
+Renderer* installRenderer(World& world, Window& window);
+NullRenderer* installNullRenderer(World& world);
+
+}  // namespace dl

@@ -1,0 +1,365 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Node.h"
+
+namespace dl {
+
+namespace {
+constexpr int kKeyPointer = 100;   // + key
+constexpr int kPadPointer = 200;   // + pad button
+constexpr int kAxisPointer = 300;  // + axis slot: steer left, steer right, throttle, brake
+
+Vec2 centreOf(const Widget::Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+}  // namespace
+
+UiSystem& UiSystem::install(World& world) {
+    if (auto* s = of(world)) return *s;
+    auto* s = world.ownService(std::make_unique<UiSystem>(world));
+    world.addSystem(s);
+    return *s;
+}
+
+UiSystem* UiSystem::of(World& world) { return world.service<UiSystem>(); }
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::setScreenSize(Vec2 pixels) { screen_ = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)}; }
+
+float UiSystem::scale(const Canvas& c) const {
+    const Vec2 ref = c.referenceResolution;
+    if (ref.x <= 0 || ref.y <= 0) return 1;
+    // Match height on wide screens, width on narrow ones: the whole reference area always fits.
+    return std::min(screen_.x / ref.x, screen_.y / ref.y);
+}
+
+Vec2 UiSystem::layoutSize(const Canvas& c) const { return screen_ / scale(c); }
+
+Vec2 UiSystem::toReference(const Canvas& c, Vec2 screen) const { return screen / scale(c); }
+
+Canvas* UiSystem::canvasOf(const Widget& w) { return w.node().getComponentInParent<Canvas>(); }
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (Canvas* c : world_.findObjectsOfType<Canvas>())
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    // Nested canvases draw with their root; stable keeps scene order for equal sort orders.
+    std::erase_if(out, [](Canvas* c) { return c->node().parent() && c->node().parent()->getComponentInParent<Canvas>(); });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+std::vector<Widget*> UiSystem::widgetsOf(const Canvas& c) {
+    std::vector<Widget*> out;
+    c.node().visit([&](const Node& n) {
+        if (!n.activeSelf()) return false;
+        for (auto& comp : n.components())
+            if (auto* w = dynamic_cast<Widget*>(comp.get()); w && w->enabled()) out.push_back(w);
+        return true;
+    });
+    return out;
+}
+
+Widget* UiSystem::hitTest(Vec2 screen, const Canvas** canvasOut) const {
+    auto list = canvases();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Canvas* c = *it;
+        c->layoutSize = layoutSize(*c);
+        const Vec2 p = toReference(*c, screen);
+        auto widgets = widgetsOf(*c);
+        for (auto w = widgets.rbegin(); w != widgets.rend(); ++w) {
+            if (!(*w)->raycastTarget || !(*w)->isActiveAndEnabled()) continue;
+            if ((*w)->rect(c->layoutSize).contains(p)) {
+                if (canvasOut) *canvasOut = c;
+                return *w;
+            }
+        }
+    }
+    return nullptr;
+}
+
+Widget* UiSystem::captured(int id) const {
+    auto it = captures_.find(id);
+    return it == captures_.end() ? nullptr : it->second.widget.get();
+}
+
+// ------------------------------------------------------------------ event queue
+
+void UiSystem::push(Event::Kind kind, int id, Vec2 pos, int code, float value, std::string text) {
+    Event e;
+    e.kind = kind;
+    e.id = id;
+    e.pos = pos;
+    e.code = code;
+    e.value = value;
+    e.text = std::move(text);
+    queue_.push_back(std::move(e));
+}
+
+using Kind = UiSystem::Event::Kind;
+void UiSystem::pointerDown(int id, Vec2 s) { push(Kind::Down, id, s); }
+void UiSystem::pointerMove(int id, Vec2 s) { push(Kind::Move, id, s); }
+void UiSystem::pointerUp(int id, Vec2 s) { push(Kind::Up, id, s); }
+void UiSystem::keyDown(ui::Key k) { push(Kind::KeyDown, 0, {}, int(k)); }
+void UiSystem::keyUp(ui::Key k) { push(Kind::KeyUp, 0, {}, int(k)); }
+void UiSystem::padButtonDown(ui::PadButton b) { push(Kind::PadDown, 0, {}, int(b)); }
+void UiSystem::padButtonUp(ui::PadButton b) { push(Kind::PadUp, 0, {}, int(b)); }
+void UiSystem::padAxis(ui::PadAxis a, float v) { push(Kind::PadAxis, 0, {}, int(a), v); }
+void UiSystem::textInput(const std::string& t) { push(Kind::Text, 0, {}, 0, 0, t); }
+void UiSystem::backspace() { push(Kind::Back); }
+void UiSystem::submitText() { push(Kind::Submit); }
+
+void UiSystem::deliver() {
+    for (Canvas* c : canvases()) c->layoutSize = layoutSize(*c);
+    Input& in = world_.input();
+    in.pointerDown = in.pointerUp = false;
+    look_ = {0, 0};
+    while (!queue_.empty()) {
+        Event e = std::move(queue_.front());
+        queue_.pop_front();
+        if (e.kind == Event::Kind::Down || e.kind == Event::Kind::Move || e.kind == Event::Kind::Up) {
+            in.pointerPosition = e.pos;
+            in.pointerDown |= e.kind == Event::Kind::Down;
+            in.pointerUp |= e.kind == Event::Kind::Up;
+        }
+        handle(e);
+    }
+    const float perPixel = kLookPerPixel / std::min(screen_.x / 1920, screen_.y / 1080);
+    in.setAxis("Mouse X", look_.x * perPixel);
+    in.setAxis("Mouse Y", -look_.y * perPixel);
+    int held = int(looking_.size());
+    for (auto& [id, cap] : captures_)
+        if (id < kKeyPointer) ++held;
+    in.touchCount = held;
+    in.pointerHeld = held > 0;
+}
+
+void UiSystem::sceneUnloaded(World&) {
+    // The captured widgets died with the scene; held keys must not press the next scene's controls.
+    captures_.clear();
+    looking_.clear();
+    steerHeld_.clear();
+    keyJoystick_ = nullptr;
+    padAxisHeld_ = {};
+    focusedRef_ = nullptr;
+    focused_ = nullptr;
+}
+
+void UiSystem::handle(const Event& e) {
+    using K = Event::Kind;
+    switch (e.kind) {
+    case K::Down: {
+        if (captures_.count(e.id)) release(e.id, false);  // a lost pointer-up: let go first
+        const Canvas* canvas = nullptr;
+        Widget* w = hitTest(e.pos, &canvas);
+        if (pickFromOpenList(e.pos, w)) return;
+        auto* field = w ? dynamic_cast<InputField*>(w) : nullptr;
+        if (focused_ && focusedRef_ && focused_ != field) focused_->focused = false;
+        focusedRef_ = field;
+        focused_ = field;
+        if (field) field->focused = true;
+        if (!w) {
+            looking_[e.id] = e.pos;
+            return;
+        }
+        PointerEvent pe;
+        pe.pointerId = e.id;
+        pe.position = toReference(*canvas, e.pos);
+        captures_[e.id] = {&w->node(), w, pe.position};
+        ui::pointerDown(w->node(), pe);
+        break;
+    }
+    case K::Move: {
+        if (auto l = looking_.find(e.id); l != looking_.end()) {
+            look_ += e.pos - l->second;
+            l->second = e.pos;
+            return;
+        }
+        auto it = captures_.find(e.id);
+        if (it == captures_.end()) return;
+        Widget* w = it->second.widget.get();
+        Canvas* canvas = w ? canvasOf(*w) : nullptr;
+        if (!w || !canvas) {
+            captures_.erase(it);
+            return;
+        }
+        PointerEvent pe;
+        pe.pointerId = e.id;
+        pe.position = toReference(*canvas, e.pos);
+        pe.delta = pe.position - it->second.last;
+        it->second.last = pe.position;
+        ui::drag(w->node(), pe);
+        break;
+    }
+    case K::Up: {
+        looking_.erase(e.id);
+        auto it = captures_.find(e.id);
+        if (it == captures_.end()) return;
+        Capture cap = it->second;
+        captures_.erase(it);
+        Node* n = cap.node.get();
+        Widget* w = cap.widget.get();
+        if (!n || !w) return;
+        PointerEvent pe;
+        pe.pointerId = e.id;
+        pe.position = cap.last;
+        if (Canvas* canvas = canvasOf(*w)) {
+            pe.position = toReference(*canvas, e.pos);
+            pe.releasedInside = hitTest(e.pos) == w;
+        }
+        ui::pointerUp(*n, pe);
+        break;
+    }
+    case K::KeyDown:
+    case K::KeyUp:
+        for (const auto& b : ui::keyBindings())
+            if (int(b.key) == e.code) {
+                if (e.kind == K::KeyDown) controlDown(kKeyPointer + e.code, b.control);
+                else controlUp(kKeyPointer + e.code, b.control);
+            }
+        break;
+    case K::PadDown:
+    case K::PadUp:
+        for (const auto& b : ui::padBindings())
+            if (int(b.button) == e.code) {
+                if (e.kind == K::PadDown) controlDown(kPadPointer + e.code, b.control);
+                else controlUp(kPadPointer + e.code, b.control);
+            }
+        break;
+    case K::PadAxis: {
+        // Hysteresis keeps a stick resting near the threshold from chattering.
+        auto hold = [&](int slot, ui::Control c, bool on) {
+            if (on == padAxisHeld_[slot]) return;
+            padAxisHeld_[slot] = on;
+            if (on) controlDown(kAxisPointer + slot, c);
+            else controlUp(kAxisPointer + slot, c);
+        };
+        const float v = e.value;
+        const auto axis = ui::PadAxis(e.code);
+        if (axis == ui::PadAxis::LeftX) {
+            padSteer_ = std::abs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+            if (!target(ui::Control::SteerLeft) && !target(ui::Control::SteerRight)) {
+                if (auto* j = world_.findObjectOfType<Joystick>(); j && !j->held()) j->setValue({padSteer_, 0});
+                return;
+            }
+            hold(0, ui::Control::SteerLeft, v < (padAxisHeld_[0] ? -0.3f : -0.5f));
+            hold(1, ui::Control::SteerRight, v > (padAxisHeld_[1] ? 0.3f : 0.5f));
+        } else if (axis == ui::PadAxis::TriggerRight) {
+            hold(2, ui::Control::Throttle, v > (padAxisHeld_[2] ? 0.2f : 0.35f));
+        } else if (axis == ui::PadAxis::TriggerLeft) {
+            hold(3, ui::Control::Brake, v > (padAxisHeld_[3] ? 0.2f : 0.35f));
+        }
+        break;
+    }
+    case K::Text:
+        if (focused_ && focusedRef_ && focused_->interactable) focused_->setText(focused_->text + e.text);
+        break;
+    case K::Back:
+        if (focused_ && focusedRef_ && !focused_->text.empty()) {
+            std::string t = focused_->text;
+            // Drop one UTF-8 character, not one byte.
+            std::size_t cut = t.size() - 1;
+            while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+            t.resize(cut);
+            focused_->setText(t);
+        }
+        break;
+    case K::Submit:
+        if (focused_ && focusedRef_) {
+            focused_->submit();
+            focused_->focused = false;
+            focusedRef_ = nullptr;
+            focused_ = nullptr;
+        }
+        break;
+    }
+}
+
+bool UiSystem::pickFromOpenList(Vec2 screen, Widget* hit) {
+    // An open list lies over everything; any touch outside it closes it.
+    for (Dropdown* d : world_.findObjectsOfType<Dropdown>()) {
+        if (!d->expanded || !d->isActiveAndEnabled()) continue;
+        Canvas* c = canvasOf(*d);
+        if (!c) continue;
+        const Vec2 p = toReference(*c, screen);
+        for (int i = 0; i < int(d->options.size()); ++i)
+            if (d->optionRect(i).contains(p)) {
+                d->expanded = false;
+                d->setValue(i);
+                return true;
+            }
+        if (hit != d) d->expanded = false;
+    }
+    return false;
+}
+
+Node* UiSystem::target(ui::Control c) const {
+    for (const auto& name : ui::control(c).nodes) {
+        Node* n = world_.find(name);
+        if (n && n->activeInHierarchy() && n->getComponent<Widget>()) return n;
+    }
+    return nullptr;
+}
+
+void UiSystem::controlDown(int pointerId, ui::Control c) {
+    if (c == ui::Control::Help) {
+        helpVisible_ = !helpVisible_;
+        return;
+    }
+    if (captures_.count(pointerId)) return;  // key repeat
+    if ((c == ui::Control::SteerLeft || c == ui::Control::SteerRight) && !target(c)) {
+        // Joystick mode: the steering buttons are hidden, the keys move the stick.
+        steerHeld_.insert(c);
+        steerFromKeys();
+        return;
+    }
+    press(pointerId, c);
+}
+
+void UiSystem::controlUp(int pointerId, ui::Control c) {
+    if (steerHeld_.erase(c)) steerFromKeys();
+    release(pointerId);
+}
+
+void UiSystem::steerFromKeys() {
+    Joystick* j = keyJoystick_.get();
+    if (!j || !j->isActiveAndEnabled()) {
+        j = world_.findObjectOfType<Joystick>();
+        keyJoystick_ = j;
+    }
+    if (!j || j->held()) return;  // a finger on the stick wins
+    const float x = (steerHeld_.count(ui::Control::SteerRight) ? 1.0f : 0.0f) -
+                    (steerHeld_.count(ui::Control::SteerLeft) ? 1.0f : 0.0f);
+    j->setValue({x, 0});
+}
+
+void UiSystem::press(int pointerId, ui::Control c) {
+    Node* n = target(c);
+    if (!n) return;
+    Widget* w = n->getComponent<Widget>();
+    PointerEvent pe;
+    pe.pointerId = pointerId;
+    Canvas* canvas = canvasOf(*w);
+    pe.position = centreOf(w->rect(canvas ? canvas->layoutSize : Vec2{1920, 1080}));
+    captures_[pointerId] = {n, w, pe.position};
+    ui::pointerDown(*n, pe);
+}
+
+void UiSystem::release(int pointerId, bool inside) {
+    auto it = captures_.find(pointerId);
+    if (it == captures_.end()) return;
+    Capture cap = it->second;
+    captures_.erase(it);
+    Node* n = cap.node.get();
+    if (!n) return;
+    // A key or pad press ends where it began: a click, as a tap would be.
+    PointerEvent pe;
+    pe.pointerId = pointerId;
+    pe.releasedInside = inside;
+    pe.position = cap.last;
+    ui::pointerUp(*n, pe);
+}
+
+}  // namespace dl

@@ -1,0 +1,118 @@
+#pragma once
+// Routes pointer, key and game-controller input to the widgets of a World, headless. Events are
+// queued as they arrive and delivered in the frame's input stage, in order.
+//
+// Screen to reference pixels: each canvas's reference resolution (1920 × 1080) is scaled to fit
+// the window by its height, or by its width when the window is narrower than the reference
+// aspect; the layout area then stretches in the other direction, so edge-anchored controls stay
+// on the edges of any landscape screen.
+#include <array>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Bindings.h"
+#include "platform/ui/Widget.h"
+
+namespace dl {
+
+class UiSystem : public WorldSystem {
+public:
+    // One per World, owned by it. Installing twice returns the first.
+    static UiSystem& install(World& world);
+    static UiSystem* of(World& world);
+
+    // Window size in pixels (the drawable size), used to map screen pixels to reference pixels.
+    void setScreenSize(Vec2 pixels);
+    Vec2 screenSize() const { return screen_; }
+    // Reference pixels → screen pixels factor for a canvas, and its layout size in reference pixels.
+    float scale(const Canvas& c) const;
+    Vec2 layoutSize(const Canvas& c) const;
+
+    // Pointers, in screen pixels from the top left. id 0 is the mouse, 1.. touch fingers.
+    void pointerDown(int id, Vec2 screen);
+    void pointerMove(int id, Vec2 screen);
+    void pointerUp(int id, Vec2 screen);
+    // Keys and pads press the HUD's controls as touches would.
+    void keyDown(ui::Key key);
+    void keyUp(ui::Key key);
+    void padButtonDown(ui::PadButton b);
+    void padButtonUp(ui::PadButton b);
+    void padAxis(ui::PadAxis axis, float value);  // sticks -1..1, triggers 0..1
+    // Text typed while an input field has focus; backspace and enter edit and submit.
+    void textInput(const std::string& utf8);
+    void backspace();
+    void submitText();
+
+    // A drag that began on no widget turns the view: it feeds the engine's "Mouse X" and
+    // "Mouse Y" axes, in tenths of a reference pixel per frame (right and up positive).
+    static constexpr float kLookPerPixel = 0.1f;
+
+    bool helpVisible() const { return helpVisible_; }
+    void setHelpVisible(bool on) { helpVisible_ = on; }
+
+    // The widget a pointer holds, or null.
+    Widget* captured(int id) const;
+    // The topmost active raycast target under a screen point, and its canvas.
+    Widget* hitTest(Vec2 screen, const Canvas** canvas = nullptr) const;
+    // Canvases in drawing order (lowest sort order first) and, for one, its widgets in drawing
+    // order (parents before children, later siblings on top).
+    std::vector<Canvas*> canvases() const;
+    static std::vector<Widget*> widgetsOf(const Canvas& c);
+    static Canvas* canvasOf(const Widget& w);
+    InputField* focusedField() const { return focused_; }
+
+    // Delivers the queued events now (the input stage does this every frame).
+    void deliver();
+    void input(World&) override { deliver(); }
+    void sceneUnloaded(World&) override;
+
+    explicit UiSystem(World& world) : world_(world) {}
+    ~UiSystem() override;
+
+    struct Event {
+        enum class Kind { Down, Move, Up, KeyDown, KeyUp, PadDown, PadUp, PadAxis, Text, Back, Submit };
+        Kind kind = Kind::Down;
+        int id = 0;
+        Vec2 pos{0, 0};
+        int code = 0;
+        float value = 0;
+        std::string text;
+    };
+private:
+    void push(Event::Kind kind, int id = 0, Vec2 pos = {}, int code = 0, float value = 0, std::string text = {});
+    struct Capture {
+        Ref<Node> node;
+        Ref<Widget> widget;
+        Vec2 last{0, 0};  // reference pixels in its canvas
+    };
+    void handle(const Event& e);
+    void press(int pointerId, ui::Control c);
+    void release(int pointerId, bool inside = true);
+    void controlDown(int pointerId, ui::Control c);
+    void controlUp(int pointerId, ui::Control c);
+    void steerFromKeys();
+    bool pickFromOpenList(Vec2 screen, Widget* hit);
+    Node* target(ui::Control c) const;
+    Vec2 toReference(const Canvas& c, Vec2 screen) const;
+
+    World& world_;
+    Vec2 screen_{1920, 1080};
+    std::deque<Event> queue_;
+    std::map<int, Capture> captures_;
+    std::map<int, Vec2> looking_;  // pointers dragging on no widget, last screen position
+    Vec2 look_{0, 0};
+    std::set<ui::Control> steerHeld_;   // steer keys held while the joystick stands in for buttons
+    Ref<Joystick> keyJoystick_;
+    float padSteer_ = 0;
+    std::array<bool, 4> padAxisHeld_{};  // left, right, throttle, brake pressed by axes
+    bool helpVisible_ = false;
+    Ref<InputField> focusedRef_;
+    InputField* focused_ = nullptr;
+};
+
+}  // namespace dl

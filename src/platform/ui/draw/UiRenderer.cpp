@@ -1,0 +1,626 @@
+#include "platform/ui/draw/UiRenderer.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/UiSystem.h"
+
+namespace dl {
+
+namespace {
+
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Baked sizes in reference pixels; text is drawn from the nearest baked size at or above it.
+constexpr float kBoldSizes[] = {22, 34, 52, 80, 120};
+constexpr float kRegularSizes[] = {22, 34, 52};
+const Vec4 kAccent{0.95f, 0.55f, 0.1f, 1};
+
+ImU32 col(Vec4 c, float alpha = 1) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, std::clamp(c.w * alpha, 0.0f, 1.0f)));
+}
+
+struct Box {
+    ImVec2 min, max;
+    float w() const { return max.x - min.x; }
+    float h() const { return max.y - min.y; }
+    ImVec2 centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
+};
+
+std::optional<ui::Key> keyOf(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_UP: return ui::Key::Up;
+    case SDLK_DOWN: return ui::Key::Down;
+    case SDLK_LEFT: return ui::Key::Left;
+    case SDLK_RIGHT: return ui::Key::Right;
+    case SDLK_w: return ui::Key::W;
+    case SDLK_a: return ui::Key::A;
+    case SDLK_s: return ui::Key::S;
+    case SDLK_d: return ui::Key::D;
+    case SDLK_SPACE: return ui::Key::Space;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return ui::Key::Shift;
+    case SDLK_LCTRL: case SDLK_RCTRL: return ui::Key::Ctrl;
+    case SDLK_1: case SDLK_KP_1: return ui::Key::Num1;
+    case SDLK_2: case SDLK_KP_2: return ui::Key::Num2;
+    case SDLK_3: case SDLK_KP_3: return ui::Key::Num3;
+    case SDLK_c: return ui::Key::C;
+    case SDLK_r: return ui::Key::R;
+    case SDLK_ESCAPE: return ui::Key::Escape;
+    case SDLK_h: return ui::Key::H;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<ui::PadButton> padButtonOf(Uint8 b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return ui::PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return ui::PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return ui::PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return ui::PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return ui::PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return ui::PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return ui::PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ui::PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return ui::PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ui::PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ui::PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ui::PadButton::DpadRight;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct UiRenderer::Impl {
+    World& world;
+    SDL_Window* window;
+    ImGuiContext* context = nullptr;
+    bool glReady = false;
+    float fontScale = 0;  // screen pixels per reference pixel the fonts were baked for
+    struct Baked {
+        float refSize;
+        ImFont* font;
+    };
+    std::vector<Baked> bold, regular;
+    std::map<SDL_FingerID, int> fingers;
+    std::vector<SDL_GameController*> pads;
+    bool textInputOn = false;
+    ImDrawList* dl = nullptr;
+
+    Impl(World& w, SDL_Window* win) : world(w), window(win) {}
+
+    UiSystem& ui() { return UiSystem::install(world); }
+
+    // ------------------------------------------------------------------ fonts
+
+    void bakeFonts(float scale) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.Fonts->Clear();
+        bold.clear();
+        regular.clear();
+        const bool haveTtf = std::filesystem::exists(kBoldFont);
+        if (!haveTtf) log::warning(std::string("UI font missing (") + kBoldFont + "); install fonts-dejavu-core");
+        auto bake = [&](const char* path, const float* sizes, std::size_t n, std::vector<Baked>& out) {
+            for (std::size_t i = 0; i < n; ++i) {
+                ImFontConfig cfg;
+                cfg.OversampleH = 2;
+                cfg.OversampleV = 1;
+                const float px = std::max(8.0f, std::round(sizes[i] * scale));
+                ImFont* f = nullptr;
+                if (haveTtf && std::filesystem::exists(path))
+                    f = io.Fonts->AddFontFromFileTTF(path, px, &cfg, io.Fonts->GetGlyphRangesDefault());
+                if (!f) {
+                    cfg.SizePixels = px;
+                    f = io.Fonts->AddFontDefault(&cfg);
+                }
+                out.push_back({sizes[i], f});
+            }
+        };
+        bake(kBoldFont, kBoldSizes, std::size(kBoldSizes), bold);
+        bake(kRegularFont, kRegularSizes, std::size(kRegularSizes), regular);
+        io.Fonts->Build();
+        fontScale = scale;
+    }
+
+    ImFont* font(float refSize, bool isBold) {
+        auto& set = isBold || regular.empty() ? bold : regular;
+        for (auto& b : set)
+            if (b.refSize >= refSize) return b.font;
+        return set.back().font;
+    }
+
+    // ------------------------------------------------------------------ text
+
+    struct Piece {
+        std::string text;
+        ImU32 color;
+        ImFont* font;
+        float width;
+    };
+
+    // Lays rich text into lines that fit `maxWidth` screen pixels and draws it in the box.
+    void drawRichText(const std::string& text, bool rich, Vec4 color, bool isBold, float refSize, float scale,
+                      const Box& box, Text::Align align, bool shadow, bool wrap = true) {
+        const float px = refSize * scale;
+        std::vector<ui::TextRun> runs = rich ? ui::parseRichText(text, color, isBold)
+                                             : std::vector<ui::TextRun>{{text, color, isBold}};
+        std::vector<std::vector<Piece>> lines(1);
+        std::vector<float> widths(1, 0);
+        const float maxWidth = std::max(1.0f, box.w());
+        for (const auto& run : runs) {
+            ImFont* f = font(refSize, run.bold);
+            std::size_t i = 0;
+            while (i < run.text.size()) {
+                if (run.text[i] == '\n') {
+                    lines.emplace_back();
+                    widths.push_back(0);
+                    ++i;
+                    continue;
+                }
+                // A word with its trailing spaces.
+                std::size_t j = i;
+                while (j < run.text.size() && run.text[j] != ' ' && run.text[j] != '\n') ++j;
+                while (j < run.text.size() && run.text[j] == ' ') ++j;
+                std::string word = run.text.substr(i, j - i);
+                const float w = f->CalcTextSizeA(px, FLT_MAX, 0, word.c_str()).x;
+                if (wrap && widths.back() > 0 && widths.back() + w > maxWidth) {
+                    lines.emplace_back();
+                    widths.push_back(0);
+                }
+                lines.back().push_back({word, col(run.color), f, w});
+                widths.back() += w;
+                i = j;
+            }
+        }
+        const float lineH = px * 1.15f;
+        float y = box.min.y + (box.h() - lineH * float(lines.size())) * 0.5f;
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            float x = box.min.x;
+            if (align == Text::Align::Center) x += (box.w() - widths[l]) * 0.5f;
+            else if (align == Text::Align::Right) x += box.w() - widths[l];
+            for (const auto& p : lines[l]) {
+                const float off = std::max(1.0f, px * 0.06f);
+                if (shadow)
+                    dl->AddText(p.font, px, {x + off, y + off + px * 0.075f}, IM_COL32(0, 0, 0, 150), p.text.c_str());
+                dl->AddText(p.font, px, {x, y + px * 0.075f}, p.color, p.text.c_str());
+                x += p.width;
+            }
+            y += lineH;
+        }
+    }
+
+    // A single centred line, shrunk to fit the box's width.
+    void drawLabel(const std::string& text, Vec4 color, float refSize, float scale, const Box& box) {
+        if (text.empty()) return;
+        ImFont* f = font(refSize, true);
+        float px = refSize * scale;
+        const std::string plain = ui::stripRichText(text);
+        float w = f->CalcTextSizeA(px, FLT_MAX, 0, plain.c_str()).x;
+        const float room = box.w() * 0.88f;
+        if (w > room && w > 0) {
+            px *= room / w;
+            w = room;
+        }
+        drawRichText(text, true, color, true, px / scale, scale, box, Text::Align::Center, false);
+    }
+
+    // ------------------------------------------------------------------ icons
+
+    void drawIcon(const std::string& name, ImVec2 c, float size, ImU32 color) {
+        const float h = size * 0.5f;
+        auto tri = [&](ImVec2 a, ImVec2 b, ImVec2 d) { dl->AddTriangleFilled(a, b, d, color); };
+        if (name == "pause") {
+            const float bw = size * 0.22f;
+            dl->AddRectFilled({c.x - h * 0.7f, c.y - h}, {c.x - h * 0.7f + bw, c.y + h}, color, bw * 0.3f);
+            dl->AddRectFilled({c.x + h * 0.7f - bw, c.y - h}, {c.x + h * 0.7f, c.y + h}, color, bw * 0.3f);
+        } else if (name == "play" || name == "right") {
+            tri({c.x - h * 0.7f, c.y - h}, {c.x + h, c.y}, {c.x - h * 0.7f, c.y + h});
+        } else if (name == "left") {
+            tri({c.x + h * 0.7f, c.y - h}, {c.x - h, c.y}, {c.x + h * 0.7f, c.y + h});
+        } else if (name == "up") {
+            tri({c.x - h, c.y + h * 0.7f}, {c.x, c.y - h}, {c.x + h, c.y + h * 0.7f});
+        } else if (name == "down") {
+            tri({c.x - h, c.y - h * 0.7f}, {c.x, c.y + h}, {c.x + h, c.y - h * 0.7f});
+        } else if (name == "retry") {
+            const float r = h * 0.8f, t = size * 0.12f;
+            dl->PathArcTo(c, r, 0.6f, 2 * 3.14159f - 0.2f, 24);
+            dl->PathStroke(color, 0, t);
+            const ImVec2 tip{c.x + r * std::cos(0.6f), c.y + r * std::sin(0.6f)};
+            tri({tip.x - t * 1.6f, tip.y - t * 0.2f}, {tip.x + t * 1.4f, tip.y - t * 0.6f}, {tip.x, tip.y + t * 1.6f});
+        } else if (name == "camera") {
+            dl->AddRectFilled({c.x - h, c.y - h * 0.6f}, {c.x + h, c.y + h * 0.7f}, color, size * 0.08f);
+            dl->AddRectFilled({c.x - h * 0.4f, c.y - h * 0.85f}, {c.x + h * 0.2f, c.y - h * 0.5f}, color, 2);
+            dl->AddCircleFilled({c.x, c.y + h * 0.05f}, h * 0.42f, IM_COL32(0, 0, 0, 160));
+            dl->AddCircleFilled({c.x, c.y + h * 0.05f}, h * 0.25f, color);
+        } else if (name == "menu") {
+            const float t = size * 0.13f;
+            for (int i = -1; i <= 1; ++i)
+                dl->AddRectFilled({c.x - h, c.y + i * h * 0.65f - t / 2}, {c.x + h, c.y + i * h * 0.65f + t / 2}, color,
+                                  t / 2);
+        } else if (name == "lock") {
+            dl->PathArcTo({c.x, c.y - h * 0.15f}, h * 0.45f, 3.14159f, 2 * 3.14159f, 12);
+            dl->PathStroke(color, 0, size * 0.1f);
+            dl->AddRectFilled({c.x - h * 0.7f, c.y - h * 0.15f}, {c.x + h * 0.7f, c.y + h * 0.8f}, color, size * 0.06f);
+        } else {
+            dl->AddCircleFilled(c, h * 0.5f, color);  // unknown icon: a dot rather than nothing
+        }
+    }
+
+    // ------------------------------------------------------------------ widgets
+
+    Box toScreen(const Widget::Rect& r, float s) const { return {{r.x * s, r.y * s}, {(r.x + r.w) * s, (r.y + r.h) * s}}; }
+
+    void panel(const Box& b, Vec4 color, float radius, float alpha = 1) {
+        dl->AddRectFilled(b.min, b.max, col(color, alpha), radius);
+    }
+
+    void drawButton(Button& btn, const Box& b, float s) {
+        const bool on = btn.pressed();
+        const float a = btn.interactable ? 1.0f : 0.45f;
+        const float r = std::min(btn.cornerRadius * s, std::min(b.w(), b.h()) * 0.5f);
+        panel(b, on ? btn.pressedColor : btn.normalColor, r, a);
+        // An Image on the button's own node is its graphic: its colour tints the face and the rim
+        // (a trick button lit while its trick is picked, greyed while it cannot be).
+        Vec4 rim{1, 1, 1, on ? 0.75f : 0.28f};
+        float labelAlpha = a;
+        if (auto* g = btn.node().getComponent<Image>(); g && g->enabled()) {
+            panel(b, g->color, r, 0.35f * a);
+            rim = g->color;
+            if (g->color.w < 0.5f) labelAlpha *= 0.5f;
+            if (!g->sprite.empty()) drawIcon(g->sprite, b.centre(), std::min(b.w(), b.h()) * 0.5f, col(g->color, a));
+        }
+        dl->AddRect(b.min, b.max, col(rim, a), r, 0, std::max(1.5f, (on ? 4 : 2.5f) * s));
+        // A child Text draws the caption when there is one.
+        const bool childText = btn.node().getComponentInChildren<Text>() != nullptr;
+        const ImU32 fg = col(btn.labelColor, labelAlpha);
+        const Vec4 labelColor = btn.labelColor * Vec4(1, 1, 1, labelAlpha);
+        const float m = std::min(b.w(), b.h());
+        if (!btn.icon.empty() && (btn.label.empty() || childText)) {
+            drawIcon(btn.icon, b.centre(), m * 0.4f, fg);
+        } else if (!btn.icon.empty()) {
+            // Icon to the left of the label.
+            const float iconSize = std::min(m * 0.42f, btn.fontSize * s * 0.8f);
+            const std::string plain = ui::stripRichText(btn.label);
+            const float lw = std::min(font(btn.fontSize, true)->CalcTextSizeA(btn.fontSize * s, FLT_MAX, 0, plain.c_str()).x,
+                                      b.w() * 0.88f - iconSize * 1.5f);
+            const float x0 = b.centre().x - (iconSize * 1.5f + lw) * 0.5f;
+            drawIcon(btn.icon, {x0 + iconSize * 0.5f, b.centre().y}, iconSize, fg);
+            Box lb{{x0 + iconSize * 1.5f, b.min.y}, {x0 + iconSize * 1.5f + lw, b.max.y}};
+            lb.min.x -= lw * 0.07f;  // drawLabel keeps a margin of its own
+            lb.max.x += lw * 0.07f;
+            drawLabel(btn.label, labelColor, btn.fontSize, s, lb);
+        } else if (!childText) {
+            drawLabel(btn.label, labelColor, btn.fontSize, s, b);
+        }
+    }
+
+    void drawWidget(Widget& w, float s, Vec2 layout) {
+        const Box b = toScreen(w.rect(layout), s);
+        if (auto* t = dynamic_cast<Text*>(&w)) {
+            drawRichText(t->text, t->richText, t->color, t->bold, t->fontSize, s, b, t->align, true);
+        } else if (auto* img = dynamic_cast<Image*>(&w)) {
+            if (w.node().getComponent<Button>()) return;  // drawn as the button's graphic
+            if (!img->sprite.empty()) {
+                // Icons sit on a dim plate so they read over the sky and the dirt alike.
+                const float m = std::min(b.w(), b.h());
+                panel(b, {0, 0, 0, 0.35f * img->color.w}, std::min(img->cornerRadius * s, m * 0.5f));
+                drawIcon(img->sprite, b.centre(), m * 0.55f, col(img->color));
+            } else {
+                Box f = b;
+                f.max.x = f.min.x + f.w() * std::clamp(img->fillAmount, 0.0f, 1.0f);
+                panel(f, img->color, std::min(img->cornerRadius * s, std::min(f.w(), f.h()) * 0.5f));
+            }
+        } else if (auto* btn = dynamic_cast<Button*>(&w)) {
+            drawButton(*btn, b, s);
+        } else if (auto* tg = dynamic_cast<Toggle*>(&w)) {
+            const float box = b.h() * 0.7f;
+            Box k{{b.min.x, b.centre().y - box / 2}, {b.min.x + box, b.centre().y + box / 2}};
+            panel(k, tg->isOn ? kAccent : Vec4{0.1f, 0.1f, 0.12f, 0.7f}, box * 0.2f);
+            dl->AddRect(k.min, k.max, col({1, 1, 1, 0.5f}), box * 0.2f, 0, 2 * s + 1);
+            if (tg->isOn) {
+                const ImVec2 pts[] = {{k.min.x + box * 0.22f, k.min.y + box * 0.52f},
+                                      {k.min.x + box * 0.42f, k.min.y + box * 0.72f},
+                                      {k.min.x + box * 0.78f, k.min.y + box * 0.3f}};
+                dl->AddPolyline(pts, 3, IM_COL32_WHITE, 0, box * 0.12f);
+            }
+            Box lb{{k.max.x + box * 0.35f, b.min.y}, b.max};
+            drawRichText(tg->label, true, {1, 1, 1, 1}, false, std::min(40.0f, b.h() / s * 0.6f), s, lb,
+                         Text::Align::Left, true);
+        } else if (auto* sl = dynamic_cast<Slider*>(&w)) {
+            const float range = sl->maxValue - sl->minValue;
+            const float t = range != 0 ? std::clamp((sl->value() - sl->minValue) / range, 0.0f, 1.0f) : 0.0f;
+            const float th = std::min(b.h() * 0.28f, 16 * s), cy = b.centre().y;
+            Box track{{b.min.x, cy - th / 2}, {b.max.x, cy + th / 2}};
+            panel(track, {0.1f, 0.1f, 0.12f, 0.75f}, th / 2);
+            Box fill = track;
+            fill.max.x = b.min.x + b.w() * t;
+            panel(fill, kAccent, th / 2);
+            dl->AddCircleFilled({b.min.x + b.w() * t, cy}, std::min(b.h() * 0.42f, 30 * s),
+                                col({1, 1, 1, sl->interactable ? 1.0f : 0.5f}));
+        } else if (auto* dd = dynamic_cast<Dropdown*>(&w)) {
+            const float r = std::min(12 * s, b.h() * 0.3f);
+            panel(b, {0.1f, 0.1f, 0.12f, 0.8f}, r);
+            dl->AddRect(b.min, b.max, col({1, 1, 1, 0.35f}), r, 0, 2 * s + 1);
+            const std::string cur = dd->options.empty() ? "" : dd->options[std::size_t(dd->value())];
+            Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, {b.max.x - b.h(), b.max.y}};
+            drawRichText(cur, true, {1, 1, 1, 1}, false, fieldText(b, s), s, tb, Text::Align::Left, false, false);
+            drawIcon("down", {b.max.x - b.h() * 0.5f, b.centre().y}, std::min(b.h() * 0.3f, 30 * s), IM_COL32_WHITE);
+        } else if (auto* in = dynamic_cast<InputField*>(&w)) {
+            const float r = std::min(12 * s, b.h() * 0.3f);
+            panel(b, {0.05f, 0.05f, 0.07f, 0.85f}, r);
+            dl->AddRect(b.min, b.max, col(in->focused ? kAccent : Vec4{1, 1, 1, 0.35f}), r, 0, 2 * s + 1);
+            Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, {b.max.x - b.h() * 0.3f, b.max.y}};
+            const bool empty = in->text.empty();
+            std::string shown = empty ? in->placeholder : in->text;
+            if (in->focused && std::fmod(ImGui::GetTime(), 1.0) < 0.5) shown = (empty ? "" : shown) + "|";
+            // One line; a long entry shows its end, where the caret is.
+            ImFont* f = font(fieldText(b, s), false);
+            const float tw = f->CalcTextSizeA(fieldText(b, s) * s, FLT_MAX, 0, shown.c_str()).x;
+            if (tw > tb.w()) tb.min.x = tb.max.x - tw;
+            dl->PushClipRect(b.min, b.max, true);
+            drawRichText(shown, false, empty && !in->focused ? Vec4{1, 1, 1, 0.45f} : Vec4{1, 1, 1, 1}, false,
+                         fieldText(b, s), s, tb, Text::Align::Left, false, false);
+            dl->PopClipRect();
+        } else if (auto* js = dynamic_cast<Joystick*>(&w)) {
+            const ImVec2 c = b.centre();
+            const float radius = std::min(b.w(), b.h()) * 0.5f;
+            dl->AddCircleFilled(c, radius, col({0.05f, 0.05f, 0.07f, 0.4f}), 48);
+            dl->AddCircle(c, radius, col({1, 1, 1, 0.45f}), 48, 3 * s + 1);
+            drawIcon("left", {c.x - radius * 0.75f, c.y}, radius * 0.28f, col({1, 1, 1, 0.55f}));
+            drawIcon("right", {c.x + radius * 0.75f, c.y}, radius * 0.28f, col({1, 1, 1, 0.55f}));
+            const float travel = radius * js->handleRange * 0.6f;
+            const ImVec2 hc{c.x + js->horizontal() * travel, c.y - js->vertical() * travel};
+            dl->AddCircleFilled(hc, radius * 0.4f, col(js->held() ? kAccent : Vec4{1, 1, 1, 0.75f}), 40);
+        }
+    }
+
+    // Text size for a one-line field, in reference pixels.
+    static float fieldText(const Box& b, float s) { return std::min(b.h() / s * 0.45f, 40.0f); }
+
+    void drawOpenList(Dropdown& dd, float s) {
+        for (int i = 0; i < int(dd.options.size()); ++i) {
+            const Box b = toScreen(dd.optionRect(i), s);
+            panel(b, i == dd.value() ? kAccent * Vec4(1, 1, 1, 0.95f) : Vec4{0.12f, 0.12f, 0.15f, 0.96f}, 0);
+            Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, b.max};
+            drawRichText(dd.options[std::size_t(i)], true, {1, 1, 1, 1}, false, fieldText(b, s), s, tb,
+                         Text::Align::Left, false, false);
+        }
+    }
+
+    void drawHelp(Vec2 screen) {
+        const float s = std::min(screen.x / 1920, screen.y / 1080);
+        const auto lines = ui::helpLines();
+        const float rowH = 52, w = 1500, h = 170 + rowH * float(lines.size());
+        const ImVec2 c{screen.x / 2, screen.y / 2};
+        Box b{{c.x - w / 2 * s, c.y - h / 2 * s}, {c.x + w / 2 * s, c.y + h / 2 * s}};
+        dl->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(0, 0, 0, 110));
+        panel(b, {0.08f, 0.09f, 0.11f, 0.94f}, 28 * s);
+        dl->AddRect(b.min, b.max, col(kAccent, 0.8f), 28 * s, 0, 3 * s);
+        Box title{{b.min.x, b.min.y + 20 * s}, {b.max.x, b.min.y + 90 * s}};
+        drawRichText("<b>CONTROLS</b>", true, kAccent, true, 52, s, title, Text::Align::Center, false);
+        float y = b.min.y + 105 * s;
+        for (const auto& [keys, what] : lines) {
+            Box kb{{b.min.x + 50 * s, y}, {b.min.x + 980 * s, y + rowH * s}};
+            Box wb{{b.min.x + 1000 * s, y}, {b.max.x - 40 * s, y + rowH * s}};
+            drawRichText(keys, false, {1, 0.8f, 0.45f, 1}, true, 30, s, kb, Text::Align::Left, false);
+            drawRichText(what, false, {0.92f, 0.94f, 0.97f, 1}, false, 30, s, wb, Text::Align::Left, false);
+            y += rowH * s;
+        }
+        Box foot{{b.min.x, b.max.y - 60 * s}, {b.max.x, b.max.y - 15 * s}};
+        drawRichText("H closes this help", false, {0.7f, 0.72f, 0.78f, 1}, false, 26, s, foot, Text::Align::Center, false);
+    }
+
+    void draw() {
+        UiSystem& sys = ui();
+        ImGui::SetCurrentContext(context);
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        const ImVec2 ds = ImGui::GetIO().DisplaySize;
+        const Vec2 screen{std::max(1.0f, ds.x), std::max(1.0f, ds.y)};
+        sys.setScreenSize(screen);
+        const float scale = std::min(screen.x / 1920, screen.y / 1080) * ImGui::GetIO().DisplayFramebufferScale.y;
+        if (std::abs(scale - fontScale) > 0.02f * std::max(scale, 0.01f)) {
+            bakeFonts(scale);
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
+        ImGui::NewFrame();
+        dl = ImGui::GetBackgroundDrawList();
+        std::vector<std::pair<Dropdown*, float>> open;
+        for (Canvas* c : sys.canvases()) {
+            c->layoutSize = sys.layoutSize(*c);
+            const float s = sys.scale(*c);
+            for (Widget* w : UiSystem::widgetsOf(*c)) {
+                if (!w->isActiveAndEnabled()) continue;
+                drawWidget(*w, s, c->layoutSize);
+                if (auto* d = dynamic_cast<Dropdown*>(w); d && d->expanded) open.emplace_back(d, s);
+            }
+        }
+        for (auto& [d, s] : open) drawOpenList(*d, s);
+        if (sys.helpVisible()) drawHelp(screen);
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        dl = nullptr;
+
+        // The platform's text input (on-screen keyboards) follows the focused field.
+        const bool want = sys.focusedField() != nullptr;
+        if (want != textInputOn) {
+            textInputOn = want;
+            if (want) SDL_StartTextInput();
+            else SDL_StopTextInput();
+        }
+    }
+
+    // ------------------------------------------------------------------ events
+
+    Vec2 windowPoint(int x, int y) const { return {float(x), float(y)}; }
+
+    Vec2 fingerPoint(float nx, float ny) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {nx * float(w), ny * float(h)};
+    }
+
+    int fingerPointer(SDL_FingerID f, bool create) {
+        auto it = fingers.find(f);
+        if (it != fingers.end()) return it->second;
+        if (!create) return -1;
+        int id = 1;
+        for (bool taken = true; taken; ) {
+            taken = false;
+            for (auto& [k, v] : fingers)
+                if (v == id) {
+                    taken = true;
+                    ++id;
+                }
+        }
+        fingers[f] = id;
+        return id;
+    }
+
+    bool handle(const SDL_Event& e) {
+        UiSystem& sys = ui();
+        ImGui::SetCurrentContext(context);
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            sys.pointerDown(0, windowPoint(e.button.x, e.button.y));
+            return sys.hitTest(windowPoint(e.button.x, e.button.y)) != nullptr;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return false;
+            sys.pointerMove(0, windowPoint(e.motion.x, e.motion.y));
+            return sys.captured(0) != nullptr;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            sys.pointerUp(0, windowPoint(e.button.x, e.button.y));
+            return sys.captured(0) != nullptr;
+        case SDL_FINGERDOWN: {
+            const int id = fingerPointer(e.tfinger.fingerId, true);
+            const Vec2 p = fingerPoint(e.tfinger.x, e.tfinger.y);
+            sys.pointerDown(id, p);
+            return sys.hitTest(p) != nullptr;
+        }
+        case SDL_FINGERMOTION: {
+            const int id = fingerPointer(e.tfinger.fingerId, false);
+            if (id < 0) return false;
+            sys.pointerMove(id, fingerPoint(e.tfinger.x, e.tfinger.y));
+            return true;
+        }
+        case SDL_FINGERUP: {
+            const int id = fingerPointer(e.tfinger.fingerId, false);
+            if (id < 0) return false;
+            fingers.erase(e.tfinger.fingerId);
+            sys.pointerUp(id, fingerPoint(e.tfinger.x, e.tfinger.y));
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            if (!sys.focusedField()) return false;
+            sys.textInput(e.text.text);
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (sys.focusedField()) {
+                // Typing into a field presses no controls.
+                if (down && e.key.keysym.sym == SDLK_BACKSPACE) sys.backspace();
+                if (down && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) sys.submitText();
+                return e.key.keysym.sym != SDLK_F11;
+            }
+            if (down && e.key.repeat) return keyOf(e.key.keysym.sym).has_value();
+            auto k = keyOf(e.key.keysym.sym);
+            if (!k) return false;
+            if (down) sys.keyDown(*k);
+            else sys.keyUp(*k);
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads.push_back(pad);
+            return false;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            std::erase_if(pads, [&](SDL_GameController* p) {
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) != e.cdevice.which) return false;
+                SDL_GameControllerClose(p);
+                return true;
+            });
+            return false;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            auto b = padButtonOf(e.cbutton.button);
+            if (!b) return false;
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) sys.padButtonDown(*b);
+            else sys.padButtonUp(*b);
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const float v = std::clamp(float(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+            switch (e.caxis.axis) {
+            case SDL_CONTROLLER_AXIS_LEFTX: sys.padAxis(ui::PadAxis::LeftX, v); return true;
+            case SDL_CONTROLLER_AXIS_TRIGGERLEFT: sys.padAxis(ui::PadAxis::TriggerLeft, v); return true;
+            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: sys.padAxis(ui::PadAxis::TriggerRight, v); return true;
+            default: return false;
+            }
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+UiRenderer::UiRenderer(World& world, SDL_Window* window, void* glContext)
+    : impl_(std::make_unique<Impl>(world, window)) {
+    IMGUI_CHECKVERSION();
+    impl_->context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(impl_->context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of the UI is written to disk
+    io.LogFilename = nullptr;
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        log::error("UI: the drawing back end could not start");
+        return;
+    }
+    impl_->glReady = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i))
+                if (SDL_GameController* pad = SDL_GameControllerOpen(i)) impl_->pads.push_back(pad);
+    }
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    impl_->bakeFonts(std::min(float(w) / 1920, float(h) / 1080));
+    UiSystem::install(world);
+    ok_ = true;
+}
+
+UiRenderer::~UiRenderer() {
+    if (!impl_->context) return;
+    ImGui::SetCurrentContext(impl_->context);
+    for (auto* p : impl_->pads) SDL_GameControllerClose(p);
+    if (impl_->textInputOn) SDL_StopTextInput();
+    if (impl_->glReady) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+    }
+    ImGui::DestroyContext(impl_->context);
+}
+
+bool UiRenderer::handleEvent(const SDL_Event& e) { return ok_ && impl_->handle(e); }
+
+void UiRenderer::draw() {
+    if (ok_) impl_->draw();
+}
+
+}  // namespace dl

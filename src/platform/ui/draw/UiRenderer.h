@@ -1,0 +1,48 @@
+#pragma once
+// Draws every canvas of a World with Dear ImGui over the 3D frame, and turns the window's SDL
+// events (mouse, touch fingers, keys, game controllers, typed text) into the UiSystem's input.
+// Needs the window's GL context current; headless runs never create one.
+#include <SDL.h>
+
+#include <memory>
+
+namespace dl {
+
+class World;
+class Window;
+class UiSystem;
+
+class UiRenderer {
+public:
+    UiRenderer(World& world, SDL_Window* window, void* glContext);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool ok() const { return ok_; }
+    // True when the event was the UI's (a touch on a widget, a bound key).
+    bool handleEvent(const SDL_Event& e);
+    void draw();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool ok_ = false;
+};
+
+// Hooks a UiRenderer into the game window's event listeners and overlays; detaches when destroyed.
+class UiLayer {
+public:
+    UiLayer(World& world, Window& window);
+    ~UiLayer();
+    UiLayer(const UiLayer&) = delete;
+    UiLayer& operator=(const UiLayer&) = delete;
+    bool ok() const { return renderer_ && renderer_->ok(); }
+
+private:
+    Window& window_;
+    std::unique_ptr<UiRenderer> renderer_;
+    int listener_ = 0, overlay_ = 0;
+};
+
+}  // namespace dl

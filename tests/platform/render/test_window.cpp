@@ -1,0 +1,127 @@
+// Window tests: the real renderer under Xvfb (CI runs them with xvfb-run); skipped with no display.
+#include <gtest/gtest.h>
+#include <epoxy/gl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/engine/Node.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ShowcaseScene.h"
+#include "platform/render/Window.h"
+#include "platform/render/FrameCheck.h"
+
+namespace dl {
+namespace {
+
+struct WindowFixture : ::testing::Test {
+    std::unique_ptr<Window> window;
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+        window = std::make_unique<Window>(WindowOptions::offscreen(640, 360));
+        ASSERT_TRUE(window->isOpen()) << window->error();
+    }
+};
+
+TEST_F(WindowFixture, DrawsTheShowcaseWithTheBikeInTheMiddle) {
+    World world;
+    registerShowcaseScene(world);
+    Renderer* r = installRenderer(world, *window);
+    ASSERT_TRUE(r->ok());
+    ASSERT_TRUE(world.loadSceneNow(kShowcaseScene));
+    Node* bike = world.find("Bike");
+    ASSERT_NE(bike, nullptr);
+    FrameCheck check = checkSubjectInFrame(world, *window, *bike, 3);
+    EXPECT_TRUE(check.notBlank) << check.describe();
+    EXPECT_TRUE(check.subjectNearCentre) << check.describe();
+    EXPECT_GT(r->stats().drawCalls, 10);
+    EXPECT_GT(r->stats().shadowDrawCalls, 10);
+    EXPECT_EQ(r->stats().labels, 1);
+    // Sky on top, ground below: the rows are the right way up.
+    Image img = window->readPixels();
+    const unsigned char* top = img.pixel(img.width / 2, 2);
+    const unsigned char* bottom = img.pixel(img.width / 2, img.height - 3);
+    EXPECT_GT(top[2], top[0]) << "the top of the picture should be sky";
+    EXPECT_GT(bottom[1], bottom[2]) << "the bottom should be grass or dirt";
+}
+
+TEST_F(WindowFixture, ScreenshotIsAReadablePngOfTheFrame) {
+    World world;
+    registerShowcaseScene(world);
+    installRenderer(world, *window);
+    ASSERT_TRUE(world.loadSceneNow(kShowcaseScene));
+    bool overlayRan = false;
+    int id = window->addOverlay([&] {
+        overlayRan = true;
+        // Overlays draw over the scene before the screenshot: a red square in the top left.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 360 - 20, 20, 20);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    });
+    world.advanceFrame(1.f / 60);
+    window->drawOverlays();
+    EXPECT_TRUE(overlayRan);
+    auto path = std::filesystem::temp_directory_path() / ("dl_window_test_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(window->saveScreenshot(path.string()));
+    window->removeOverlay(id);
+
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&png, path.c_str()));
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> px(PNG_IMAGE_SIZE(png));
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, px.data(), 0, nullptr));
+    std::filesystem::remove(path);
+    EXPECT_EQ(png.width, 640u);
+    EXPECT_EQ(png.height, 360u);
+    const unsigned char* corner = &px[(5 * 640 + 5) * 4];
+    EXPECT_EQ(corner[0], 255);
+    EXPECT_EQ(corner[1], 0);
+}
+
+TEST_F(WindowFixture, ListenersSeeEventsAndQuitReachesTheWorld) {
+    World world;
+    std::vector<Uint32> seen;
+    int first = window->addEventListener([&](const SDL_Event& e) {
+        seen.push_back(e.type);
+        return e.type == SDL_KEYDOWN;  // takes the keys
+    });
+    int keysReachedSecond = 0;
+    window->addEventListener([&](const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN) ++keysReachedSecond;
+        return false;
+    });
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&key);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    window->pumpEvents(&world);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Uint32(SDL_KEYDOWN)), seen.end());
+    EXPECT_EQ(keysReachedSecond, 0);
+    EXPECT_FALSE(window->fullscreen()) << "a consumed F11 must not toggle fullscreen";
+    EXPECT_TRUE(world.quitRequested());
+    window->removeEventListener(first);
+}
+
+TEST_F(WindowFixture, WithoutACameraTheFrameIsClearedNotGarbage) {
+    World world;
+    Renderer* r = installRenderer(world, *window);
+    world.createRoot("Empty");
+    world.advanceFrame(1.f / 60);
+    EXPECT_FALSE(r->stats().hadCamera);
+    Image img = window->readPixels();
+    ASSERT_EQ(img.width, 640);
+    EXPECT_LT(img.pixel(320, 180)[0], 40);
+}
+
+}  // namespace
+}  // namespace dl

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/ui/UiSystem.h"
+
+namespace dl {
+namespace {
+
+// What a press handler on a HUD button does: value while held, 0 once released.
+class PressProbe : public Behaviour, public PointerHandler {
+public:
+    float value = 0;
+    int downs = 0;
+    void onPointerDown(const PointerEvent&) override {
+        value = 1;
+        ++downs;
+    }
+    void onPointerUp(const PointerEvent&) override { value = 0; }
+};
+
+struct Hud {
+    World world;
+    UiSystem& ui = UiSystem::install(world);
+    Node* canvas = nullptr;
+
+    Hud() {
+        canvas = world.createRoot("Canvas");
+        canvas->addComponent<Canvas>();
+        ui.setScreenSize({1920, 1080});
+    }
+    Button* button(const std::string& name, Vec2 anchor, Vec2 offset = {0, 0}, Vec2 size = {200, 200}) {
+        Node* n = canvas->createChild(name);
+        auto* b = n->addComponent<Button>();
+        b->anchor = anchor;
+        b->pivot = anchor;
+        b->offset = offset;
+        b->size = size;
+        n->addComponent<PressProbe>();
+        return b;
+    }
+    PressProbe& probe(const std::string& name) { return *world.find(name)->getComponent<PressProbe>(); }
+    void frame() { world.advanceFrame(1.0f / 60); }
+};
+
+TEST(UiPointer, CapturedUntilReleasedEvenAfterSlidingOff) {
+    Hud hud;
+    Button* throttle = hud.button("forward", {1, 1});  // bottom right: 1720..1920 × 880..1080
+    int clicks = 0, releases = 0;
+    throttle->onClick.add([&] { ++clicks; });
+    throttle->onRelease.add([&] { ++releases; });
+
+    hud.ui.pointerDown(1, {1800, 950});
+    hud.frame();
+    EXPECT_TRUE(throttle->pressed());
+    EXPECT_EQ(hud.probe("forward").value, 1);
+
+    hud.ui.pointerMove(1, {900, 500});  // slid off; still held
+    hud.frame();
+    EXPECT_TRUE(throttle->pressed());
+    EXPECT_EQ(hud.ui.captured(1), throttle);
+
+    hud.ui.pointerUp(1, {300, 300});  // released elsewhere: the button still hears it
+    hud.frame();
+    EXPECT_FALSE(throttle->pressed());
+    EXPECT_EQ(hud.probe("forward").value, 0);
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(clicks, 0) << "a release off the button is no click";
+    EXPECT_FALSE(throttle->releasedInside);
+
+    hud.ui.pointerDown(0, {1800, 950});
+    hud.ui.pointerUp(0, {1810, 960});
+    hud.frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(throttle->releasedInside);
+}
+
+TEST(UiPointer, TwoFingersHoldTwoButtons) {
+    Hud hud;
+    Button* throttle = hud.button("forward", {1, 1});
+    Button* left = hud.button("left", {0, 1});
+    hud.ui.pointerDown(1, {1800, 950});
+    hud.ui.pointerDown(2, {100, 950});
+    hud.frame();
+    EXPECT_TRUE(throttle->pressed());
+    EXPECT_TRUE(left->pressed());
+
+    hud.ui.pointerUp(1, {1800, 950});
+    hud.frame();
+    EXPECT_FALSE(throttle->pressed());
+    EXPECT_TRUE(left->pressed()) << "lifting one finger must not release the other";
+    EXPECT_EQ(hud.probe("left").value, 1);
+
+    // A second pointer-down on a finger whose pointer-up was lost lets the old widget go first.
+    hud.ui.pointerDown(2, {1800, 950});
+    hud.frame();
+    EXPECT_FALSE(left->pressed());
+    EXPECT_TRUE(throttle->pressed());
+}
+
+TEST(UiPointer, DragsGoToTheCapturedSliderAndJoystick) {
+    Hud hud;
+    Node* s = hud.canvas->createChild("slider");
+    auto* slider = s->addComponent<Slider>();
+    slider->anchor = slider->pivot = {0, 0};
+    slider->size = {400, 60};  // 0..400 × 0..60
+    Node* j = hud.canvas->createChild("joystick");
+    auto* stick = j->addComponent<Joystick>();
+    stick->anchor = stick->pivot = {0, 1};
+    stick->size = {300, 300};  // centre 150, 930
+
+    hud.ui.pointerDown(1, {100, 30});
+    hud.ui.pointerDown(2, {150, 930});
+    hud.ui.pointerMove(1, {1500, 600});  // far beyond the slider's end
+    hud.ui.pointerMove(2, {450, 930});   // a full radius to the right
+    hud.frame();
+    EXPECT_FLOAT_EQ(slider->value(), 1);
+    EXPECT_NEAR(stick->horizontal(), 1, 1e-5);
+
+    hud.ui.pointerUp(2, {1000, 100});
+    hud.frame();
+    EXPECT_EQ(stick->horizontal(), 0);
+}
+
+TEST(UiPointer, TopmostTargetTakesThePointer) {
+    Hud hud;
+    Button* under = hud.button("under", {0.5f, 0.5f});
+    // A later canvas of higher sort order with a panel over the middle: it swallows the touch.
+    Node* top = hud.world.createRoot("Top");
+    top->addComponent<Canvas>()->sortOrder = 5;
+    auto* cover = top->createChild("cover")->addComponent<Image>();
+    cover->fillParent = true;
+    cover->raycastTarget = true;
+
+    hud.ui.pointerDown(1, {960, 540});
+    hud.frame();
+    EXPECT_FALSE(under->pressed());
+
+    top->setActive(false);
+    hud.ui.pointerUp(1, {960, 540});
+    hud.ui.pointerDown(1, {960, 540});
+    hud.frame();
+    EXPECT_TRUE(under->pressed());
+
+    // Later siblings draw on top, so they are hit first.
+    Button* over = hud.button("over", {0.5f, 0.5f});
+    hud.ui.pointerDown(3, {960, 540});
+    hud.frame();
+    EXPECT_TRUE(over->pressed());
+}
+
+// An edge-anchored control stays touchable where it is drawn on any landscape screen.
+TEST(UiPointer, ReferencePixelsFitTheScreen) {
+    struct Case {
+        Vec2 screen;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, 1.0f},
+        {{1280, 720}, 2.0f / 3.0f},
+        {{2400, 1080}, 1.0f},     // a wide phone: matched by height, the layout widens
+        {{1024, 768}, 1024.0f / 1920.0f},  // narrower than 16:9: matched by width
+    };
+    for (const auto& c : cases) {
+        Hud hud;
+        hud.ui.setScreenSize(c.screen);
+        Button* b = hud.button("forward", {1, 1}, {-40, -40}, {200, 200});
+        EXPECT_FLOAT_EQ(hud.ui.scale(*hud.canvas->getComponent<Canvas>()), c.scale);
+        // Its centre sits 140 reference pixels in from the bottom-right corner.
+        const Vec2 centre = c.screen - Vec2{140, 140} * c.scale;
+        hud.ui.pointerDown(1, centre);
+        hud.frame();
+        EXPECT_TRUE(b->pressed()) << c.screen.x << "x" << c.screen.y;
+        hud.ui.pointerUp(1, centre);
+        hud.ui.pointerDown(2, centre + Vec2{-130, 0} * c.scale);  // just left of it
+        hud.frame();
+        EXPECT_FALSE(b->pressed()) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+// A drag on no widget turns the view while a finger on the throttle goes on holding it.
+TEST(UiPointer, ADragOnNoWidgetFeedsThePointerAxes) {
+    Hud hud;
+    hud.ui.setScreenSize({1280, 720});
+    Button* throttle = hud.button("forward", {1, 1});
+    hud.ui.pointerDown(1, {1250, 700});
+    hud.ui.pointerDown(2, {400, 300});
+    hud.ui.pointerMove(2, {420, 290});
+    hud.ui.pointerMove(2, {440, 280});
+    hud.frame();
+    const Input& in = hud.world.input();
+    // 40 by -20 screen pixels at 2/3 scale: 60 by -30 reference pixels.
+    EXPECT_NEAR(in.getAxisRaw("Mouse X"), 6, 1e-4);
+    EXPECT_NEAR(in.getAxisRaw("Mouse Y"), 3, 1e-4);
+    EXPECT_EQ(in.touchCount, 2);
+    EXPECT_TRUE(throttle->pressed());
+    hud.frame();
+    EXPECT_EQ(in.getAxisRaw("Mouse X"), 0) << "the axes carry one frame's motion";
+    hud.ui.pointerMove(1, {1000, 600});  // the captured finger turns nothing
+    hud.ui.pointerUp(2, {440, 280});
+    hud.frame();
+    EXPECT_EQ(in.getAxisRaw("Mouse X"), 0);
+    EXPECT_EQ(in.touchCount, 1);
+}
+
+TEST(UiKeys, AKeyPressesTheSameHandlerAsATouch) {
+    struct Case {
+        ui::Key key;
+        const char* node;
+    };
+    const Case cases[] = {
+        {ui::Key::Up, "forward"}, {ui::Key::W, "forward"},   {ui::Key::Down, "backward"},
+        {ui::Key::S, "backward"}, {ui::Key::Left, "left"},   {ui::Key::A, "left"},
+        {ui::Key::Right, "right"}, {ui::Key::D, "right"},    {ui::Key::Space, "uop"},
+        {ui::Key::Shift, "go"},   {ui::Key::Ctrl, "st"},     {ui::Key::Num1, "trick1"},
+        {ui::Key::Num2, "trick2"}, {ui::Key::Num3, "trick3"}, {ui::Key::C, "view"},
+        {ui::Key::R, "retry"},    {ui::Key::Escape, "pause"},
+    };
+    Hud hud;
+    float x = 0;
+    for (const auto& c : cases)
+        if (!hud.world.find(c.node)) hud.button(c.node, {0, 0}, {x += 210, 0});
+    for (const auto& c : cases) {
+        auto* b = hud.world.find(c.node)->getComponent<Button>();
+        int clicks = 0;
+        b->onClick.clear();
+        b->onClick.add([&] { ++clicks; });
+        hud.ui.keyDown(c.key);
+        hud.ui.keyDown(c.key);  // auto-repeat
+        hud.frame();
+        EXPECT_EQ(hud.probe(c.node).value, 1) << c.node;
+        EXPECT_EQ(hud.probe(c.node).downs, 1) << c.node;
+        hud.ui.keyUp(c.key);
+        hud.frame();
+        EXPECT_EQ(hud.probe(c.node).value, 0) << c.node;
+        EXPECT_FALSE(b->pressed()) << c.node;
+        EXPECT_EQ(clicks, 1) << "a key tap is a click on " << c.node;
+        hud.probe(c.node).downs = 0;
+    }
+}
+
+TEST(UiKeys, EscapePicksResumeWhileThePanelShowsAndHTogglesHelp) {
+    Hud hud;
+    hud.button("pause", {0.5f, 0});
+    Node* panel = hud.canvas->createChild("panel");
+    panel->addComponent<Image>();
+    Node* resume = panel->createChild("resume");
+    resume->addComponent<Button>();
+    resume->addComponent<PressProbe>();
+    panel->setActive(false);
+
+    hud.ui.keyDown(ui::Key::Escape);
+    hud.ui.keyUp(ui::Key::Escape);
+    hud.frame();
+    EXPECT_EQ(hud.probe("pause").downs, 1);
+
+    panel->setActive(true);
+    hud.ui.keyDown(ui::Key::Escape);
+    hud.frame();
+    EXPECT_EQ(resume->getComponent<PressProbe>()->downs, 1);
+    EXPECT_EQ(hud.probe("pause").downs, 1);
+
+    EXPECT_FALSE(hud.ui.helpVisible());
+    hud.ui.keyDown(ui::Key::H);
+    hud.frame();
+    EXPECT_TRUE(hud.ui.helpVisible());
+    hud.ui.keyUp(ui::Key::H);
+    hud.ui.keyDown(ui::Key::H);
+    hud.frame();
+    EXPECT_FALSE(hud.ui.helpVisible());
+}
+
+TEST(UiKeys, InJoystickModeSteerKeysMoveTheStick) {
+    Hud hud;
+    Button* left = hud.button("left", {0, 1});
+    hud.button("right", {0, 1}, {220, 0});
+    Node* j = hud.canvas->createChild("joystick");
+    auto* stick = j->addComponent<Joystick>();
+    // Button mode: the keys press the buttons, the stick stays put.
+    hud.ui.keyDown(ui::Key::Left);
+    hud.frame();
+    EXPECT_TRUE(left->pressed());
+    EXPECT_EQ(stick->horizontal(), 0);
+    hud.ui.keyUp(ui::Key::Left);
+    hud.frame();
+
+    // Joystick mode hides the buttons.
+    hud.world.find("left")->setActive(false);
+    hud.world.find("right")->setActive(false);
+    struct Step {
+        ui::Key key;
+        bool down;
+        float expected;
+    };
+    const Step steps[] = {
+        {ui::Key::Left, true, -1}, {ui::Key::D, true, 0}, {ui::Key::Left, false, 1}, {ui::Key::D, false, 0},
+    };
+    for (const auto& s : steps) {
+        if (s.down) hud.ui.keyDown(s.key);
+        else hud.ui.keyUp(s.key);
+        hud.frame();
+        EXPECT_FLOAT_EQ(stick->horizontal(), s.expected);
+    }
+}
+
+TEST(UiPad, TriggersAndStickPressTheControls) {
+    Hud hud;
+    hud.button("forward", {1, 1});
+    hud.button("right", {0, 1}, {220, 0});
+    hud.button("uop", {1, 0.5f});
+    hud.ui.padAxis(ui::PadAxis::TriggerRight, 0.8f);
+    hud.ui.padAxis(ui::PadAxis::LeftX, 0.9f);
+    hud.ui.padButtonDown(ui::PadButton::A);
+    auto expectAll = [&](float v) {
+        for (const char* n : {"forward", "right", "uop"}) EXPECT_EQ(hud.probe(n).value, v) << n;
+    };
+    hud.frame();
+    expectAll(1);
+    hud.ui.padAxis(ui::PadAxis::LeftX, 0.4f);  // inside the hysteresis band: still held
+    hud.frame();
+    EXPECT_EQ(hud.probe("right").value, 1);
+    hud.ui.padAxis(ui::PadAxis::TriggerRight, 0);
+    hud.ui.padAxis(ui::PadAxis::LeftX, 0.1f);
+    hud.ui.padButtonUp(ui::PadButton::A);
+    hud.frame();
+    expectAll(0);
+}
+
+TEST(UiPointer, ASceneLoadDropsCapturesAndHiddenButtonsLetGo) {
+    Hud hud;
+    hud.world.registerScene("Next", [](World& w) { w.createRoot("Empty"); });
+    Button* b = hud.button("forward", {1, 1});
+    hud.ui.pointerDown(1, {1800, 950});
+    hud.frame();
+    b->node().setActive(false);
+    EXPECT_FALSE(b->pressed());
+    EXPECT_EQ(b->getComponent<PressProbe>()->value, 0) << "hiding a held button releases its handler";
+    b->node().setActive(true);
+
+    hud.world.loadSceneNow("Next");
+    EXPECT_EQ(hud.ui.captured(1), nullptr);
+    hud.ui.pointerUp(1, {1800, 950});
+    hud.ui.keyUp(ui::Key::Up);
+    hud.frame();  // nothing left to deliver to, nothing breaks
+}
+
+TEST(UiPointer, DropdownOpensAndPicksAnOptionOverWhatLiesBelow) {
+    Hud hud;
+    Node* n = hud.canvas->createChild("dropdown");
+    auto* d = n->addComponent<Dropdown>();
+    d->anchor = d->pivot = {0, 0};
+    d->size = {400, 80};
+    d->options = {"SMX", "QUAD", "KART"};
+    Button* below = hud.button("below", {0, 0}, {0, 240}, {400, 80});  // where "KART" opens
+    int picked = -1;
+    d->onValueChanged.add([&](int v) { picked = v; });
+    hud.ui.pointerDown(0, {200, 40});
+    hud.ui.pointerUp(0, {200, 40});
+    hud.frame();
+    ASSERT_TRUE(d->expanded);
+    hud.ui.pointerDown(0, {200, 280});
+    hud.ui.pointerUp(0, {200, 280});
+    hud.frame();
+    EXPECT_EQ(picked, 2);
+    EXPECT_FALSE(d->expanded);
+    EXPECT_FALSE(below->pressed());
+    EXPECT_EQ(below->getComponent<PressProbe>()->downs, 0);
+}
+
+TEST(UiText, TypingEditsTheFocusedField) {
+    Hud hud;
+    auto* f = hud.canvas->createChild("name")->addComponent<InputField>();
+    f->characterLimit = 6;
+    std::string submitted;
+    f->onEndEdit.add([&](const std::string& t) { submitted = t; });
+    hud.ui.textInput("ignored");  // nothing focused yet
+    hud.ui.pointerDown(0, {960, 540});
+    hud.ui.pointerUp(0, {960, 540});
+    hud.ui.textInput("Ri");
+    hud.ui.textInput("dé");
+    hud.ui.backspace();  // the two-byte é goes in one step
+    hud.ui.textInput("rrrr");
+    hud.ui.submitText();
+    hud.frame();
+    EXPECT_EQ(submitted, "Ridrrr");
+    EXPECT_FALSE(f->focused);
+}
+
+}  // namespace
+}  // namespace dl

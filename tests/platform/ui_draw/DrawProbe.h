@@ -1,0 +1,22 @@
+#pragma once
+// A small screen for the drawing tests, built apart from the window's header (both name an Image).
+#include <vector>
+
+namespace dl {
+class World;
+namespace probe {
+// A green-when-pressed button "forward" at reference (1500, 700)-(1800, 1000), a white text
+// "HELLO" at (200, 100)-(900, 300), on a plain canvas.
+void build(World& world);
+bool pressed(World& world);
+void setScreen(World& world, float w, float h);
+bool helpVisible(World& world);
+// One of every widget kind in a grid on a canvas of its own; returns their rectangles in
+// reference pixels (x, y, w, h) with a name each.
+struct Placed {
+    const char* name;
+    float x, y, w, h;
+};
+std::vector<Placed> buildGallery(World& world);
+}  // namespace probe
+}  // namespace dl

@@ -1,0 +1,129 @@
+// Window tests: the widgets drawn over the frame under Xvfb; skipped with no display.
+#include <gtest/gtest.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "DrawProbe.h"
+#include "platform/engine/World.h"
+#include "platform/render/Window.h"
+#include "platform/ui/draw/UiRenderer.h"
+
+namespace dl {
+namespace {
+
+std::unique_ptr<Window> openWindow(int w, int h) {
+    WindowOptions o;
+    o.width = w;
+    o.height = h;
+    o.hidden = true;
+    o.vsync = false;
+    return std::make_unique<Window>(o);
+}
+
+struct UiWindow : ::testing::Test {
+    std::unique_ptr<Window> window;
+    World world;
+    std::unique_ptr<UiLayer> layer;
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+        window = openWindow(640, 360);  // a third of the reference size
+        ASSERT_TRUE(window->isOpen()) << window->error();
+        layer = std::make_unique<UiLayer>(world, *window);
+        ASSERT_TRUE(layer->ok());
+        probe::build(world);
+    }
+    void TearDown() override { layer.reset(); }
+    Image frame() {
+        window->pumpEvents(&world);
+        world.advanceFrame(1.0f / 60);
+        window->bindFrameBuffer();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        window->drawOverlays();
+        return window->readPixels();
+    }
+    void click(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.windowID = SDL_GetWindowID(window->sdlWindow());
+        SDL_PushEvent(&e);
+    }
+    static bool green(const unsigned char* p) { return p[1] > 200 && p[0] < 60 && p[2] < 60; }
+};
+
+TEST_F(UiWindow, AClickOnTheButtonDrawsItPressedWhereItIsLaidOut) {
+    // The button's centre, (1650, 850) in reference pixels, is (550, 283) in this window.
+    Image img = frame();
+    EXPECT_FALSE(green(img.pixel(550, 283)));
+    click(SDL_MOUSEBUTTONDOWN, 550, 300);  // off the icon, on the button's face
+    img = frame();
+    EXPECT_TRUE(probe::pressed(world));
+    EXPECT_TRUE(green(img.pixel(520, 320)));
+    EXPECT_FALSE(green(img.pixel(490, 220))) << "outside the button";
+    click(SDL_MOUSEBUTTONUP, 100, 100);
+    img = frame();
+    EXPECT_FALSE(probe::pressed(world));
+    EXPECT_FALSE(green(img.pixel(520, 320)));
+}
+
+TEST_F(UiWindow, TextIsDrawnInsideItsRectangle) {
+    const Image img = frame();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < 450; ++x) {
+            const unsigned char* p = img.pixel(x, y);
+            if (p[0] < 200 || p[1] < 200 || p[2] < 200) continue;
+            // (200, 100)-(900, 300) reference is (67, 33)-(300, 100) here; the glyphs' shadow aside.
+            if (x >= 60 && x <= 305 && y >= 28 && y <= 105) ++inside;
+            else ++outside;
+        }
+    EXPECT_GT(inside, 500) << "HELLO should cover a good part of its box";
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(UiGallery, EveryWidgetKindDrawsInsideItsRectangle) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    auto owned = openWindow(1280, 720);
+    Window& window = *owned;
+    ASSERT_TRUE(window.isOpen()) << window.error();
+    World world;
+    UiLayer layer(world, window);
+    const auto placed = probe::buildGallery(world);
+    world.advanceFrame(1.0f / 60);
+    window.bindFrameBuffer();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window.drawOverlays();
+    const Image img = window.readPixels();
+    if (const char* shot = std::getenv("DL_UI_GALLERY")) writePng(shot, img);
+    const float s = 720.0f / 1080;
+    for (const auto& p : placed) {
+        int lit = 0, area = 0;
+        for (int y = int(p.y * s); y < int((p.y + p.h) * s); ++y)
+            for (int x = int(p.x * s); x < int((p.x + p.w) * s); ++x, ++area) {
+                const unsigned char* px = img.pixel(x, y);
+                if (px[0] + px[1] + px[2] > 60) ++lit;
+            }
+        EXPECT_GT(lit, area / 20) << p.name << " drew (almost) nothing";
+    }
+}
+
+TEST_F(UiWindow, HKeyTogglesTheHelpOverlay) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_h;
+    SDL_PushEvent(&e);
+    Image img = frame();
+    EXPECT_TRUE(probe::helpVisible(world));
+    // The overlay dims the frame and draws its panel over the middle.
+    const unsigned char* mid = img.pixel(320, 180);
+    EXPECT_LT(mid[0] + mid[1] + mid[2], 3 * 200);
+    if (const char* shot = std::getenv("DL_UI_SHOT")) window->saveScreenshot(shot);
+}
+
+}  // namespace
+}  // namespace dl
