@@ -12,6 +12,8 @@ public:
     Camera* camppp = nullptr;  // first person
     Node* tpers = nullptr;     // the chase camera object
     bool protocolo = false;
+    // The view a ride opens on, laid out with the scene: 0 first person, 1 the chase camera.
+    int startView = 0;
 
     void start() override;
     void frameTick() override;
