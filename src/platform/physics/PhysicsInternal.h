@@ -14,6 +14,7 @@
 #include "platform/physics/JointConstraint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereBoxAlgorithm.h"
 
 namespace dl {
 
@@ -106,6 +107,7 @@ struct PhysicsWorld::Impl {
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
+    SphereBoxAlgorithm::CreateFunc sphereBox{false}, boxSphere{true};
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<JointSolver> solver;
     std::unique_ptr<DynamicsWorld> dynamics;

@@ -15,6 +15,8 @@ namespace {
 constexpr float kLongestRay = 10000.0f;
 // A contact begins when its gap closes within this, or within the substep at its approach speed.
 constexpr btScalar kTouchSlop = 0.002f;
+// Bullet clamps a body's turn per substep to a quarter turn (ANGULAR_MOTION_THRESHOLD).
+constexpr btScalar kMaxTurnPerSubstep = SIMD_HALF_PI * 0.5f * 0.98f;
 // Below this slip speed at a contact, static friction holds; above it, dynamic friction.
 constexpr btScalar kStaticSlip = 0.05f;
 
@@ -178,6 +180,8 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Impl::createWorld() {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<JointSolver>();
     dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get(),
@@ -702,8 +706,10 @@ void PhysicsWorld::Impl::step(float dt) {
             const btScalar lin = std::max(btScalar(0), 1 - b->drag() * h);
             const btScalar ang = std::max(btScalar(0), 1 - b->angularDrag() * h);
             btVector3 w = body.getAngularVelocity() * ang;
-            const btScalar maxW = b->maxAngularVelocity();
-            if (maxW >= 0 && std::isfinite(maxW) && w.length2() > maxW * maxW) w *= maxW / w.length();
+            // Bullet turns a body by at most a quarter turn per substep: spinning faster than that
+            // would leave its orientation behind its velocity, and joints would tear.
+            const btScalar maxW = std::min(b->maxAngularVelocity(), kMaxTurnPerSubstep / h);
+            if (maxW >= 0 && w.length2() > maxW * maxW) w *= maxW / w.length();
             if (lin != 1) body.setLinearVelocity(body.getLinearVelocity() * lin);
             body.setAngularVelocity(w);
         }
