@@ -120,5 +120,23 @@ TEST_F(Contacts, MovingTheCentreOfMassChangesHowABodyBalancesWithoutMovingIt) {
     }
 }
 
+TEST_F(Contacts, EachSceneLoadStartsAFreshSimulationAndKeptBodiesCarryOn) {
+    Node* kept = sphere(Vec3(50, 100, 0));
+    world.keepAcrossLoads(kept);
+    world.registerScene("Drop", [this](World&) {
+        ground(0);
+        sphere(Vec3(0, 2, 0), 0.5f)->setName("Ball");
+        box(Vec3(0.3f, 3.5f, 0.2f))->setName("Crate");
+    });
+    std::vector<Vec3> runs[2];
+    for (auto& run : runs) {
+        ASSERT_TRUE(world.loadSceneNow("Drop"));
+        steps(40);
+        run = {world.find("Ball")->transform().position(), world.find("Crate")->transform().position()};
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_LT(body(kept).velocity().y, -15);  // still falling freely after two loads
+}
+
 }  // namespace
 }  // namespace dl::test

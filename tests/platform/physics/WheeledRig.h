@@ -45,7 +45,6 @@ public:
     float targetSpeed = 30;
     float steer = 0;  // degrees
     int stepCount = 0;
-    unsigned skip = 0;  // debugging: bit 0 steer, 1 com, 2 torque, 3 damping, 4 roll
     float groundDistance = 0;
 
     void physicsStep() override {
@@ -54,22 +53,20 @@ public:
         const float speed = glm::dot(root->velocity(), t.forward());
         // Front wheel steering: body pitch and yaw, turned by the steering angle, no roll.
         const Vec3 e = t.eulerAngles();
-        if (!(skip & 1)) {
         frontWheel->node().transform().setRotation(quatFromEuler(e.x, e.y + steer, 0));
         frontWheelJoint->axis = Vec3(1, 0, 0);
-        }
         // Centre of mass moved every step, as throttle and pitch do.
-        if (!(skip & 2)) root->setCenterOfMass(Vec3(0, 0.2f, 0.5f + 0.25f * std::sin(0.05f * float(stepCount))));
+        root->setCenterOfMass(Vec3(0, 0.2f, 0.5f + 0.25f * std::sin(0.05f * float(stepCount))));
         // Rear wheel torque holding the speed.
         const float torque = std::clamp(120.0f * (targetSpeed - speed), -300.0f, 300.0f);
-        if (!(skip & 4)) rearWheel->addTorque(t.right() * torque);
+        rearWheel->addTorque(t.right() * torque);
         frontMaterial->staticFriction = 1.5f, frontMaterial->dynamicFriction = 1.0f;
         rearMaterial->staticFriction = 1.5f, rearMaterial->dynamicFriction = 1.0f;
         // Sideways damping of each wheel near the ground.
         for (RigidBody* w : {frontWheel, rearWheel}) {
             RaycastHit hit;
             const Transform& wt = w->node().transform();
-            if (!(skip & 8) && physics.raycast(wt.position(), Vec3(0, -1, 0), hit) && hit.distance < 0.5f) {
+            if (physics.raycast(wt.position(), Vec3(0, -1, 0), hit) && hit.distance < 0.5f) {
                 Vec3 local = wt.inverseTransformDirection(w->velocity());
                 local.x *= 0.4f;
                 w->setVelocity(wt.transformDirection(local));
@@ -80,7 +77,7 @@ public:
         physics.raycast(t.position(), t.forward(), 5.0f);
         // The roll is held level; pitch and yaw kept.
         const Vec3 now = t.eulerAngles();
-        if (!(skip & 16)) t.setRotation(quatFromEuler(now.x, now.y, 0));
+        t.setRotation(quatFromEuler(now.x, now.y, 0));
         ++stepCount;
     }
 };
