@@ -545,14 +545,22 @@ void PhysicsWorld::Impl::detachStatic(Collider& c) {
     ci.object.reset();
 }
 
+namespace {
+Vec3 rawSizeOf(const Collider& c) {
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return box->size;
+    return Vec3(static_cast<const SphereCollider&>(c).radius);
+}
+}  // namespace
+
 void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
     Collider::Impl& ci = *c.impl();
     const std::uint64_t stamp = c.node().transform().hierarchyStamp();
+    const Vec3 rawSize = rawSizeOf(c);
+    if (!force && ci.built && stamp == ci.stamp && c.center == ci.rawCenter && rawSize == ci.rawSize) return;
     const Geometry g = geometryOf(c, nullptr);
-    if (!force && ci.built && stamp == ci.stamp && near(g.dims, ci.dims) && near(g.pos, ci.localPos) &&
-        near(g.rot, ci.localRot))
-        return;
     ci.stamp = stamp;
+    ci.rawCenter = c.center;
+    ci.rawSize = rawSize;
     const bool reshape = !ci.shape || !near(g.dims, ci.dims);
     if (reshape) {
         detachStatic(c);
@@ -578,13 +586,13 @@ void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
     }
 }
 
-void PhysicsWorld::Impl::flush() {
+void PhysicsWorld::Impl::flush(bool geometry) {
     if (ownersDirty) resolveOwners();
     for (Collider* c : colliders) {
         Collider::Impl& ci = *c->impl();
         if (!ci.owner || !ci.solid()) {
-            placeStatic(*c, false);
-        } else if (ci.built) {
+            if (geometry || !ci.built) placeStatic(*c, false);
+        } else if (ci.built && geometry) {
             const Geometry g = geometryOf(*c, ci.owner);
             if (!near(g.dims, ci.dims) || !near(g.pos, ci.localPos) || !near(g.rot, ci.localRot))
                 ci.owner->impl()->shapeDirty = true;
@@ -1071,7 +1079,7 @@ struct OverlapQuery : btBroadphaseAabbCallback {
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            int layerMask) const {
     Impl& m = *impl_;
-    m.flush();
+    m.flush(false);
     const float len = std::min(maxDistance, kLongestRay);
     if (!(len > 0) || glm::dot(direction, direction) < 1e-12f) return false;
     RayQuery q;
@@ -1103,7 +1111,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, int layerMask) const {
     Impl& m = *impl_;
-    m.flush();
+    m.flush(false);
     OverlapQuery q;
     q.world = &m;
     q.center = bt::vec(center);
