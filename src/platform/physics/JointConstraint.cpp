@@ -125,9 +125,10 @@ void JointConstraint::buildRows(btScalar h) {
     firstIsA_ = !js.swap;
     const btRigidBody& first = firstIsA_ ? m_rbA : m_rbB;
     const btRigidBody& second = firstIsA_ ? m_rbB : m_rbA;
-    const btVector3 anchor = s.second.getOrigin();
-    rFirst_ = anchor - first.getCenterOfMassPosition();
-    rSecond_ = anchor - second.getCenterOfMassPosition();
+    // Each body pulls at its own anchor: a wheel anchored at its centre then feels no pull from
+    // its own spin, whatever gap the solver leaves.
+    rFirst_ = s.first.getOrigin() - first.getCenterOfMassPosition();
+    rSecond_ = s.second.getOrigin() - second.getCenterOfMassPosition();
     const btVector3 vFirst = first.getLinearVelocity() + first.getAngularVelocity().cross(rFirst_);
     const btVector3 vSecond = second.getLinearVelocity() + second.getAngularVelocity().cross(rSecond_);
     const btVector3 wRel = second.getAngularVelocity() - first.getAngularVelocity();
