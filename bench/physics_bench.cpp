@@ -170,4 +170,3 @@ BENCHMARK(BareBullet);
 
 }  // namespace
 
-BENCHMARK_MAIN();

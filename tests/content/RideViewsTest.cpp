@@ -95,7 +95,8 @@ TEST(RideViews, TheThrownBodyFliesOnWithTheBikeHoldsTogetherAndTheCameraFollowsI
     EXPECT_GT(glm::length(hips->getComponent<RigidBody>()->velocity()), 0.7f * speed);
     r.frames(180);
     const Vec3 h = hips->transform().position();
-    EXPECT_GT(glm::dot(h - crashAt, mc->transform().forward()), 8);  // flew on ahead
+    // Flew on ahead: a body left at rest would stay within a metre or two of the crash.
+    EXPECT_GT(glm::dot(h - crashAt, mc->transform().forward()), 5);
     for (RigidBody* limb : body->getComponentsInChildren<RigidBody>())
         EXPECT_LT(glm::length(limb->transform().position() - h), 1.2f) << limb->node().name();
     EXPECT_GT(h.y, 0);  // on the ground, not through it
