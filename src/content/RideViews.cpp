@@ -1,5 +1,7 @@
 #include "content/RideViews.h"
 
+#include "content/Widgets.h"
+
 #include "content/RideWatch.h"
 #include "content/VehicleTemplates.h"
 #include "content/VehicleTuning.h"
@@ -31,17 +33,6 @@ Status* fill(Status* s, const RiderParts& p, Node* standIn) {
     s->inactiveColliders = standIn;
     s->camfps = p.firstPersonView;
     return s;
-}
-
-Button* addButton(Node& parent, const char* name, const char* label, Vec2 anchor, Vec2 offset, Vec2 size) {
-    Node* n = parent.createChild(name);
-    auto* b = n->addComponent<Button>();
-    b->anchor = anchor;
-    b->pivot = anchor;
-    b->offset = offset;
-    b->size = size;
-    b->label = label;
-    return b;
 }
 
 // Sets the crash camera of whichever status the vehicle carries.
@@ -141,7 +132,7 @@ RideViews addRideViews(World& world, Node& root) {
     v.hud = world.createRoot("RideHud");
     v.hud->addComponent<Canvas>()->sortOrder = 1;
     pppcam* view = v.view;
-    addButton(*v.hud, "view", "VIEW", {1, 0}, {-40, 40}, {190, 120})->onPress.add([view] { view->Changecam(); });
+    widgets::button(*v.hud, "view", "VIEW", {1, 0}, {-40, 40}, {190, 120})->onPress.add([view] { view->Changecam(); });
 
     v.crashPanel = v.hud->createChild("CrashPanel");
     // Small and high, so the tumble stays in view behind it.
@@ -155,7 +146,7 @@ RideViews addRideViews(World& world, Node& root) {
     title->fontSize = 56;
     title->anchor = {0.5f, 0.27f};
     title->size = {480, 90};
-    v.retry = addButton(*v.crashPanel, "retry", "RETRY", {0.5f, 0.72f}, {0, 0}, {320, 120});
+    v.retry = widgets::button(*v.crashPanel, "retry", "RETRY", {0.5f, 0.72f}, {0, 0}, {320, 120});
     v.retry->normalColor = {0.95f, 0.55f, 0.1f, 0.9f};
     v.crashPanel->setActive(false);
     auto* shower = v.hud->addComponent<CrashPanel>();
@@ -180,7 +171,7 @@ RideViews addRideViews(World& world, Node& root) {
     v.tricks = tricks;
     // A row under the view button, clear of the riding controls.
     auto trickButton = [&](Node& parent, const char* name, const char* label, float x) {
-        Button* b = addButton(parent, name, label, {1, 0}, {x, 185}, {120, 120});
+        Button* b = widgets::button(parent, name, label, {1, 0}, {x, 185}, {120, 120});
         b->fontSize = 52;
         auto* img = b->node().addComponent<Image>();
         img->size = b->size;

@@ -1,5 +1,7 @@
 #include "content/VehicleTemplates.h"
 
+#include "content/Widgets.h"
+
 #include "content/Shapes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -76,17 +78,7 @@ Node* visualWheel(Node& parent, const std::string& name, const Vec3& pos, float 
     return w;
 }
 
-// A button placed by its corner `anchor` of the screen (the pivot sits on the same corner).
-Button* button(Node& canvas, const std::string& name, const std::string& label, Vec2 anchor, Vec2 offset, Vec2 size) {
-    Node* n = canvas.createChild(name);
-    auto* b = n->addComponent<Button>();
-    b->anchor = anchor;
-    b->pivot = anchor;
-    b->offset = offset;
-    b->size = size;
-    b->label = label;
-    return b;
-}
+using widgets::button;
 
 Button* pressButton(Node& canvas, const std::string& name, const std::string& label, Vec2 offset, Vec2 size) {
     return button(canvas, name, label, {1, 1}, offset, size);
