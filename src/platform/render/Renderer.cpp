@@ -88,6 +88,22 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uFogDensity;
 uniform float uFogStart;
+uniform bool uDetail;
+
+// Untextured surfaces get a faint world-space mottling, so big flat areas (ground, ramps) read as
+// material rather than plastic; small parts hardly change within their size.
+float hash3(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float valueNoise(vec3 x) {
+    vec3 i = floor(x), f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash3(i), hash3(i + vec3(1, 0, 0)), f.x), mix(hash3(i + vec3(0, 1, 0)), hash3(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash3(i + vec3(0, 0, 1)), hash3(i + vec3(1, 0, 1)), f.x), mix(hash3(i + vec3(0, 1, 1)), hash3(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
 
 float shadowAt(vec3 world, vec3 n) {
     if (!uShadows) return 1.0;
@@ -112,6 +128,10 @@ float shadowAt(vec3 world, vec3 n) {
 void main() {
     vec4 tex = texture(uMainTex, vUv);
     vec4 albedo = uColor * tex;
+    if (uDetail) {
+        float n = valueNoise(vWorld * 0.45) * 0.6 + valueNoise(vWorld * 2.3) * 0.4;
+        albedo.rgb *= 0.93 + 0.14 * n;
+    }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     if (uHasBump) {
@@ -763,7 +783,9 @@ void Renderer::render(World& world) {
         P.set("uMetallic", std::clamp(m.getFloat("_Metallic", 0.f), 0.f, 1.f));
         P.set("uShadows", int(shadows && d.renderer->receiveShadows));
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, I.texture(m.mainTexture(), true, I.whiteTex));
+        GLuint mainTex = I.texture(m.mainTexture(), true, I.whiteTex);
+        glBindTexture(GL_TEXTURE_2D, mainTex);
+        P.set("uDetail", int(mainTex == I.whiteTex && m.getFloat("_Detail", 1.f) > 0));
         TexturePtr bump = m.getTexture("_BumpMap");
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, I.texture(bump, false, I.flatNormalTex));
