@@ -112,6 +112,27 @@ TEST_F(WindowFixture, ListenersSeeEventsAndQuitReachesTheWorld) {
     window->removeEventListener(first);
 }
 
+TEST_F(WindowFixture, AResizedWindowRendersAndShootsAtItsNewSize) {
+    World world;
+    registerShowcaseScene(world);
+    installRenderer(world, *window);
+    ASSERT_TRUE(world.loadSceneNow(kShowcaseScene));
+    world.advanceFrame(1.f / 60);
+    SDL_SetWindowSize(window->sdlWindow(), 480, 270);
+    for (int i = 0; i < 5 && window->drawableSize().width != 480; ++i) {
+        SDL_Delay(20);
+        window->pumpEvents(&world);
+    }
+    if (window->drawableSize().width != 480) GTEST_SKIP() << "the X server kept the old size";
+    world.advanceFrame(1.f / 60);
+    Image img = window->readPixels();
+    EXPECT_EQ(img.width, 480);
+    EXPECT_EQ(img.height, 270);
+    // The scene fills the new frame: sky at the top, no unrendered band at the bottom.
+    EXPECT_GT(img.pixel(240, 2)[2], img.pixel(240, 2)[0]);
+    EXPECT_GT(img.pixel(240, 267)[1], 40);
+}
+
 TEST_F(WindowFixture, WithoutACameraTheFrameIsClearedNotGarbage) {
     World world;
     Renderer* r = installRenderer(world, *window);
