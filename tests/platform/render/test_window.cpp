@@ -40,6 +40,7 @@ TEST_F(WindowFixture, DrawsTheShowcaseWithTheBikeInTheMiddle) {
     EXPECT_GT(r->stats().drawCalls, 10);
     EXPECT_GT(r->stats().shadowDrawCalls, 10);
     EXPECT_EQ(r->stats().labels, 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     // Sky on top, ground below: the rows are the right way up.
     Image img = window->readPixels();
     const unsigned char* top = img.pixel(img.width / 2, 2);
