@@ -12,7 +12,6 @@
 
 #include "CommandLine.h"
 #include "Session.h"
-#include "content/FlowScenes.h"
 #include "content/GameSetup.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
@@ -158,7 +157,6 @@ int main(int argc, char** argv) {
         world.setProfile(profile.get());
         // Everything the game installs, in one place.
         setupGameWorld(world);
-        registerFlowScenes(world);
         registerShowcaseScene(world);
         installRenderer(world, window);
         // Scripted runs stay silent and repeatable; the mixer still mixes.

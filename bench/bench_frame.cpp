@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "Session.h"
-#include "content/FlowScenes.h"
 #include "content/GameSetup.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -38,7 +37,6 @@ struct RideRig {
         if (!window->isOpen()) return;
         world = std::make_unique<dl::World>();
         dl::setupGameWorld(*world);
-        dl::registerFlowScenes(*world);
         renderer = dl::installRenderer(*world, *window);
         ui = std::make_unique<dl::UiLayer>(*world, *window);
         ok = renderer->ok() && restart();

@@ -47,7 +47,9 @@ InputScript::Resolved InputScript::find(World& world, const std::string& name) c
         // The move buttons and any other control live under the vehicle, active or not.
         if (Node* n = mc->node().findDescendant(name); n && n->getComponent<Button>()) return {n, id};
     }
-    if (Node* n = world.find(name); n && n->getComponent<Button>()) return {n, id};
+    // Scene buttons too, hidden ones included (the crash panel's retry shows only once crashed).
+    for (const auto& root : world.roots())
+        if (Node* n = root->findDescendant(name); n && n->getComponent<Button>()) return {n, id};
     return {};
 }
 
@@ -78,8 +80,13 @@ void InputScript::apply(World& world, double now) {
     (void)world;
     while (next_ < inputs_.size() && inputs_[next_].time <= now + 1e-9) {
         const ScriptedInput& in = inputs_[next_];
-        const Resolved& r = targets_[next_];
+        // Found again when it fires: a reloaded ride (retry) has new buttons, the old are gone.
+        Resolved r = in.kind == ScriptedInput::Kind::Joystick ? targets_[next_] : find(world, in.button);
         ++next_;
+        if (in.kind == ScriptedInput::Kind::Joystick) {
+            auto* mc = world.findObjectOfType<MotoController>();
+            r.node = mc && mc->joi && mc->joi->joystickbase ? &mc->joi->joystickbase->node() : nullptr;
+        }
         if (!r.node || r.node->destroyed()) continue;
         PointerEvent e;
         e.pointerId = r.pointerId;

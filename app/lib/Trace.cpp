@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/RideWatch.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
@@ -86,6 +87,16 @@ std::string traceLine(World& world, long frame) {
     num(o, mc->rawCustomAccelerationAxis);
     o += ",\"airborne\":";
     o += mc->isAirborne ? "true" : "false";
+    const RideTraceFields ride = rideTraceFields(world);
+    o += ",\"dislodged\":";
+    o += ride.dislodged ? "true" : "false";
+    o += ",\"crashes\":" + std::to_string(ride.crashes);
+    o += ",\"ragdoll\":";
+    o += ride.ragdoll ? "true" : "false";
+    o += ",\"trick\":" + std::to_string(ride.trick);
+    o += ",\"camera\":";
+    if (ride.hasCamera) vec(o, ride.camera);
+    else o += "null";
     o += '}';
     return o;
 }

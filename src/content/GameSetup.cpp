@@ -1,6 +1,9 @@
 #include "content/GameSetup.h"
 
+#include "content/FlowScenes.h"
 #include "content/Maps.h"
+#include "content/RideViews.h"
+#include "content/VehicleSound.h"
 #include "content/VehicleTemplates.h"
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
@@ -33,12 +36,15 @@ void buildGameScene(World& world) {
     ob->quad = vehicleTemplate("QUAD");
     ob->kart = vehicleTemplate("KART");
     world.addRoot(std::move(owned));
+    addRideViewsForRide(world);
 }
 
 void setupGameWorld(World& world) {
     if (!PhysicsWorld::of(world)) PhysicsWorld::install(world);
-    vehicleHooks(world);
+    vehicleHooks(world).add(addVehicleSound);
+    installRider(world);
     world.registerScene("Game", buildGameScene);
+    registerFlowScenes(world);
 }
 
 }  // namespace dl

@@ -53,7 +53,8 @@ Node* buildPauseUi(World& world) {
     auto* pm = root->addComponent<PauseMenu>();
     Ref<PauseMenu> ref = pm;
 
-    Button* pauseButton = uib::button(*root, "pause", "", {{0.5f, 0}, {0.5f, 0}, {0, 24}, {130, 130}}, "pause");
+    // Top left: the top centre carries the gear and speed, the top right the view button.
+    Button* pauseButton = uib::button(*root, "pause", "", {{0, 0}, {0, 0}, {40, 40}, {130, 130}}, "pause");
     pauseButton->onClick.add([ref] {
         if (ref) ref->Pause();
     });
@@ -65,9 +66,9 @@ Node* buildPauseUi(World& world) {
     panel->getComponent<Image>()->raycastTarget = true;  // the ride's controls below stay untouched
     pm->pauseMenuUI = panel;
 
-    uib::panel(*panel, "Frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 820}}, {0.1f, 0.11f, 0.14f, 0.95f})
+    uib::panel(*panel, "Frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 860}}, {0.1f, 0.11f, 0.14f, 0.97f})
         ->cornerRadius = 32;
-    uib::label(*panel, "Title", "<b>PAUSED</b>", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {700, 120}}, 84)
+    uib::label(*panel, "Title", "<b>PAUSED</b>", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -330}, {700, 120}}, 84)
         ->color = {1, 0.62f, 0.15f, 1};
     struct Entry {
         const char* name;
@@ -81,7 +82,7 @@ Node* buildPauseUi(World& world) {
         {"menu", "MENU", "menu", &PauseMenu::LoadMenu},
         {"quit", "QUIT", "", &PauseMenu::QuitGame},
     };
-    float y = -150;
+    float y = -200;
     for (const auto& e : entries) {
         Button* b = uib::button(*panel, e.name, e.label, {{0.5f, 0.5f}, {0.5f, 0}, {0, y}, {560, 120}}, e.icon);
         b->fontSize = 48;
@@ -89,7 +90,7 @@ Node* buildPauseUi(World& world) {
         b->onClick.add([ref, op] {
             if (ref) (ref.get()->*op)();
         });
-        y += 150;
+        y += 145;
     }
     panel->setActive(false);
     return root;
@@ -98,7 +99,8 @@ Node* buildPauseUi(World& world) {
 void registerFlowScenes(World& world) {
     world.registerScene("Menu", buildMenuScene);
     world.addSceneHook([](World& w) {
-        if (w.sceneName() == "Game") buildPauseUi(w);
+        // Once per ride, even if the set-up ran twice.
+        if (w.sceneName() == "Game" && !w.find("PauseCanvas")) buildPauseUi(w);
     });
 }
 

@@ -59,8 +59,8 @@ Node* physicsWheel(Node& parent, const std::string& name, const Vec3& pos, float
     c->material = material;
     auto* j = lockedJoint(*w, to);
     j->angularXMotion = JointMotion::Free;
-    // The ride step sets a steered wheel's rotation itself every step.
-    if (steered) j->angularYMotion = j->angularZMotion = JointMotion::Free;
+    // A steered wheel's turn comes from the ride step rewriting its rotation and joint axis.
+    (void)steered;
     w->setLayer(kIgnoreRaycastLayer);
     return w;
 }
@@ -76,19 +76,8 @@ Node* visualWheel(Node& parent, const std::string& name, const Vec3& pos, float 
     return w;
 }
 
-Button* pressButton(Node& canvas, const std::string& name, const std::string& label, Vec2 offset, Vec2 size) {
-    Node* n = canvas.createChild(name);
-    auto* b = n->addComponent<Button>();
-    b->anchor = {1, 1};
-    b->pivot = {1, 1};
-    b->offset = offset;
-    b->size = size;
-    b->label = label;
-    return b;
-}
-
-MobileButtonHandler* driveButton(Node& canvas, const std::string& name, const std::string& label, Vec2 anchor,
-                                 Vec2 offset, Vec2 size, int direction) {
+// A button placed by its corner `anchor` of the screen (the pivot sits on the same corner).
+Button* button(Node& canvas, const std::string& name, const std::string& label, Vec2 anchor, Vec2 offset, Vec2 size) {
     Node* n = canvas.createChild(name);
     auto* b = n->addComponent<Button>();
     b->anchor = anchor;
@@ -96,7 +85,16 @@ MobileButtonHandler* driveButton(Node& canvas, const std::string& name, const st
     b->offset = offset;
     b->size = size;
     b->label = label;
-    auto* h = n->addComponent<MobileButtonHandler>();
+    return b;
+}
+
+Button* pressButton(Node& canvas, const std::string& name, const std::string& label, Vec2 offset, Vec2 size) {
+    return button(canvas, name, label, {1, 1}, offset, size);
+}
+
+MobileButtonHandler* driveButton(Node& canvas, const std::string& name, const std::string& label, Vec2 anchor,
+                                 Vec2 offset, Vec2 size, int direction) {
+    auto* h = button(canvas, name, label, anchor, offset, size)->node().addComponent<MobileButtonHandler>();
     h->direction = direction;
     return h;
 }
@@ -128,6 +126,14 @@ void buildControls(Node& root, MotoController& mc, VehicleParts& parts) {
     mc.up = driveButton(*canvasNode, "up", "UP", {1, 1}, {-60, -380}, {230, 130}, 1);
     parts.throttleButton = mc.forward->node().getComponent<Button>();
     parts.brakeButton = mc.backward->node().getComponent<Button>();
+    // Arrows read at a glance under a thumb; throttle and brake keep a hue of their own.
+    for (auto [h, icon] : {std::pair{mc.left, "left"}, std::pair{mc.right, "right"}}) {
+        auto* b = h->node().getComponent<Button>();
+        b->label.clear();
+        b->icon = icon;
+    }
+    parts.throttleButton->normalColor = {0.1f, 0.3f, 0.12f, 0.6f};
+    parts.brakeButton->normalColor = {0.35f, 0.08f, 0.08f, 0.6f};
 
     Node* joyNode = canvasNode->createChild("Joystick");
     auto* joy = joyNode->addComponent<Joystick>();

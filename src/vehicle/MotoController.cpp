@@ -9,7 +9,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Widget.h"
+#include "vehicle/CrashState.h"
 #include "vehicle/MobileButtonHandler.h"
+#include "vehicle/Suspension.h"
 #include "vehicle/bolcont.h"
 #include "vehicle/logicajoy.h"
 
@@ -20,45 +22,31 @@ void MotoController::awake() {
     transform().setRotation(quatFromEuler(0, e.y, 0));
 }
 
+bool MotoController::missing(const void* p, const char* field) {
+    if (p) return false;
+    reportMissing(*this, warned_, field);
+    return true;
+}
+
 void MotoController::start() {
-    if (enable) {
-        if (fSuspension) {
-            auto* joint = fSuspension->getComponent<ConfigurableJoint>();
-            joint->yMotion = JointMotion::Limited;
-            fLimit.limit = 0.01f;
-            joint->linearLimit = fLimit;
-            fSpring.spring = 10000;
-            fSpring.damper = 500;
-            joint->linearLimitSpring = fSpring;
-            fDrive.positionSpring = frontSpring;
-            fDrive.positionDamper = frontDamper;
-            fDrive.maximumForce = kInfinity;
-            joint->yDrive = fDrive;
-        }
-        if (rSuspension) {
-            auto* joint = rSuspension->getComponent<ConfigurableJoint>();
-            joint->angularXMotion = JointMotion::Free;
-            rDrive.positionSpring = rearSpring;
-            rDrive.positionDamper = rearDamper;
-            rDrive.maximumForce = kInfinity;
-            joint->angularXDrive = rDrive;
-        }
-    } else {
-        if (fSuspension) fSuspension->getComponent<ConfigurableJoint>()->yMotion = JointMotion::Locked;
-        if (rSuspension) rSuspension->getComponent<ConfigurableJoint>()->angularXMotion = JointMotion::Locked;
-    }
-    if (spring) initialSpringScale = spring->transform().localScale();
+    setUpSuspension(*this);
 
     rb = getComponent<RigidBody>();
+    if (missing(rb, "rb (the root's RigidBody)")) return;
     rb->setMaxAngularVelocity(kInfinity);
     rb->setAngularDrag(1);
+    if (missing(motoGeometry.fPhysicsWheel, "motoGeometry.fPhysicsWheel") ||
+        missing(motoGeometry.rPhysicsWheel, "motoGeometry.rPhysicsWheel"))
+        return;
     fWheelRb = motoGeometry.fPhysicsWheel->getComponent<RigidBody>();
+    if (missing(fWheelRb, "motoGeometry.fPhysicsWheel's RigidBody")) return;
     fWheelRb->setMaxAngularVelocity(kInfinity);
     if (motoGeometry.secondaryFPhysicsWheel) {
         secondaryFWheelRb = motoGeometry.secondaryFPhysicsWheel->getComponent<RigidBody>();
         secondaryFWheelRb->setMaxAngularVelocity(kInfinity);
     }
     rWheelRb = motoGeometry.rPhysicsWheel->getComponent<RigidBody>();
+    if (missing(rWheelRb, "motoGeometry.rPhysicsWheel's RigidBody")) return;
     rWheelRb->setMaxAngularVelocity(kInfinity);
 
     currentTopSpeed = engineSettings.topSpeed;
@@ -92,21 +80,27 @@ void dampSideways(const PhysicsWorld& physics, Node& wheel, RigidBody& body, con
 void MotoController::physicsStep() {
     EngineSettings& es = engineSettings;
     Transform& t = transform();
-    PhysicsWorld& physics = *PhysicsWorld::of(world());
+    PhysicsWorld* physicsWorld = PhysicsWorld::of(world());
+    if (missing(physicsWorld, "the World's physics")) return;
+    PhysicsWorld& physics = *physicsWorld;
     const float dt = world().time().fixedDeltaTime;
+    if (missing(rb, "rb") || missing(fWheelRb, "fWheelRb") || missing(rWheelRb, "rWheelRb")) return;
 
     // 1. Torque cut at the readout limit.
     nowspeed = glm::length(rb->velocity()) * 4.0f;
     es.torque = nowspeed >= topkmh ? 0.0f : torquereal;
 
     // 2. Steering mode.
+    if (missing(bolco, "bolco")) return;
     ctrl = bolco->btc;
 
     // 3. Gear label, before anything moves.
+    if (missing(geartxt, "geartxt")) return;
     char label[16];
     std::snprintf(label, sizeof label, "(%d)", currGear);
     geartxt->text.assign(label);
 
+    if (!ctrl && missing(joi, "joi")) return;
     const float S = ctrl ? customSteerAxis : joi->buttonPressed;
     const float L = ctrl ? customLeanAxis : joi->buttonPressed;
     const float D = rawCustomAccelerationAxis;
@@ -118,9 +112,11 @@ void MotoController::physicsStep() {
         const float speed = glm::length(rb->velocity());
         const Quat steered = quatFromEuler(e.x, e.y + S * steerAngle.evaluate(speed), 0);
         motoGeometry.fPhysicsWheel->transform().setRotation(steered);
+        if (missing(fPhysicsWheelConfigJoint, "fPhysicsWheelConfigJoint")) return;
         fPhysicsWheelConfigJoint->axis = Vec3(1, 0, 0);
         if (motoGeometry.secondaryFPhysicsWheel) {
             motoGeometry.secondaryFPhysicsWheel->transform().setRotation(steered);
+            if (missing(secondaryFPhysicsWheelConfigJoint, "secondaryFPhysicsWheelConfigJoint")) return;
             secondaryFPhysicsWheelConfigJoint->axis = Vec3(1, 0, 0);
         }
     }
@@ -138,7 +134,9 @@ void MotoController::physicsStep() {
 
     // 7. Centre of mass: forward under straight-line throttle, holding the front down.
     if (stuntMode) {
-        rb->setCenterOfMass(getComponent<BoxCollider>()->center);
+        auto* box = getComponent<BoxCollider>();
+        if (missing(box, "the root's BoxCollider")) return;
+        rb->setCenterOfMass(box->center);
     } else {
         const float F = (D > 0 && S == 0) ? 0.5f - (es.gearRatio - 1) * 0.5f : 0.0f;
         rb->setCenterOfMass(centerOfMassOffset + Vec3(0, 0, F));
@@ -197,6 +195,9 @@ void MotoController::physicsStep() {
 
     // 17. Friction into the shared materials.
     WheelFrictionSettings& wf = wheelFrictionSettings;
+    if (missing(wf.fPhysicMaterial.get(), "wheelFrictionSettings.fPhysicMaterial") ||
+        missing(wf.rPhysicMaterial.get(), "wheelFrictionSettings.rPhysicMaterial"))
+        return;
     wf.fPhysicMaterial->staticFriction = wf.fFriction.x;
     wf.fPhysicMaterial->dynamicFriction = wf.fFriction.y;
     wf.rPhysicMaterial->staticFriction = wf.rFriction.x;
@@ -205,7 +206,7 @@ void MotoController::physicsStep() {
     // 18. Sideways damping per physics wheel.
     dampSideways(physics, *motoGeometry.fPhysicsWheel, *fWheelRb, wf.fFriction, hit);
     dampSideways(physics, *motoGeometry.rPhysicsWheel, *rWheelRb, wf.rFriction, hit);
-    if (motoGeometry.secondaryFPhysicsWheel)
+    if (motoGeometry.secondaryFPhysicsWheel && secondaryFWheelRb)
         dampSideways(physics, *motoGeometry.secondaryFPhysicsWheel, *secondaryFWheelRb, wf.fFriction, hit);
 
     // 19. Ground ray.
@@ -259,23 +260,13 @@ Sequence MotoController::GearChange(float time) {
 }
 
 void MotoController::frameTick() {
+    if (missing(rb, "rb")) return;
     rb->setConstraints(glm::length(rb->velocity()) < 0.2f ? FreezeRotationY : FreezeNone);
     suspensionVisuals();
     ApplyCustomInput();
 }
 
-void MotoController::suspensionVisuals() {
-    if (!enable) return;
-    if (frontSuspensionMesh && motoGeometry.handles)
-        frontSuspensionMesh->transform().setRotation(motoGeometry.handles->transform().rotation());
-    if (spring && rSuspension) {
-        const float a = rSuspension->transform().eulerAngles().x;
-        if (a > 0 && a < 20) {
-            const Vec3 s = initialSpringScale;
-            spring->transform().setLocalScale({s.x, s.y - std::clamp(a / 20.0f, 0.0f, 1.0f), s.z});
-        }
-    }
-}
+void MotoController::suspensionVisuals() { moveSuspensionVisuals(*this); }
 
 float MotoController::CustomInput(float instruction, float& axis, float sensitivity, float gravity, bool raw) {
     const float target = 2 * instruction;
@@ -292,8 +283,10 @@ float MotoController::CustomInput(float instruction, float& axis, float sensitiv
 }
 
 void MotoController::ApplyCustomInput() {
+    if (ctrl ? missing(left, "left") || missing(right, "right") : missing(joi, "joi")) return;
     const float s = ctrl ? left->buttonPressed + right->buttonPressed : joi->buttonPressed;
     CustomInput(s, customSteerAxis, steerControls.x, steerControls.y, false);
+    if (missing(forward, "forward") || missing(up, "up") || missing(backward, "backward")) return;
     const float d = forward->buttonPressed + up->buttonPressed + backward->buttonPressed;
     CustomInput(d, customAccelerationAxis, 1, 1, false);
     CustomInput(s, customLeanAxis, steerControls.x, steerControls.y, false);

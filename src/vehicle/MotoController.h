@@ -142,6 +142,11 @@ public:
 
     // The fork follows the handlebar, the shock spring the swing arm (frame tick, second action).
     void suspensionVisuals();
+
+private:
+    // A required reference that is not set stops the operation meeting it; logged once.
+    bool missing(const void* p, const char* field);
+    bool warned_ = false;
 };
 
 }  // namespace dl

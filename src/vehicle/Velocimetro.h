@@ -16,6 +16,9 @@ public:
     float speed = 0;
 
     void frameTick() override;
+
+private:
+    bool warned_ = false;  // a missing reference is logged once
 };
 
 }  // namespace dl

@@ -12,6 +12,9 @@ public:
 
     void pungas();
     void nopungas();
+
+private:
+    bool warned_ = false;  // a missing reference is logged once
 };
 
 }  // namespace dl

@@ -3,9 +3,12 @@
 #include "platform/engine/Node.h"
 #include "vehicle/bolcont.h"
 
+#include "vehicle/CrashState.h"
+
 namespace dl {
 
 void giro::frameTick() {
+    if (!bolco || !iz || !de || !jo) return reportMissing(*this, warned_, !bolco ? "bolco" : !iz ? "iz" : !de ? "de" : "jo");
     ctrl = bolco->btc;
     iz->setActive(ctrl);
     de->setActive(ctrl);

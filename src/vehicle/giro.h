@@ -16,6 +16,9 @@ public:
     bool ctrl = false;
 
     void frameTick() override;
+
+private:
+    bool warned_ = false;  // a missing reference is logged once
 };
 
 }  // namespace dl

@@ -4,6 +4,8 @@
 #include "profile/ProfileKeys.h"
 #include "vehicle/MotoController.h"
 
+#include "vehicle/CrashState.h"
+
 namespace dl {
 
 namespace {
@@ -18,6 +20,7 @@ constexpr MotorLevel kLevels[] = {{-1, 0.6f, 60}, {-1, 0.9f, 90}, {-2, 1.2f, 120
 void kartpower::awake() {
     const int level = profile::keys::kartmotor.get(world().profile());
     if (level < 0 || level > 2) return;
+    if (!mtc) return reportMissing(*this, warned_, "mtc");
     mtc->wheelieup = kLevels[level].wheelieup;
     mtc->torquereal = kLevels[level].torquereal;
     mtc->topkmh = kLevels[level].topkmh;

@@ -11,6 +11,9 @@ public:
     MotoController* mtc = nullptr;
 
     void awake() override;
+
+private:
+    bool warned_ = false;  // a missing reference is logged once
 };
 
 }  // namespace dl

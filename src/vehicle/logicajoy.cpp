@@ -2,9 +2,12 @@
 
 #include "platform/ui/Widget.h"
 
+#include "vehicle/CrashState.h"
+
 namespace dl {
 
 void logicajoy::physicsStep() {
+    if (!joystickbase) return reportMissing(*this, warned_, "joystickbase");
     const float h = joystickbase->horizontal();
     const float r = h != 0 ? 0.1f : 0.05f;
     valorg = valorg + (h - valorg) * r;

@@ -14,6 +14,9 @@ public:
 
     void physicsStep() override;
     void frameTick() override { buttonPressed = valorg; }
+
+private:
+    bool warned_ = false;  // a missing reference is logged once
 };
 
 }  // namespace dl

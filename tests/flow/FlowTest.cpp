@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Tap.h"
 #include "content/FlowScenes.h"
 #include "flow/GoMenu.h"
 #include "flow/OpenSceneManager.h"
@@ -43,18 +44,7 @@ struct Game {
     void frame(int n = 1) {
         for (int i = 0; i < n; ++i) world.advanceFrame(1.0f / 60);
     }
-    // A finger tap on a button, where it is drawn on this screen.
-    void tap(const std::string& name) {
-        Node* n = world.find(name);
-        ASSERT_NE(n, nullptr) << name;
-        auto* w = n->getComponent<Widget>();
-        auto* c = UiSystem::canvasOf(*w);
-        const auto r = w->rect(ui.layoutSize(*c));
-        const Vec2 p = Vec2{r.x + r.w / 2, r.y + r.h / 2} * ui.scale(*c);
-        ui.pointerDown(1, p);
-        ui.pointerUp(1, p);
-        frame();
-    }
+    void tap(const std::string& name) { test::tap(world, name); }
 };
 
 TEST(Pause, StopsPhysicsStepsWhileFrameTicksGoOn) {

@@ -366,8 +366,14 @@ void World::destroyNow(Node& node) {
             gone = std::move(*it);
             roots_.erase(it);
         }
-        kept_.erase(std::remove(kept_.begin(), kept_.end(), &node), kept_.end());
     }
+    // A kept root may since have moved under this one; forget every node that goes, so a new
+    // node at a reused address is not kept by mistake.
+    if (!kept_.empty())
+        node.visit([&](const Node& n) {
+            kept_.erase(std::remove(kept_.begin(), kept_.end(), &n), kept_.end());
+            return true;
+        });
     gone.reset();
 }
 

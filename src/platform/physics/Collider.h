@@ -1,6 +1,9 @@
 #pragma once
 // Box and sphere colliders. A collider belongs to the nearest RigidBody on its node or an ancestor;
-// without one it is static. The node's layer is the collider's layer.
+// without one it is static. The node's layer is the collider's layer. Sizes follow the node's
+// scale (a sphere takes the largest axis). Enabling or disabling a collider takes effect at once,
+// for contacts and queries alike; a changed centre, size or radius from the next step. Trigger
+// colliders take part in queries only (PhysicsWorld::queriesHitTriggers), never in contacts.
 #include <memory>
 
 #include "platform/engine/Behaviour.h"

@@ -3,6 +3,37 @@
 // motion per axis and drives, in the joint frame given by `axis` (primary, x) and
 // `secondaryAxis` (y), in the node's local space. Fields are read every physics step, so
 // rewriting one (the primary axis, a drive, a motion) takes effect from the next step.
+//
+// How it maps onto Bullet (one constraint of our own, rows built every substep):
+// - Rest pose: captured when the joint is first simulated (both bodies active): the connected
+//   anchor (when autoConfigureConnectedAnchor, written back into connectedAnchor) and the
+//   bodies' relative rotation. Writing `axis` or `secondaryAxis` (even the same value)
+//   re-anchors the rotation only; the anchors stay, so joints do not creep.
+// - Joint space: values (offsets, angles, targets) describe the connected body's frame seen
+//   from this joint's body; with swapBodies, this body's frame seen from the connected one. So
+//   without swapBodies a target rotation q turns this body to q⁻¹ relative to its rest, with
+//   swapBodies to q (likewise targetPosition moves it to −target or +target).
+// - Locked: a hard row (position error corrected at half the error per substep). All three
+//   angular axes locked use the rotation vector; otherwise the angles are X, then Y, then Z
+//   about the turned axes (keep the Y angle within ±90° when X or Z is locked or limited).
+// - Limited: one-sided rows. Linear limits are a box of ±linearLimit.limit per limited axis
+//   (not a sphere when several are limited). Without a limit spring the limit is hard, with
+//   speculative rows within contactDistance and bounciness applied above 0.5 m/s; with a spring
+//   it pushes back as an implicit spring-damper once past the limit. Angular X uses
+//   low/highAngularXLimit, Y and Z ±angularY/ZLimit; angularXLimitSpring and
+//   angularYZLimitSpring as their springs.
+// - Drives (x/y/z, angular X, YZ, slerp): implicit spring-damper rows, exact and stable at any
+//   stiffness (Bullet's own 6-DoF springs cap and blow up), each row clamped to maximumForce
+//   over the substep (per axis: a box, not a ball, for the three slerp rows). Drives act on axes
+//   that are not locked; the slerp drive only when no angular axis is locked. In XYAndZ mode the
+//   angular X drive works on the X angle and angularYZDrive on Y and Z, towards the angles of
+//   targetRotation. targetAngularVelocity is in radians per second in joint space.
+// - Projection (PositionAndRotation): after each substep, this joint's body is moved back to
+//   within projectionDistance of what the locked and limited linear axes allow, and, when all
+//   angular axes are locked, turned back to within projectionAngle. Velocities are not touched.
+// - enablePreprocessing has no Bullet counterpart and is ignored. enableCollision lets the two
+//   bodies collide. A joint needs a RigidBody on its own node; a destroyed connected body turns
+//   it off (logged once).
 #include <memory>
 
 #include "platform/engine/Behaviour.h"

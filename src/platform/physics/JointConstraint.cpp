@@ -25,15 +25,11 @@ btVector3 eulerXYZ(const btMatrix3x3& m) {
     return btVector3(btAtan2(-m[1][2], m[2][2]), btAsin(sb), btAtan2(-m[0][1], m[0][0]));
 }
 
-btScalar effectiveInverseMass(const btRigidBody& a, const btRigidBody& b, const btVector3& linA, const btVector3& angA,
-                              const btVector3& linB, const btVector3& angB) {
-    return a.getInvMass() * linA.length2() + angA.dot(a.getInvInertiaTensorWorld() * angA) +
-           b.getInvMass() * linB.length2() + angB.dot(b.getInvInertiaTensorWorld() * angB);
-}
 }  // namespace
 
 JointConstraint::JointConstraint(btRigidBody& rbA, btRigidBody& rbB)
     : btTypedConstraint(D6_SPRING_2_CONSTRAINT_TYPE, rbA, rbB) {
+    setUserConstraintType(kJointConstraintType);
     frameA.setIdentity();
     frameB.setIdentity();
 }
@@ -129,9 +125,10 @@ void JointConstraint::buildRows(btScalar h) {
     firstIsA_ = !js.swap;
     const btRigidBody& first = firstIsA_ ? m_rbA : m_rbB;
     const btRigidBody& second = firstIsA_ ? m_rbB : m_rbA;
-    const btVector3 anchor = s.second.getOrigin();
-    rFirst_ = anchor - first.getCenterOfMassPosition();
-    rSecond_ = anchor - second.getCenterOfMassPosition();
+    // Each body pulls at its own anchor: a wheel anchored at its centre then feels no pull from
+    // its own spin, whatever gap the solver leaves.
+    rFirst_ = s.first.getOrigin() - first.getCenterOfMassPosition();
+    rSecond_ = s.second.getOrigin() - second.getCenterOfMassPosition();
     const btVector3 vFirst = first.getLinearVelocity() + first.getAngularVelocity().cross(rFirst_);
     const btVector3 vSecond = second.getLinearVelocity() + second.getAngularVelocity().cross(rSecond_);
     const btVector3 wRel = second.getAngularVelocity() - first.getAngularVelocity();
@@ -240,17 +237,32 @@ void JointConstraint::getInfo2(btConstraintInfo2* info) {
             info->m_J2angularAxis[s + k] = r.angB[k];
         }
         info->m_constraintError[s] = r.velocity;
-        btScalar cfm = 0;
-        if (r.softness > 0) {
-            // The solver divides the row's impulse by (1 + cfm): scale the spring's softness by the
-            // row's effective mass so that the implicit spring comes out exact.
-            const btScalar k = effectiveInverseMass(m_rbA, m_rbB, r.linA, r.angA, r.linB, r.angB);
-            cfm = k > SIMD_EPSILON ? r.softness / k : 0;
-        }
-        info->cfm[s] = cfm;
+        info->cfm[s] = r.softness;
         info->m_lowerLimit[s] = r.lower;
         info->m_upperLimit[s] = r.upper;
     }
+}
+
+btScalar JointSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                   btPersistentManifold** manifolds, int numManifolds,
+                                                   btTypedConstraint** constraints, int numConstraints,
+                                                   const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    const btScalar r = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    for (int i = 0; i < m_tmpSolverNonContactConstraintPool.size(); ++i) {
+        btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[i];
+        if (row.m_cfm <= 0 || row.m_jacDiagABInv <= 0) continue;
+        auto* owner = static_cast<btTypedConstraint*>(row.m_originalContactPoint);
+        if (!owner || owner->getUserConstraintType() != kJointConstraintType) continue;
+        // Set-up left rhs = (target - J·v) / K with K the row's inverse mass; make it
+        // (target - J·v) / (K + compliance) and let the iterations see the compliance too.
+        const btScalar k = 1 / row.m_jacDiagABInv;
+        const btScalar diag = 1 / (k + row.m_cfm);
+        row.m_rhs = row.m_rhs * k * diag;
+        row.m_cfm = row.m_cfm * diag;
+        row.m_jacDiagABInv = diag;
+    }
+    return r;
 }
 
 }  // namespace dl

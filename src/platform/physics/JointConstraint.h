@@ -2,6 +2,7 @@
 // The Bullet constraint behind a ConfigurableJoint: our own rows for locks, limits (hard or
 // sprung), position drives, the angular X / YZ drives and the slerp drive. Springs are implicit
 // (stable at any stiffness) and each drive row is clamped to its maximum force over the substep.
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
 #include <vector>
@@ -39,6 +40,9 @@ struct JointSettings {
     float erp = 0.5f;
 };
 
+// Marks our constraints for the solver.
+constexpr int kJointConstraintType = 0x444c4a54;
+
 class JointConstraint : public btTypedConstraint {
 public:
     // rbB is the connected body, or btTypedConstraint::getFixedBody() for the world.
@@ -67,7 +71,7 @@ private:
     struct Row {
         btVector3 linA{0, 0, 0}, angA{0, 0, 0}, linB{0, 0, 0}, angB{0, 0, 0};
         btScalar velocity = 0;  // the target of J·v
-        btScalar softness = 0;  // gamma of an implicit spring, before scaling by the row's mass
+        btScalar softness = 0;  // an implicit spring's compliance: see JointSolver
         btScalar lower = -SIMD_INFINITY, upper = SIMD_INFINITY;
     };
     void buildRows(btScalar h);
@@ -83,6 +87,16 @@ private:
     // Geometry of the current rows, shared by the add* helpers.
     bool firstIsA_ = true;
     btVector3 rFirst_, rSecond_;
+};
+
+// Bullet's solver uses a row's constraint force mixing without adding it to the row's diagonal,
+// which is only sound for tiny values; a spring's compliance is not tiny. This solver folds the
+// compliance of our spring rows into their diagonal after set-up, giving exact implicit springs.
+class JointSolver : public btSequentialImpulseConstraintSolver {
+protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
 };
 
 }  // namespace dl

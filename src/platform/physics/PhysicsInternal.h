@@ -14,6 +14,7 @@
 #include "platform/physics/JointConstraint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereBoxAlgorithm.h"
 
 namespace dl {
 
@@ -63,6 +64,7 @@ struct Collider::Impl {
     Vec3 localPos{0, 0, 0};
     Quat localRot{1, 0, 0, 0};
     std::uint64_t stamp = 0;  // node hierarchy stamp of a static collider's last placement
+    Vec3 rawCenter{0, 0, 0}, rawSize{0, 0, 0};  // the fields it was built from
     bool built = false;
 
     bool solid() const { return !self.isTrigger; }
@@ -106,8 +108,9 @@ struct PhysicsWorld::Impl {
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
+    SphereBoxAlgorithm::CreateFunc sphereBox{false}, boxSphere{true};
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<JointSolver> solver;
     std::unique_ptr<DynamicsWorld> dynamics;
 
     std::vector<RigidBody*> bodies;
@@ -134,8 +137,9 @@ struct PhysicsWorld::Impl {
     void addJoint(ConfigurableJoint& j);
     void removeJoint(ConfigurableJoint& j);
 
-    // Brings Bullet up to date with the components: owners, shapes, static placements.
-    void flush();
+    // Brings Bullet up to date with the components: owners, shapes, static placements. Queries
+    // only need new and removed parts; the step also looks for moved and resized ones.
+    void flush(bool geometry = true);
     void resolveOwners();
     void rebuildBody(RigidBody& b);
     void refreshBodyShape(RigidBody& b);

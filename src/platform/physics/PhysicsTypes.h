@@ -34,6 +34,7 @@ enum RigidBodyConstraints : unsigned {
     FreezeAll = FreezePosition | FreezeRotation,
 };
 
+// Of two materials' rules the later in this list wins.
 enum class FrictionCombine { Average, Minimum, Multiply, Maximum };
 
 // Shared by colliders (hold it in a std::shared_ptr): rewriting its values changes every collider

@@ -15,6 +15,8 @@ namespace {
 constexpr float kLongestRay = 10000.0f;
 // A contact begins when its gap closes within this, or within the substep at its approach speed.
 constexpr btScalar kTouchSlop = 0.002f;
+// Bullet clamps a body's turn per substep to a quarter turn (ANGULAR_MOTION_THRESHOLD).
+constexpr btScalar kMaxTurnPerSubstep = SIMD_HALF_PI * 0.5f * 0.98f;
 // Below this slip speed at a contact, static friction holds; above it, dynamic friction.
 constexpr btScalar kStaticSlip = 0.05f;
 
@@ -178,8 +180,10 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Impl::createWorld() {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = std::make_unique<JointSolver>();
     dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get(),
                                                *this);
     dynamics->setForceUpdateAllAabbs(false);
@@ -541,14 +545,22 @@ void PhysicsWorld::Impl::detachStatic(Collider& c) {
     ci.object.reset();
 }
 
+namespace {
+Vec3 rawSizeOf(const Collider& c) {
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return box->size;
+    return Vec3(static_cast<const SphereCollider&>(c).radius);
+}
+}  // namespace
+
 void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
     Collider::Impl& ci = *c.impl();
     const std::uint64_t stamp = c.node().transform().hierarchyStamp();
+    const Vec3 rawSize = rawSizeOf(c);
+    if (!force && ci.built && stamp == ci.stamp && c.center == ci.rawCenter && rawSize == ci.rawSize) return;
     const Geometry g = geometryOf(c, nullptr);
-    if (!force && ci.built && stamp == ci.stamp && near(g.dims, ci.dims) && near(g.pos, ci.localPos) &&
-        near(g.rot, ci.localRot))
-        return;
     ci.stamp = stamp;
+    ci.rawCenter = c.center;
+    ci.rawSize = rawSize;
     const bool reshape = !ci.shape || !near(g.dims, ci.dims);
     if (reshape) {
         detachStatic(c);
@@ -574,13 +586,13 @@ void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
     }
 }
 
-void PhysicsWorld::Impl::flush() {
+void PhysicsWorld::Impl::flush(bool geometry) {
     if (ownersDirty) resolveOwners();
     for (Collider* c : colliders) {
         Collider::Impl& ci = *c->impl();
         if (!ci.owner || !ci.solid()) {
-            placeStatic(*c, false);
-        } else if (ci.built) {
+            if (geometry || !ci.built) placeStatic(*c, false);
+        } else if (ci.built && geometry) {
             const Geometry g = geometryOf(*c, ci.owner);
             if (!near(g.dims, ci.dims) || !near(g.pos, ci.localPos) || !near(g.rot, ci.localRot))
                 ci.owner->impl()->shapeDirty = true;
@@ -702,8 +714,10 @@ void PhysicsWorld::Impl::step(float dt) {
             const btScalar lin = std::max(btScalar(0), 1 - b->drag() * h);
             const btScalar ang = std::max(btScalar(0), 1 - b->angularDrag() * h);
             btVector3 w = body.getAngularVelocity() * ang;
-            const btScalar maxW = b->maxAngularVelocity();
-            if (maxW >= 0 && std::isfinite(maxW) && w.length2() > maxW * maxW) w *= maxW / w.length();
+            // Bullet turns a body by at most a quarter turn per substep: spinning faster than that
+            // would leave its orientation behind its velocity, and joints would tear.
+            const btScalar maxW = std::min(b->maxAngularVelocity(), kMaxTurnPerSubstep / h);
+            if (maxW >= 0 && w.length2() > maxW * maxW) w *= maxW / w.length();
             if (lin != 1) body.setLinearVelocity(body.getLinearVelocity() * lin);
             body.setAngularVelocity(w);
         }
@@ -1065,7 +1079,7 @@ struct OverlapQuery : btBroadphaseAabbCallback {
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
                            int layerMask) const {
     Impl& m = *impl_;
-    m.flush();
+    m.flush(false);
     const float len = std::min(maxDistance, kLongestRay);
     if (!(len > 0) || glm::dot(direction, direction) < 1e-12f) return false;
     RayQuery q;
@@ -1097,7 +1111,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, int layerMask) const {
     Impl& m = *impl_;
-    m.flush();
+    m.flush(false);
     OverlapQuery q;
     q.world = &m;
     q.center = bt::vec(center);

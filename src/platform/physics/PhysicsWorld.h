@@ -2,6 +2,16 @@
 // The physics of one World: a WorldSystem stepping the simulation after the behaviours' physics
 // steps, and the service behind queries. Install once per World; each scene load starts a fresh
 // simulation so runs are deterministic.
+//
+// Contacts: a contact begins, once per pair of colliders, in the first substep where they touch
+// or would meet within it; it lasts while Bullet keeps contact points for them (about 2 cm). It
+// is delivered after the step, in the order found, to both sides; relativeVelocity is the other
+// collider's point velocity seen from ours, measured before the solver, and normal points from
+// the other collider towards ours. Pairs of static or kinematic colliders report nothing.
+// Friction per contact point and substep: static friction below 5 cm/s of slip, dynamic above,
+// combined by the stronger of the two materials' rules; two friction directions.
+// Queries are exact for boxes and spheres, against the poses of the last step; "unlimited" rays
+// reach 10 km.
 #include <memory>
 #include <vector>
 

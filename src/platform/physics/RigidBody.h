@@ -3,6 +3,25 @@
 // nodes that have no RigidBody of their own. The node's transform and the body stay in step both
 // ways: the physics step writes the pose back to the node, and a behaviour that sets the node's
 // world position or rotation moves the body there, keeping its velocities.
+//
+// Over Bullet:
+// - The Bullet body sits at the centre of mass with the node's rotation; colliders hang off it in
+//   a compound shape (a lone sphere at the centre, a wheel, is used as it is and keeps continuous
+//   collision). Mass spreads over the colliders by volume; the inertia is the diagonal of their
+//   tensor about their centre (products of inertia dropped) and is kept when the centre of mass
+//   is moved by setCenterOfMass, which shifts the body, its velocity (v += w x d) and its
+//   contacts but never the node. A body without colliders keeps its last inertia.
+// - Drag and angular drag act per substep as v·max(0, 1 - drag·h). Angular speed is clamped to
+//   maxAngularVelocity, and always to a quarter turn per substep (157 rad/s at 4 × 0.005 s):
+//   Bullet's integrator turns no faster, and joints would tear if the speed ran ahead of it.
+// - Freeze constraints are world-space factors; velocity writes are masked by them. There is no
+//   gyroscopic term. Bodies never sleep.
+// - Forces and accelerations added during a step act over all its substeps; impulses and velocity
+//   changes apply at once. Acceleration torques are scaled by the principal inertia.
+// - Bullet has one iteration count per world: each step uses the largest solverIterations of the
+//   simulated bodies.
+// - Kinematic bodies glide to their node's pose across the substeps, with the matching velocity
+//   for whatever they push.
 #include <memory>
 
 #include "platform/engine/Behaviour.h"

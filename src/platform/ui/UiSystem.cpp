@@ -208,7 +208,6 @@ void UiSystem::handle(const Event& e) {
         if (Canvas* canvas = canvasOf(*w)) {
             pe.position = toReference(*canvas, e.pos);
             pe.releasedInside = hitTest(e.pos) == w;
-            if (auto* b = dynamic_cast<Button*>(w)) b->releasedInside = pe.releasedInside;
         }
         ui::pointerUp(*n, pe);
         break;
@@ -356,7 +355,6 @@ void UiSystem::release(int pointerId, bool inside) {
     Node* n = cap.node.get();
     if (!n) return;
     // A key or pad press ends where it began: a click, as a tap would be.
-    if (auto* b = dynamic_cast<Button*>(cap.widget.get())) b->releasedInside = inside;
     PointerEvent pe;
     pe.pointerId = pointerId;
     pe.releasedInside = inside;

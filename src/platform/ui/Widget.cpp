@@ -41,9 +41,10 @@ void Button::onPointerUp(const PointerEvent& e) {
     auto it = std::find(pointers_.begin(), pointers_.end(), e.pointerId);
     if (it == pointers_.end()) return;
     pointers_.erase(it);
+    releasedInside = e.releasedInside;
     onRelease.invoke();
-    if (releasedInside && interactable) onClick.invoke();
-    releasedInside = false;
+    // A release delivered without a position (scripts, keys) counts as over the button.
+    if (e.releasedInside && interactable) onClick.invoke();
 }
 
 void Button::onDisable() {
@@ -51,7 +52,7 @@ void Button::onDisable() {
     while (!pointers_.empty()) {
         PointerEvent e;
         e.pointerId = pointers_.back();
-        releasedInside = false;
+        e.releasedInside = false;
         ui::pointerUp(node(), e);
         if (!pointers_.empty() && pointers_.back() == e.pointerId) pointers_.pop_back();
     }

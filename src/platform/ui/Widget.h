@@ -100,7 +100,7 @@ public:
     void onPointerUp(const PointerEvent& e) override;
     void onDisable() override;  // a hidden button lets go of its pointers
 
-    // Set by the input system just before onPointerUp: whether the pointer ended over this button.
+    // Whether the latest release ended over this button (the pointer-up event's flag).
     bool releasedInside = false;
 
 private:

@@ -107,6 +107,24 @@ TEST(EndOfFrame, SceneLoadReplacesTheSceneAfterTheFrame) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "kept:onDisable"), 0);
 }
 
+TEST(EndOfFrame, AKeptRootMovedIntoTheSceneGoesWithIt) {
+    World world;
+    world.registerScene("Menu", [](World& w) { w.createRoot("menu"); });
+    world.loadSceneNow("Menu");
+    Ref<Node> music = world.createRoot("music");
+    Ref<Node> moved = world.createRoot("moved");
+    world.keepAcrossLoads(music);
+    world.keepAcrossLoads(moved);
+    world.loadSceneNow("Menu");
+    world.loadSceneNow("Menu");
+    EXPECT_TRUE(music) << "kept across every load";
+    ASSERT_TRUE(moved);
+    moved->setParent(world.find("menu"));
+    world.loadSceneNow("Menu");
+    EXPECT_TRUE(music);
+    EXPECT_FALSE(moved) << "no longer a root, so part of the scene";
+}
+
 TEST(EndOfFrame, UnknownSceneIsRefusedWithALogLine) {
     World world;
     world.registerScene("Menu", [](World& w) { w.createRoot("menu"); });

@@ -66,11 +66,13 @@ TEST(UiPointer, CapturedUntilReleasedEvenAfterSlidingOff) {
     EXPECT_EQ(hud.probe("forward").value, 0);
     EXPECT_EQ(releases, 1);
     EXPECT_EQ(clicks, 0) << "a release off the button is no click";
+    EXPECT_FALSE(throttle->releasedInside);
 
     hud.ui.pointerDown(0, {1800, 950});
     hud.ui.pointerUp(0, {1810, 960});
     hud.frame();
     EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(throttle->releasedInside);
 }
 
 TEST(UiPointer, TwoFingersHoldTwoButtons) {

@@ -29,4 +29,58 @@ bool pressed(World& world) { return world.find("forward")->getComponent<Button>(
 void setScreen(World& world, float w, float h) { UiSystem::install(world).setScreenSize({w, h}); }
 bool helpVisible(World& world) { return UiSystem::install(world).helpVisible(); }
 
+std::vector<Placed> buildGallery(World& world) {
+    UiSystem::install(world);
+    Node* root = world.createRoot("Gallery");
+    root->addComponent<Canvas>();
+    std::vector<Placed> out;
+    int i = 0;
+    auto put = [&](const char* name, Widget* w) {
+        w->anchor = w->pivot = {0, 0};
+        w->offset = {80.0f + float(i % 4) * 450, 80.0f + float(i / 4) * 300};
+        w->size = {380, 160};
+        out.push_back({name, w->offset.x, w->offset.y, w->size.x, w->size.y});
+        ++i;
+        return w;
+    };
+    auto* b = root->createChild("button")->addComponent<Button>();
+    b->label = "GAS";
+    b->icon = "up";
+    put("button", b);
+    auto* t = root->createChild("text")->addComponent<Text>();
+    t->text = "<color=#ff8800>Players:</color> <b>3</b> and a line long enough to wrap";
+    put("text", t);
+    auto* tg = root->createChild("toggle")->addComponent<Toggle>();
+    tg->label = "Joystick";
+    tg->isOn = true;
+    put("toggle", tg);
+    auto* sl = root->createChild("slider")->addComponent<Slider>();
+    sl->setValue(0.5f);
+    put("slider", sl);
+    auto* dd = root->createChild("dropdown")->addComponent<Dropdown>();
+    dd->options = {"SMX", "QUAD", "KART"};
+    put("dropdown", dd);
+    auto* in = root->createChild("input")->addComponent<InputField>();
+    in->placeholder = "Your name";
+    put("input", in);
+    auto* js = root->createChild("joystick")->addComponent<Joystick>();
+    js->setValue({0.6f, 0});
+    put("joystick", js)->size = {160, 160};
+    out.back().w = out.back().h = 160;
+    auto* lock = root->createChild("lock")->addComponent<Image>();
+    lock->sprite = "lock";
+    put("image icon", lock)->size = {160, 160};
+    out.back().w = out.back().h = 160;
+    auto* bar = root->createChild("bar")->addComponent<Image>();
+    bar->color = {0.2f, 0.8f, 0.3f, 1};
+    bar->fillAmount = 0.5f;
+    put("image fill", bar);
+    auto* face = root->createChild("trick")->addComponent<Button>();
+    face->label = "A";
+    face->node().addComponent<Image>()->color = {1, 0.6f, 0.1f, 1};
+    put("button with graphic", face)->size = {160, 160};
+    out.back().w = out.back().h = 160;
+    return out;
+}
+
 }  // namespace dl::probe

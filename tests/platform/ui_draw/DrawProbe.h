@@ -1,5 +1,7 @@
 #pragma once
 // A small screen for the drawing tests, built apart from the window's header (both name an Image).
+#include <vector>
+
 namespace dl {
 class World;
 namespace probe {
@@ -9,5 +11,12 @@ void build(World& world);
 bool pressed(World& world);
 void setScreen(World& world, float w, float h);
 bool helpVisible(World& world);
+// One of every widget kind in a grid on a canvas of its own; returns their rectangles in
+// reference pixels (x, y, w, h) with a name each.
+struct Placed {
+    const char* name;
+    float x, y, w, h;
+};
+std::vector<Placed> buildGallery(World& world);
 }  // namespace probe
 }  // namespace dl

@@ -12,18 +12,22 @@
 namespace dl {
 namespace {
 
+std::unique_ptr<Window> openWindow(int w, int h) {
+    WindowOptions o;
+    o.width = w;
+    o.height = h;
+    o.hidden = true;
+    o.vsync = false;
+    return std::make_unique<Window>(o);
+}
+
 struct UiWindow : ::testing::Test {
     std::unique_ptr<Window> window;
     World world;
     std::unique_ptr<UiLayer> layer;
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
-        WindowOptions o;
-        o.width = 640;  // a third of the reference size
-        o.height = 360;
-        o.hidden = true;
-        o.vsync = false;
-        window = std::make_unique<Window>(o);
+        window = openWindow(640, 360);  // a third of the reference size
         ASSERT_TRUE(window->isOpen()) << window->error();
         layer = std::make_unique<UiLayer>(world, *window);
         ASSERT_TRUE(layer->ok());
@@ -79,6 +83,33 @@ TEST_F(UiWindow, TextIsDrawnInsideItsRectangle) {
         }
     EXPECT_GT(inside, 500) << "HELLO should cover a good part of its box";
     EXPECT_EQ(outside, 0);
+}
+
+TEST(UiGallery, EveryWidgetKindDrawsInsideItsRectangle) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    auto owned = openWindow(1280, 720);
+    Window& window = *owned;
+    ASSERT_TRUE(window.isOpen()) << window.error();
+    World world;
+    UiLayer layer(world, window);
+    const auto placed = probe::buildGallery(world);
+    world.advanceFrame(1.0f / 60);
+    window.bindFrameBuffer();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window.drawOverlays();
+    const Image img = window.readPixels();
+    if (const char* shot = std::getenv("DL_UI_GALLERY")) writePng(shot, img);
+    const float s = 720.0f / 1080;
+    for (const auto& p : placed) {
+        int lit = 0, area = 0;
+        for (int y = int(p.y * s); y < int((p.y + p.h) * s); ++y)
+            for (int x = int(p.x * s); x < int((p.x + p.w) * s); ++x, ++area) {
+                const unsigned char* px = img.pixel(x, y);
+                if (px[0] + px[1] + px[2] > 60) ++lit;
+            }
+        EXPECT_GT(lit, area / 20) << p.name << " drew (almost) nothing";
+    }
 }
 
 TEST_F(UiWindow, HKeyTogglesTheHelpOverlay) {

@@ -153,7 +153,7 @@ struct UiRenderer::Impl {
 
     // Lays rich text into lines that fit `maxWidth` screen pixels and draws it in the box.
     void drawRichText(const std::string& text, bool rich, Vec4 color, bool isBold, float refSize, float scale,
-                      const Box& box, Text::Align align, bool shadow) {
+                      const Box& box, Text::Align align, bool shadow, bool wrap = true) {
         const float px = refSize * scale;
         std::vector<ui::TextRun> runs = rich ? ui::parseRichText(text, color, isBold)
                                              : std::vector<ui::TextRun>{{text, color, isBold}};
@@ -176,7 +176,7 @@ struct UiRenderer::Impl {
                 while (j < run.text.size() && run.text[j] == ' ') ++j;
                 std::string word = run.text.substr(i, j - i);
                 const float w = f->CalcTextSizeA(px, FLT_MAX, 0, word.c_str()).x;
-                if (widths.back() > 0 && widths.back() + w > maxWidth) {
+                if (wrap && widths.back() > 0 && widths.back() + w > maxWidth) {
                     lines.emplace_back();
                     widths.push_back(0);
                 }
@@ -289,13 +289,18 @@ struct UiRenderer::Impl {
         const Vec4 labelColor = btn.labelColor * Vec4(1, 1, 1, labelAlpha);
         const float m = std::min(b.w(), b.h());
         if (!btn.icon.empty() && (btn.label.empty() || childText)) {
-            drawIcon(btn.icon, b.centre(), m * 0.46f, fg);
+            drawIcon(btn.icon, b.centre(), m * 0.4f, fg);
         } else if (!btn.icon.empty()) {
             // Icon to the left of the label.
-            const float iconSize = std::min(m * 0.42f, btn.fontSize * s * 0.9f);
-            Box lb = b;
-            lb.min.x += iconSize * 1.4f;
-            drawIcon(btn.icon, {b.min.x + iconSize * 1.0f, b.centre().y}, iconSize, fg);
+            const float iconSize = std::min(m * 0.42f, btn.fontSize * s * 0.8f);
+            const std::string plain = ui::stripRichText(btn.label);
+            const float lw = std::min(font(btn.fontSize, true)->CalcTextSizeA(btn.fontSize * s, FLT_MAX, 0, plain.c_str()).x,
+                                      b.w() * 0.88f - iconSize * 1.5f);
+            const float x0 = b.centre().x - (iconSize * 1.5f + lw) * 0.5f;
+            drawIcon(btn.icon, {x0 + iconSize * 0.5f, b.centre().y}, iconSize, fg);
+            Box lb{{x0 + iconSize * 1.5f, b.min.y}, {x0 + iconSize * 1.5f + lw, b.max.y}};
+            lb.min.x -= lw * 0.07f;  // drawLabel keeps a margin of its own
+            lb.max.x += lw * 0.07f;
             drawLabel(btn.label, labelColor, btn.fontSize, s, lb);
         } else if (!childText) {
             drawLabel(btn.label, labelColor, btn.fontSize, s, b);
@@ -337,21 +342,22 @@ struct UiRenderer::Impl {
         } else if (auto* sl = dynamic_cast<Slider*>(&w)) {
             const float range = sl->maxValue - sl->minValue;
             const float t = range != 0 ? std::clamp((sl->value() - sl->minValue) / range, 0.0f, 1.0f) : 0.0f;
-            const float th = b.h() * 0.28f, cy = b.centre().y;
+            const float th = std::min(b.h() * 0.28f, 16 * s), cy = b.centre().y;
             Box track{{b.min.x, cy - th / 2}, {b.max.x, cy + th / 2}};
             panel(track, {0.1f, 0.1f, 0.12f, 0.75f}, th / 2);
             Box fill = track;
             fill.max.x = b.min.x + b.w() * t;
             panel(fill, kAccent, th / 2);
-            dl->AddCircleFilled({b.min.x + b.w() * t, cy}, b.h() * 0.42f, col({1, 1, 1, sl->interactable ? 1.0f : 0.5f}));
+            dl->AddCircleFilled({b.min.x + b.w() * t, cy}, std::min(b.h() * 0.42f, 30 * s),
+                                col({1, 1, 1, sl->interactable ? 1.0f : 0.5f}));
         } else if (auto* dd = dynamic_cast<Dropdown*>(&w)) {
             const float r = std::min(12 * s, b.h() * 0.3f);
             panel(b, {0.1f, 0.1f, 0.12f, 0.8f}, r);
             dl->AddRect(b.min, b.max, col({1, 1, 1, 0.35f}), r, 0, 2 * s + 1);
             const std::string cur = dd->options.empty() ? "" : dd->options[std::size_t(dd->value())];
             Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, {b.max.x - b.h(), b.max.y}};
-            drawRichText(cur, true, {1, 1, 1, 1}, false, b.h() / s * 0.45f, s, tb, Text::Align::Left, false);
-            drawIcon("down", {b.max.x - b.h() * 0.5f, b.centre().y}, b.h() * 0.3f, IM_COL32_WHITE);
+            drawRichText(cur, true, {1, 1, 1, 1}, false, fieldText(b, s), s, tb, Text::Align::Left, false, false);
+            drawIcon("down", {b.max.x - b.h() * 0.5f, b.centre().y}, std::min(b.h() * 0.3f, 30 * s), IM_COL32_WHITE);
         } else if (auto* in = dynamic_cast<InputField*>(&w)) {
             const float r = std::min(12 * s, b.h() * 0.3f);
             panel(b, {0.05f, 0.05f, 0.07f, 0.85f}, r);
@@ -360,28 +366,37 @@ struct UiRenderer::Impl {
             const bool empty = in->text.empty();
             std::string shown = empty ? in->placeholder : in->text;
             if (in->focused && std::fmod(ImGui::GetTime(), 1.0) < 0.5) shown = (empty ? "" : shown) + "|";
+            // One line; a long entry shows its end, where the caret is.
+            ImFont* f = font(fieldText(b, s), false);
+            const float tw = f->CalcTextSizeA(fieldText(b, s) * s, FLT_MAX, 0, shown.c_str()).x;
+            if (tw > tb.w()) tb.min.x = tb.max.x - tw;
+            dl->PushClipRect(b.min, b.max, true);
             drawRichText(shown, false, empty && !in->focused ? Vec4{1, 1, 1, 0.45f} : Vec4{1, 1, 1, 1}, false,
-                         b.h() / s * 0.45f, s, tb, Text::Align::Left, false);
+                         fieldText(b, s), s, tb, Text::Align::Left, false, false);
+            dl->PopClipRect();
         } else if (auto* js = dynamic_cast<Joystick*>(&w)) {
             const ImVec2 c = b.centre();
             const float radius = std::min(b.w(), b.h()) * 0.5f;
             dl->AddCircleFilled(c, radius, col({0.05f, 0.05f, 0.07f, 0.4f}), 48);
             dl->AddCircle(c, radius, col({1, 1, 1, 0.45f}), 48, 3 * s + 1);
-            drawIcon("left", {c.x - radius * 0.72f, c.y}, radius * 0.18f, col({1, 1, 1, 0.5f}));
-            drawIcon("right", {c.x + radius * 0.72f, c.y}, radius * 0.18f, col({1, 1, 1, 0.5f}));
+            drawIcon("left", {c.x - radius * 0.75f, c.y}, radius * 0.28f, col({1, 1, 1, 0.55f}));
+            drawIcon("right", {c.x + radius * 0.75f, c.y}, radius * 0.28f, col({1, 1, 1, 0.55f}));
             const float travel = radius * js->handleRange * 0.6f;
             const ImVec2 hc{c.x + js->horizontal() * travel, c.y - js->vertical() * travel};
             dl->AddCircleFilled(hc, radius * 0.4f, col(js->held() ? kAccent : Vec4{1, 1, 1, 0.75f}), 40);
         }
     }
 
+    // Text size for a one-line field, in reference pixels.
+    static float fieldText(const Box& b, float s) { return std::min(b.h() / s * 0.45f, 40.0f); }
+
     void drawOpenList(Dropdown& dd, float s) {
         for (int i = 0; i < int(dd.options.size()); ++i) {
             const Box b = toScreen(dd.optionRect(i), s);
             panel(b, i == dd.value() ? kAccent * Vec4(1, 1, 1, 0.95f) : Vec4{0.12f, 0.12f, 0.15f, 0.96f}, 0);
             Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, b.max};
-            drawRichText(dd.options[std::size_t(i)], true, {1, 1, 1, 1}, false, b.h() / s * 0.45f, s, tb,
-                         Text::Align::Left, false);
+            drawRichText(dd.options[std::size_t(i)], true, {1, 1, 1, 1}, false, fieldText(b, s), s, tb,
+                         Text::Align::Left, false, false);
         }
     }
 

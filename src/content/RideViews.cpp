@@ -1,0 +1,249 @@
+#include "content/RideViews.h"
+
+#include "content/RideWatch.h"
+#include "content/VehicleTemplates.h"
+#include "content/VehicleTuning.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Widget.h"
+#include "rider/MotoCamera.h"
+#include "rider/MotoPerfectMouseLook.h"
+#include "rider/MotoTPSCamSwitch.h"
+#include "rider/RiderFallPose.h"
+#include "rider/RiderVisibility.h"
+#include "rider/pppcam.h"
+#include "vehicle/CrashPanel.h"
+#include "vehicle/MotoController.h"
+#include "vehicle/MotoStatus.h"
+#include "vehicle/motostatusonline.h"
+#include "vehicle/mstatusofline.h"
+#include "vehicle/trickmov.h"
+
+namespace dl {
+
+namespace {
+template <class Status>
+Status* fill(Status* s, const RiderParts& p, Node* standIn) {
+    s->ragdollTemplate = p.ragdollTemplate;
+    s->inactiveColliders = standIn;
+    s->camfps = p.firstPersonView;
+    return s;
+}
+
+Button* addButton(Node& parent, const char* name, const char* label, Vec2 anchor, Vec2 offset, Vec2 size) {
+    Node* n = parent.createChild(name);
+    auto* b = n->addComponent<Button>();
+    b->anchor = anchor;
+    b->pivot = anchor;
+    b->offset = offset;
+    b->size = size;
+    b->label = label;
+    return b;
+}
+
+// Sets the crash camera of whichever status the vehicle carries.
+void setCrashCamera(Node& root, Node* view) {
+    if (auto* s = root.getComponent<MotoStatus>()) s->camppp = view;
+    if (auto* s = root.getComponent<mstatusofline>()) s->camppp = view;
+    if (auto* s = root.getComponent<motostatusonline>()) s->camppp = view;
+}
+}  // namespace
+
+RiderParts attachRiderAndStatus(World& world, Node& root, MotoController& controller, const RiderMount& mount,
+                                CrashForm form, const RiderLook& look) {
+    RiderParts parts = attachRider(world, root, controller, mount, look);
+    // Where the rider sat, so a crashed vehicle still has its bulk there.
+    Node* standIn = root.createChild("RiderStandIn");
+    auto* box = standIn->addComponent<BoxCollider>();
+    box->size = {0.4f, 0.7f, 0.45f};
+    box->center = mount.seat + Vec3(0, 0.3f, 0.1f);
+    standIn->setLayer(kVehicleLayer);
+    standIn->setActive(false);
+    switch (form) {
+        case CrashForm::Full: {
+            auto* s = fill(root.addComponent<MotoStatus>(), parts, standIn);
+            s->groundCheck = parts.groundCheck;
+            s->groundRadius = 0.18f;
+            s->whatIsGround = kProbeGround;
+            s->impactThreshold = 10;
+            s->crashOnLoopOrFall = true;
+            parts.character->addComponent<RiderVisibility>()->status = s;
+            if (parts.animatedCopy) parts.animatedCopy->addComponent<RiderFallPose>()->status = s;
+            break;
+        }
+        case CrashForm::Offline: fill(root.addComponent<mstatusofline>(), parts, standIn); break;
+        case CrashForm::Online: fill(root.addComponent<motostatusonline>(), parts, standIn); break;
+    }
+    return parts;
+}
+
+RiderMount mountFor(const Node& root, const MotoController& mc) {
+    RiderMount m;
+    if (auto* box = root.getComponent<BoxCollider>()) {
+        m.seat = {0, box->center.y + box->size.y * 0.5f + 0.08f, box->center.z - box->size.z * 0.15f};
+    }
+    m.grips = {0.3f, m.seat.y + 0.25f, m.seat.z + 0.6f};
+    if (Node* h = mc.motoGeometry.handles) {
+        const Vec3 local = root.transform().inverseTransformPoint(h->transform().position());
+        m.grips = {0.3f, local.y + 0.02f, local.z - 0.03f};
+        m.handles = h;
+    }
+    return m;
+}
+
+CrashForm crashFormFor(const std::string& kind) {
+    return kind == "QUAD" || kind == "KART" ? CrashForm::Offline : CrashForm::Full;
+}
+
+RiderParts attachRiderFor(World& world, Node& root, const std::string& kind, const RiderLook& look) {
+    auto* mc = root.getComponent<MotoController>();
+    if (!mc) {
+        log::error("rider: " + root.path() + " has no MotoController to ride");
+        return {};
+    }
+    return attachRiderAndStatus(world, root, *mc, mountFor(root, *mc), crashFormFor(kind), look);
+}
+
+RideViews addRideViews(World& world, Node& root) {
+    RideViews v;
+    const RiderParts parts = findRiderParts(root);
+
+    v.chase = world.createRoot("ChaseCamera");
+    v.chase->transform().setPosition(root.transform().transformPoint({0, 2, -5}));
+    // The switch ticks before the camera, so a new target is used the frame it is chosen.
+    auto* sw = v.chase->addComponent<MotoTPSCamSwitch>();
+    sw->target = &root;
+    v.chaseCamera = v.chase->addComponent<MotoCamera>();
+    v.chaseCamera->target = &root;
+    v.chaseCamera->distance = 5.5f;
+    v.chaseCamera->height = 2.2f;
+    v.chaseCamera->lookAtHeight = 0.9f;
+    v.thirdPerson = v.chase->createChild("ThirdPersonView");
+    v.thirdPerson->addComponent<Camera>()->depth = 1;
+    // A drag turns the chase view about its own pivot; it stays where the drag left it.
+    v.thirdPerson->addComponent<MotoPerfectMouseLook>()->autoRotate = true;
+    v.crashView = v.chase->createChild("CrashView");
+    v.crashView->addComponent<Camera>()->depth = 3;
+    v.crashView->setActive(false);
+    setCrashCamera(root, v.crashView);
+
+    Node* switchNode = world.createRoot("ViewSwitch");
+    v.view = switchNode->addComponent<pppcam>();
+    v.view->camppp = parts.firstPersonView ? parts.firstPersonView->getComponent<Camera>() : nullptr;
+    v.view->tpers = v.thirdPerson;
+    // A ride opens behind the bike, so the player sees vehicle and rider; C switches to the helmet view.
+    v.view->startView = 1;
+    if (!v.view->camppp) log::error("ride views: " + root.path() + " has no rider with a first-person camera");
+
+    v.hud = world.createRoot("RideHud");
+    v.hud->addComponent<Canvas>()->sortOrder = 1;
+    pppcam* view = v.view;
+    addButton(*v.hud, "view", "VIEW", {1, 0}, {-40, 40}, {190, 120})->onPress.add([view] { view->Changecam(); });
+
+    v.crashPanel = v.hud->createChild("CrashPanel");
+    // Small and high, so the tumble stays in view behind it.
+    auto* panel = v.crashPanel->addComponent<Image>();
+    panel->anchor = panel->pivot = {0.5f, 0};
+    panel->offset = {0, 130};
+    panel->size = {560, 280};
+    panel->color = {0.05f, 0.05f, 0.07f, 0.85f};
+    auto* title = v.crashPanel->createChild("Title")->addComponent<Text>();
+    title->text = "<b>CRASHED!</b>";
+    title->fontSize = 56;
+    title->anchor = {0.5f, 0.27f};
+    title->size = {480, 90};
+    v.retry = addButton(*v.crashPanel, "retry", "RETRY", {0.5f, 0.72f}, {0, 0}, {320, 120});
+    v.retry->normalColor = {0.95f, 0.55f, 0.1f, 0.9f};
+    v.crashPanel->setActive(false);
+    auto* shower = v.hud->addComponent<CrashPanel>();
+    shower->panel = v.crashPanel;
+    shower->vehicle = &root;
+
+    Node* vehicle = &root;
+    if (root.getComponent<MotoStatus>()) {
+        World* w = &world;
+        v.retry->onPress.add([w] { reloadRide(*w); });
+    } else if (auto* s = root.getComponent<mstatusofline>()) {
+        v.retry->onPress.add([s] { s->Tryagain(); });
+    } else if (auto* s = root.getComponent<motostatusonline>()) {
+        v.retry->onPress.add([s] { s->Tryagain(); });
+    } else {
+        log::error("ride views: " + vehicle->path() + " carries no crash status; retry does nothing");
+    }
+
+    // Trick buttons down the right edge; B and C have locked stand-ins until "alltricks".
+    Node* tricksNode = v.hud->createChild("Tricks");
+    auto* tricks = tricksNode->addComponent<trickmov>();
+    v.tricks = tricks;
+    // A row under the view button, clear of the riding controls.
+    auto trickButton = [&](Node& parent, const char* name, const char* label, float x) {
+        Button* b = addButton(parent, name, label, {1, 0}, {x, 185}, {120, 120});
+        b->fontSize = 52;
+        auto* img = b->node().addComponent<Image>();
+        img->size = b->size;
+        return std::pair{b, img};
+    };
+    auto [a, imgA] = trickButton(*tricksNode, "trickA", "A", -320);
+    Node* bc = tricksNode->createChild("TricksBC");
+    auto [b, imgB] = trickButton(*bc, "trickB", "B", -180);
+    auto [c, imgC] = trickButton(*bc, "trickC", "C", -40);
+    Node* bcLock = tricksNode->createChild("TricksBCLock");
+    for (auto [name, x] : {std::pair{"trickBLocked", -180.0f}, std::pair{"trickCLocked", -40.0f}}) {
+        Node* n = bcLock->createChild(name);
+        auto* img = n->addComponent<Image>();
+        img->anchor = img->pivot = {1, 0};
+        img->offset = {x, 185};
+        img->size = {120, 120};
+        img->sprite = "lock";
+        img->color = {0.3f, 0.3f, 0.3f, 0.7f};
+    }
+    bcLock->setActive(false);
+    a->onPress.add([tricks] { tricks->TrickA(); });
+    b->onPress.add([tricks] { tricks->TrickB(); });
+    c->onPress.add([tricks] { tricks->TrickC(); });
+    tricks->imga = imgA;
+    tricks->imgb = imgB;
+    tricks->imgc = imgC;
+    tricks->btonBC = bc;
+    tricks->btonBClock = bcLock;
+    tricks->pied = parts.pied;
+    tricks->rodillad = parts.rodillad;
+    tricks->piei = parts.piei;
+    tricks->rodillai = parts.rodillai;
+    tricks->cadera = parts.cadera;
+    tricks->mot = &root;
+    return v;
+}
+
+void installRider(World& world) {
+    AnimationSystem::install(world);
+    RideWatch::install(world);
+    vehicleHooks(world).add([](World& w, VehicleParts& p) {
+        if (!p.root || !p.controller) return;
+        RiderMount m = mountFor(*p.root, *p.controller);
+        // Hips a hand's width above the seat's surface.
+        if (p.seat) m.seat = p.root->transform().inverseTransformPoint(p.seat->transform().position()) + Vec3(0, 0.1f, 0);
+        m.leftGrip = p.leftGrip;
+        m.rightGrip = p.rightGrip;
+        const std::string kind = p.tuning ? p.tuning->kind : std::string();
+        attachRiderAndStatus(w, *p.root, *p.controller, m, crashFormFor(kind));
+    });
+}
+
+void addRideViewsForRide(World& world) {
+    if (auto* mc = world.findObjectOfType<MotoController>()) addRideViews(world, *mc->node().root());
+}
+
+void reloadRide(World& world) { world.loadScene(world.sceneName()); }
+
+Camera* drawingCamera(World& world) {
+    Camera* best = nullptr;
+    for (Camera* c : world.findObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+    return best;
+}
+
+}  // namespace dl

@@ -1,0 +1,65 @@
+#pragma once
+// The rider and crash status a vehicle template carries, and what the ride scene adds around a
+// vehicle: the chase camera with its target switch, the first/third-person switch and its
+// button, the crash panel with `retry`, and the trick buttons.
+#include <string>
+
+#include "content/Rider.h"
+
+namespace dl {
+
+class Button;
+class MotoCamera;
+class MotoController;
+class Node;
+class World;
+class pppcam;
+class trickmov;
+
+enum class CrashForm { Full, Offline, Online };
+
+// Rider, stand-in colliders and the crash status of the given form on a vehicle root.
+RiderParts attachRiderAndStatus(World& world, Node& vehicleRoot, MotoController& controller, const RiderMount& mount,
+                                CrashForm form, const RiderLook& look = {});
+
+// Where a rider sits on a built rig: on top of the root's box towards its rear, hands at the
+// handlebar's ends (or ahead of the seat when the rig has no handlebar).
+RiderMount mountFor(const Node& vehicleRoot, const MotoController& controller);
+// The crash form a vehicle kind carries: the quad and the kart the offline one, the rest the full
+// one that throws the rider.
+CrashForm crashFormFor(const std::string& kind);
+// A template's last step: the rider and the crash status for this kind, with its mount found on
+// the rig. Logs and does nothing when the root has no MotoController.
+RiderParts attachRiderFor(World& world, Node& vehicleRoot, const std::string& kind, const RiderLook& look = {});
+
+struct RideViews {
+    Node* chase = nullptr;      // MotoCamera + MotoTPSCamSwitch
+    MotoCamera* chaseCamera = nullptr;
+    Node* thirdPerson = nullptr;  // the chase view pppcam shows and hides
+    Node* crashView = nullptr;    // the crash status's camppp
+    pppcam* view = nullptr;
+    Node* hud = nullptr;
+    Node* crashPanel = nullptr;
+    Button* retry = nullptr;
+    trickmov* tricks = nullptr;
+};
+
+// Builds the cameras and the ride HUD for a vehicle made from a template that went through
+// attachRiderAndStatus, and wires them to it.
+RideViews addRideViews(World& world, Node& vehicleRoot);
+
+// Installs what the rider needs in a World: the animation system, the ride watch, and the
+// vehicle hook that seats a rider with its crash status on every vehicle built.
+void installRider(World& world);
+// The ride views for the vehicle of the scene just built, if it has one.
+void addRideViewsForRide(World& world);
+
+// Reloads the current scene at the end of the frame: the SMX's retry, as its status never
+// clears a crash by itself.
+void reloadRide(World& world);
+
+// The camera that draws: the enabled one with the highest depth, or null.
+class Camera;
+Camera* drawingCamera(World& world);
+
+}  // namespace dl

@@ -1,0 +1,49 @@
+#include "content/RideWatch.h"
+
+#include "content/RideViews.h"
+#include "platform/engine/Node.h"
+#include "platform/render/Camera.h"
+#include "vehicle/CrashPanel.h"
+#include "vehicle/MotoController.h"
+#include "vehicle/MotoStatus.h"
+#include "vehicle/trickmov.h"
+
+namespace dl {
+
+namespace {
+Node* rideRoot(World& world) {
+    auto* mc = world.findObjectOfType<MotoController>();
+    return mc ? mc->node().root() : nullptr;
+}
+}  // namespace
+
+RideWatch& RideWatch::install(World& world) {
+    if (auto* w = of(world)) return *w;
+    auto* w = world.ownService(std::make_unique<RideWatch>());
+    world.addSystem(w);
+    return *w;
+}
+
+void RideWatch::endFrame(World& world) {
+    Node* root = rideRoot(world);
+    const bool crashed = root && CrashPanel::crashed(*root);
+    if (crashed && !wasCrashed_) ++crashes_;
+    wasCrashed_ = crashed;
+}
+
+RideTraceFields rideTraceFields(World& world) {
+    RideTraceFields f;
+    if (auto* w = RideWatch::of(world)) f.crashes = w->crashes();
+    if (Node* root = rideRoot(world)) {
+        f.dislodged = CrashPanel::crashed(*root);
+        if (auto* s = root->getComponent<MotoStatus>()) f.ragdoll = static_cast<bool>(s->instantiatedRagdoll);
+    }
+    if (auto* t = world.findObjectOfType<trickmov>()) f.trick = t->activeTrick();
+    if (Camera* c = drawingCamera(world)) {
+        f.hasCamera = true;
+        f.camera = c->transform().position();
+    }
+    return f;
+}
+
+}  // namespace dl

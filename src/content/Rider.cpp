@@ -1,0 +1,371 @@
+#include "content/Rider.h"
+
+#include <functional>
+#include <map>
+
+#include "platform/anim/Constraints.h"
+#include "platform/engine/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ConfigurableJoint.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "rider/MotoAnimController.h"
+#include "rider/MotoProceduralIKHandler.h"
+#include "rider/MotoRagdollJointImitation.h"
+#include "vehicle/trickmov.h"
+
+namespace dl {
+
+namespace {
+
+constexpr float kRagdollScale = 1.0f / 1.16f;
+
+enum class Paint { Jersey, Pants, Helmet, Stripe, Strap, Lens, Gloves, Boots, Soles };
+
+struct BoneDef {
+    const char* name;
+    const char* parent;  // null: the skeleton root
+    Vec3 position;       // local, metres, before scaling
+};
+
+// Standing rest pose, facing +z, arms hanging. Left is -x.
+const BoneDef kBones[] = {
+    {"mixamorig:Hips", nullptr, {0, 0, 0}},
+    {"mixamorig:Spine", "mixamorig:Hips", {0, 0.10f, 0}},
+    {"mixamorig:Spine1", "mixamorig:Spine", {0, 0.12f, 0}},
+    {"mixamorig:Spine2", "mixamorig:Spine1", {0, 0.12f, 0}},
+    {"mixamorig:Neck", "mixamorig:Spine2", {0, 0.16f, 0}},
+    {"mixamorig:Head", "mixamorig:Neck", {0, 0.08f, 0}},
+    {"mixamorig:LeftShoulder", "mixamorig:Spine2", {-0.05f, 0.12f, 0}},
+    {"mixamorig:LeftArm", "mixamorig:LeftShoulder", {-0.13f, 0, 0}},
+    {"mixamorig:LeftForeArm", "mixamorig:LeftArm", {0, -0.29f, 0}},
+    {"mixamorig:LeftHand", "mixamorig:LeftForeArm", {0, -0.27f, 0}},
+    {"mixamorig:RightShoulder", "mixamorig:Spine2", {0.05f, 0.12f, 0}},
+    {"mixamorig:RightArm", "mixamorig:RightShoulder", {0.13f, 0, 0}},
+    {"mixamorig:RightForeArm", "mixamorig:RightArm", {0, -0.29f, 0}},
+    {"mixamorig:RightHand", "mixamorig:RightForeArm", {0, -0.27f, 0}},
+    {"mixamorig:LeftUpLeg", "mixamorig:Hips", {-0.10f, -0.06f, 0}},
+    {"mixamorig:LeftLeg", "mixamorig:LeftUpLeg", {0, -0.43f, 0}},
+    {"mixamorig:LeftFoot", "mixamorig:LeftLeg", {0, -0.42f, 0}},
+    {"mixamorig:LeftToeBase", "mixamorig:LeftFoot", {0, -0.06f, 0.13f}},
+    {"mixamorig:RightUpLeg", "mixamorig:Hips", {0.10f, -0.06f, 0}},
+    {"mixamorig:RightLeg", "mixamorig:RightUpLeg", {0, -0.43f, 0}},
+    {"mixamorig:RightFoot", "mixamorig:RightLeg", {0, -0.42f, 0}},
+    {"mixamorig:RightToeBase", "mixamorig:RightFoot", {0, -0.06f, 0.13f}},
+};
+
+struct MeshDef {
+    std::string bone;
+    const char* name;
+    std::function<MeshPtr(float)> mesh;  // by scale
+    Vec3 position;
+    Paint paint;
+    Vec3 rotation{0, 0, 0};
+};
+
+MeshPtr box(Vec3 s, float k) { return Mesh::box(s * k); }
+
+const std::vector<MeshDef>& meshDefs() {
+    static const std::vector<MeshDef> defs = [] {
+        std::vector<MeshDef> d = {
+            {"mixamorig:Hips", "Pelvis", [](float k) { return box({0.30f, 0.16f, 0.20f}, k); }, {0, 0, 0}, Paint::Pants},
+            {"mixamorig:Spine", "Belly", [](float k) { return box({0.28f, 0.14f, 0.19f}, k); }, {0, 0.06f, 0}, Paint::Jersey},
+            {"mixamorig:Spine1", "Torso", [](float k) { return box({0.32f, 0.22f, 0.21f}, k); }, {0, 0.10f, 0}, Paint::Jersey},
+            {"mixamorig:Spine2", "Chest", [](float k) { return box({0.36f, 0.16f, 0.22f}, k); }, {0, 0.08f, 0}, Paint::Jersey},
+            {"mixamorig:Neck", "Collar", [](float k) { return Mesh::cylinder(0.05f * k, 0.10f * k); }, {0, 0.03f, 0}, Paint::Jersey},
+            {"mixamorig:Head", "Helmet", [](float k) { return Mesh::sphere(0.145f * k); }, {0, 0.09f, 0}, Paint::Helmet},
+            {"mixamorig:Head", "ChinBar", [](float k) { return box({0.17f, 0.08f, 0.10f}, k); }, {0, 0.0f, 0.10f}, Paint::Helmet},
+            {"mixamorig:Head", "Peak", [](float k) { return box({0.20f, 0.02f, 0.14f}, k); }, {0, 0.20f, 0.13f}, Paint::Stripe, {-12, 0, 0}},
+            {"mixamorig:Head", "GoggleStrap", [](float k) { return Mesh::torus(0.146f * k, 0.018f * k); }, {0, 0.10f, 0}, Paint::Strap},
+            {"mixamorig:Head", "GoggleLens", [](float k) { return box({0.17f, 0.06f, 0.03f}, k); }, {0, 0.10f, 0.14f}, Paint::Lens},
+        };
+        for (const char* side : {"Left", "Right"}) {
+            const std::string s = side;
+            auto bone = [&](const char* b) { return "mixamorig:" + s + b; };
+            d.push_back({bone("Arm"), "UpperArm", [](float k) { return Mesh::capsule(0.055f * k, 0.29f * k); }, {0, -0.145f, 0}, Paint::Jersey});
+            d.push_back({bone("ForeArm"), "Forearm", [](float k) { return Mesh::capsule(0.048f * k, 0.27f * k); }, {0, -0.135f, 0}, Paint::Jersey});
+            d.push_back({bone("Hand"), "Glove", [](float k) { return box({0.07f, 0.11f, 0.09f}, k); }, {0, -0.05f, 0}, Paint::Gloves});
+            d.push_back({bone("UpLeg"), "Thigh", [](float k) { return Mesh::capsule(0.075f * k, 0.43f * k); }, {0, -0.215f, 0}, Paint::Pants});
+            d.push_back({bone("Leg"), "Shin", [](float k) { return Mesh::capsule(0.06f * k, 0.24f * k); }, {0, -0.10f, 0}, Paint::Pants});
+            d.push_back({bone("Leg"), "Boot", [](float k) { return Mesh::cylinder(0.068f * k, 0.26f * k); }, {0, -0.30f, 0}, Paint::Boots});
+            d.push_back({bone("Foot"), "BootFoot", [](float k) { return box({0.10f, 0.09f, 0.26f}, k); }, {0, -0.03f, 0.06f}, Paint::Boots});
+            d.push_back({bone("Foot"), "Sole", [](float k) { return box({0.105f, 0.02f, 0.27f}, k); }, {0, -0.08f, 0.06f}, Paint::Soles});
+        }
+        return d;
+    }();
+    return defs;
+}
+
+Vec4 colourOf(const RiderLook& l, Paint p) {
+    switch (p) {
+        case Paint::Jersey: return l.jersey;
+        case Paint::Pants: return l.pants;
+        case Paint::Helmet: return l.helmet;
+        case Paint::Stripe: return l.helmetStripe;
+        case Paint::Strap: return l.goggleStrap;
+        case Paint::Lens: return l.goggleLens;
+        case Paint::Gloves: return l.gloves;
+        case Paint::Boots: return l.boots;
+        case Paint::Soles: return l.soles;
+    }
+    return {1, 1, 1, 1};
+}
+
+const char* paintName(Paint p) {
+    static const char* names[] = {"RiderJersey", "RiderPants",  "RiderHelmet", "RiderHelmetStripe", "RiderGoggleStrap",
+                                  "RiderGoggleLens", "RiderGloves", "RiderBoots", "RiderSoles"};
+    return names[static_cast<int>(p)];
+}
+
+// Per limb of the thrown body: mass, collider, joint limits (low x, high x, y, z).
+struct LimbDef {
+    const char* bone;
+    float mass;
+    bool sphere;
+    Vec3 size;  // box size, or sphere radius in x
+    Vec3 center;
+    Vec4 limits;  // hips: unused
+};
+
+const LimbDef kLimbs[] = {
+    {"mixamorig:Hips", 10, false, {0.30f, 0.18f, 0.20f}, {0, 0, 0}, {0, 0, 0, 0}},
+    {"mixamorig:Spine1", 12, false, {0.30f, 0.44f, 0.20f}, {0, 0.14f, 0}, {-25, 35, 20, 20}},
+    {"mixamorig:Head", 4, true, {0.15f, 0, 0}, {0, 0.09f, 0}, {-40, 40, 50, 30}},
+    {"mixamorig:LeftArm", 2, false, {0.10f, 0.29f, 0.10f}, {0, -0.145f, 0}, {-100, 100, 70, 80}},
+    {"mixamorig:LeftForeArm", 1.5f, false, {0.09f, 0.33f, 0.09f}, {0, -0.17f, 0}, {-140, 0, 10, 10}},
+    {"mixamorig:RightArm", 2, false, {0.10f, 0.29f, 0.10f}, {0, -0.145f, 0}, {-100, 100, 70, 80}},
+    {"mixamorig:RightForeArm", 1.5f, false, {0.09f, 0.33f, 0.09f}, {0, -0.17f, 0}, {-140, 0, 10, 10}},
+    {"mixamorig:LeftUpLeg", 7, false, {0.14f, 0.43f, 0.14f}, {0, -0.215f, 0}, {-100, 40, 30, 40}},
+    {"mixamorig:LeftLeg", 3.5f, false, {0.12f, 0.42f, 0.12f}, {0, -0.21f, 0}, {0, 130, 8, 8}},
+    {"mixamorig:RightUpLeg", 7, false, {0.14f, 0.43f, 0.14f}, {0, -0.215f, 0}, {-100, 40, 30, 40}},
+    {"mixamorig:RightLeg", 3.5f, false, {0.12f, 0.42f, 0.12f}, {0, -0.21f, 0}, {0, 130, 8, 8}},
+};
+
+Node* addTarget(Node& parent, const char* name, Vec3 position, Vec3 euler = {0, 0, 0}) {
+    Node* n = parent.createChild(name);
+    n->transform().setLocalPosition(position);
+    n->transform().setLocalEulerAngles(euler);
+    return n;
+}
+
+TwoBoneIKConstraint* addTwoBone(Node& rig, const char* name, Node& skeleton, const std::string& a, const std::string& b,
+                                const std::string& c, Node* target, Node* hint) {
+    auto* ik = rig.createChild(name)->addComponent<TwoBoneIKConstraint>();
+    ik->root = skeleton.findDescendant(a);
+    ik->mid = skeleton.findDescendant(b);
+    ik->tip = skeleton.findDescendant(c);
+    ik->target = target;
+    ik->hint = hint;
+    return ik;
+}
+
+}  // namespace
+
+const std::vector<std::string>& bones::simulated() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (auto& l : kLimbs) v.push_back(l.bone);
+        return v;
+    }();
+    return names;
+}
+
+std::unique_ptr<Node> buildRiderSkeleton(const RiderLook& look, bool meshes, float scale) {
+    auto root = Node::create("RiderSkeleton");
+    std::map<std::string, Node*> made;
+    for (auto& b : kBones) {
+        Node* parent = b.parent ? made.at(b.parent) : root.get();
+        Node* n = parent->createChild(b.name);
+        n->transform().setLocalPosition(b.position * scale);
+        made[b.name] = n;
+    }
+    if (meshes) {
+        std::map<Paint, MaterialPtr> materials;
+        for (auto& m : meshDefs()) {
+            auto& mat = materials[m.paint];
+            if (!mat) mat = std::make_shared<Material>(paintName(m.paint), colourOf(look, m.paint));
+            Node* n = made.at(m.bone)->createChild(m.name);
+            n->transform().setLocalPosition(m.position * scale);
+            n->transform().setLocalEulerAngles(m.rotation);
+            n->addComponent<MeshRenderer>(m.mesh(scale), mat);
+        }
+    }
+    return root;
+}
+
+std::unique_ptr<Node> buildRagdoll(World&, const RiderLook& look, const Vec3& seat) {
+    auto body = buildRiderSkeleton(look, true, kRagdollScale);
+    body->setName("RiderRagdoll");
+    body->addComponent<MotoRagdollJointImitation>();
+    Node* h = body->findChild(bones::hips);
+    h->transform().setLocalPosition(seat * kRagdollScale);
+    for (auto& l : kLimbs) {
+        Node* n = h->findDescendant(l.bone);
+        if (!n) continue;
+        // Meshes stay, colliders do the bumping.
+        if (l.sphere) {
+            auto* c = n->addComponent<SphereCollider>();
+            c->radius = l.size.x * kRagdollScale;
+            c->center = l.center * kRagdollScale;
+        } else {
+            auto* c = n->addComponent<BoxCollider>();
+            c->size = l.size * kRagdollScale;
+            c->center = l.center * kRagdollScale;
+        }
+        auto* rb = n->addComponent<RigidBody>();
+        rb->setMass(l.mass);
+        rb->setAngularDrag(0.3f);
+        if (n == h) continue;
+        auto* j = n->addComponent<ConfigurableJoint>();
+        j->connectedBody = n->parent()->getComponentInParent<RigidBody>();
+        j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
+        j->angularXMotion = j->angularYMotion = j->angularZMotion = JointMotion::Limited;
+        j->lowAngularXLimit.limit = l.limits.x;
+        j->highAngularXLimit.limit = l.limits.y;
+        j->angularYLimit.limit = l.limits.z;
+        j->angularZLimit.limit = l.limits.w;
+    }
+    h->setLayerRecursive(kRagdollLayer);
+    // The toes and feet ride on the shins' bodies; give the boots a collider there.
+    for (const char* foot : {"mixamorig:LeftFoot", "mixamorig:RightFoot"})
+        if (Node* f = h->findDescendant(foot)) {
+            auto* c = f->addComponent<BoxCollider>();
+            c->size = Vec3(0.10f, 0.09f, 0.26f) * kRagdollScale;
+            c->center = Vec3(0, -0.03f, 0.06f) * kRagdollScale;
+        }
+    return body;
+}
+
+RiderParts findRiderParts(Node& vehicleRoot) {
+    RiderParts p;
+    auto* anim = vehicleRoot.getComponentInChildren<MotoAnimController>(true);
+    if (!anim) return p;
+    p.anim = anim;
+    p.character = &anim->node();
+    p.lean = p.character->getComponent<MotoProceduralIKHandler>();
+    p.targets = p.character->findChild("IKTargets");
+    if (p.targets) {
+        p.cadera = p.targets->findChild("cadera");
+        p.pied = p.targets->findChild("pied");
+        p.rodillad = p.targets->findChild("rodillad");
+        p.piei = p.targets->findChild("piei");
+        p.rodillai = p.targets->findChild("rodillai");
+    }
+    p.head = p.character->findDescendant(bones::head);
+    p.firstPersonView = p.character->findDescendant("FirstPersonView");
+    p.groundCheck = p.character->findDescendant("GroundCheck");
+    p.ragdollTemplate = vehicleRoot.findChild("RagdollTemplate");
+    p.animatedCopy = vehicleRoot.findChild("AnimatedRider");
+    return p;
+}
+
+RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controller, const RiderMount& mount,
+                       const RiderLook& look) {
+    (void)world;
+    // The trick pose table is written in a frame whose hip target sits at (0, 1.285, -0.295).
+    const Vec3 frame = mount.seat - trickmov::normalPose().targets[4].position;
+
+    Node* character = vehicleRoot.createChild("Rider");
+    auto skeleton = buildRiderSkeleton(look, true);
+    skeleton->findChild(bones::hips)->transform().setLocalPosition(mount.seat);
+    Node* skel = character->addChild(std::move(skeleton));
+    Node* hips = skel->findChild(bones::hips);
+
+    Node* targets = character->createChild("IKTargets");
+    targets->transform().setLocalPosition(frame);
+    // Start in the normal pose; trickmov rewrites these every frame tick on the ride.
+    const char* names[5] = {"pied", "rodillad", "piei", "rodillai", "cadera"};
+    std::map<std::string, Node*> t;
+    for (int i = 0; i < 5; ++i) {
+        const auto& place = trickmov::normalPose().targets[i];
+        t[names[i]] = addTarget(*targets, names[i], place.position, place.rotation);
+    }
+    Node* hipTarget = addTarget(*t["cadera"], "HipIKTarget", {0, 0, 0}, {20, 0, 0});
+    // Where the upper chest sits when the hips tip forward with the hip target.
+    const Vec3 chestUp = quatFromEuler(20, 0, 0) * Vec3(0, 0.34f, 0);
+    Node* chestTarget = addTarget(*t["cadera"], "ChestIKTarget", chestUp, {20, 0, 0});
+    Node* idleFoot = addTarget(*targets, "LeftFootIdle", {-0.36f, 0.07f, 0.05f});
+    Node* idleKnee = addTarget(*targets, "LeftKneeIdle", {-0.36f, 0.7f, 0.35f});
+    Node* headAim = addTarget(*targets, "HeadAim", {0, 1.75f, 6});
+    Node* leftElbow = addTarget(*targets, "LeftElbowHint", {-0.55f, 1.35f, -0.25f});
+    Node* rightElbow = addTarget(*targets, "RightElbowHint", {0.55f, 1.35f, -0.25f});
+
+    // Grips: on the handlebar when there is one, so the hands steer with it.
+    Node* gripParent = mount.handles ? mount.handles : &vehicleRoot;
+    auto grip = [&](const char* name, Vec3 local) {
+        Node* g = gripParent->createChild(name);
+        g->transform().setPosition(vehicleRoot.transform().transformPoint(local));
+        g->transform().setRotation(vehicleRoot.transform().rotation());
+        return g;
+    };
+    Node* rightGrip = mount.rightGrip ? mount.rightGrip : grip("RightGrip", mount.grips);
+    Node* leftGrip = mount.leftGrip ? mount.leftGrip : grip("LeftGrip", {-mount.grips.x, mount.grips.y, mount.grips.z});
+
+    auto* rig = character->addComponent<Rig>();
+    rig->skeletonRoot = hips;
+    Node* rigNode = character->createChild("RigConstraints");
+    Node* hipIK = rigNode->createChild("HipIK");
+    auto* mp = hipIK->addComponent<MultiParentConstraint>();
+    mp->constrainedObject = hips;
+    mp->sources = {{hipTarget, 1}};
+    addTwoBone(*rigNode, "ChestIK", *skel, bones::spine, bones::spine1, bones::spine2, chestTarget, nullptr);
+    auto* idle = addTwoBone(*rigNode, "LeftFootIdleIK", *skel, "mixamorig:LeftUpLeg", "mixamorig:LeftLeg",
+                            "mixamorig:LeftFoot", idleFoot, idleKnee);
+    auto* peg = addTwoBone(*rigNode, "LeftFootIK", *skel, "mixamorig:LeftUpLeg", "mixamorig:LeftLeg",
+                           "mixamorig:LeftFoot", t["piei"], t["rodillai"]);
+    auto* right = addTwoBone(*rigNode, "RightFootIK", *skel, "mixamorig:RightUpLeg", "mixamorig:RightLeg",
+                             "mixamorig:RightFoot", t["pied"], t["rodillad"]);
+    for (auto* leg : {idle, peg, right}) leg->setTargetRotationWeight(0);
+    peg->setWeight(0);
+    addTwoBone(*rigNode, "LeftHandIK", *skel, "mixamorig:LeftArm", "mixamorig:LeftForeArm", "mixamorig:LeftHand",
+               leftGrip, leftElbow)
+        ->maintainTargetRotationOffset = true;
+    addTwoBone(*rigNode, "RightHandIK", *skel, "mixamorig:RightArm", "mixamorig:RightForeArm",
+               "mixamorig:RightHand", rightGrip, rightElbow)
+        ->maintainTargetRotationOffset = true;
+    Node* headIK = rigNode->createChild("HeadIK");
+    auto* aim = headIK->addComponent<MultiAimConstraint>();
+    aim->constrainedObject = skel->findDescendant(bones::head);
+    aim->sources = {{headAim, 1}};
+    aim->setWeight(0.7f);
+
+    auto* anim = character->addComponent<MotoAnimController>();
+    anim->hipIK = hipIK;
+    anim->chestIK = rigNode->findChild("ChestIK");
+    anim->leftFootIK = rigNode->findChild("LeftFootIK");
+    anim->leftFootIdleIK = rigNode->findChild("LeftFootIdleIK");
+    anim->headIK = headIK;
+    anim->rig = rig;
+    auto* lean = character->addComponent<MotoProceduralIKHandler>();
+    lean->motoController = &controller;
+
+    Node* head = skel->findDescendant(bones::head);
+    Node* fpv = head->createChild("FirstPersonView");
+    fpv->transform().setLocalPosition({0, 0.10f, 0.17f});
+    fpv->transform().setLocalEulerAngles({12, 0, 0});  // the front of the bike in view
+    auto* cam = fpv->addComponent<Camera>();
+    cam->nearClip = 0.05f;
+    cam->fieldOfView = 70;
+    cam->depth = 2;
+    Node* probe = head->createChild("GroundCheck");
+    probe->transform().setLocalPosition({0, 0.09f, 0});
+
+    // The copy the thrown body imitates: the same bones, no meshes, the simulated ones tagged.
+    auto copy = buildRiderSkeleton(look, false);
+    copy->setName("AnimatedRider");
+    copy->setTag("AnimationToFollow");
+    copy->findChild(bones::hips)->transform().setLocalPosition(mount.seat);
+    for (auto& name : bones::simulated())
+        if (Node* b = copy->findDescendant(name)) b->setTag("TrackedLimb");
+    vehicleRoot.addChild(std::move(copy));
+
+    // The thrown body's template: an empty holder at the rider that builds the body when copied.
+    Node* holder = vehicleRoot.createChild("RagdollTemplate");
+    const Vec3 seat = mount.seat;
+    holder->setSourceTemplate(Template{"RiderRagdoll", [look, seat](World& w) { return buildRagdoll(w, look, seat); }});
+
+    return findRiderParts(vehicleRoot);
+}
+
+}  // namespace dl

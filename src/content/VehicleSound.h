@@ -1,0 +1,13 @@
+#pragma once
+// The engine sound and the brake light every vehicle template carries, added through the vehicle
+// hooks: dirt bikes bend a looping engine clip (MotoSound); the other kinds drive the engine
+// synthesiser (EngineSoundNew), with a four-stroke and a two-stroke engine of which the stroke
+// setting shows one.
+namespace dl {
+
+class World;
+struct VehicleParts;
+
+void addVehicleSound(World& world, VehicleParts& parts);
+
+}  // namespace dl

@@ -1,0 +1,31 @@
+#include "rider/MotoTPSCamSwitch.h"
+
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "rider/MotoCamera.h"
+#include "vehicle/MotoStatus.h"
+
+namespace dl {
+
+void MotoTPSCamSwitch::start() {
+    motoCamera = world().findObjectOfType<MotoCamera>();
+    motoStatus = world().findObjectOfType<MotoStatus>();
+}
+
+void MotoTPSCamSwitch::lateFrameTick() {
+    if (!motoCamera) return;
+    if (Node* ext = externalCharacter.get()) {
+        if (ext->activeInHierarchy()) motoCamera->target = ext;
+        return;
+    }
+    if (motoStatus && motoStatus->dislodged && motoStatus->instantiatedRagdoll) {
+        // A body without hips keeps the camera on its root.
+        Node* body = motoStatus->instantiatedRagdoll.get();
+        Node* hips = body->findChild("mixamorig:Hips");
+        motoCamera->target = hips ? hips : body;
+        return;
+    }
+    if (Node* t = target.get()) motoCamera->target = t->root();
+}
+
+}  // namespace dl

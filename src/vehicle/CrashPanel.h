@@ -1,0 +1,20 @@
+#pragma once
+// Shows the crash panel while the vehicle's rider is off, whichever crash status it carries.
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+namespace dl {
+
+class Node;
+
+class CrashPanel : public Behaviour {
+public:
+    Node* panel = nullptr;
+    Ref<Node> vehicle;  // the vehicle root
+
+    void frameTick() override;
+    // Whether the vehicle under `root` is crashed (false without a crash status).
+    static bool crashed(const Node& root);
+};
+
+}  // namespace dl

@@ -1,0 +1,33 @@
+#pragma once
+// The simple engine sound: bends the pitch and volume of the looping engine clip on its object
+// with the gear, the position in the gear's speed band and the speed.
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Curve.h"
+#include "platform/engine/Ref.h"
+#include "vehicle/MissingReference.h"
+
+namespace dl {
+
+class AudioSource;
+class AudioMixer;
+class MotoController;
+
+class MotoSound : public Behaviour {
+public:
+    Curve engineRPM;        // pitch contribution by gear progress (gear × 0.1 + ratio)
+    float EngineFlow = 1;   // smoothing rate per second of pitch and volume
+
+    void awake() override;
+    void frameTick() override;
+
+    float lastThrottlePitch() const { return prevPitch; }
+
+private:
+    Ref<AudioSource> audioSource;
+    AudioMixer* mixer = nullptr;
+    Ref<MotoController> motoController;
+    float prevPitch = 1;  // the clip's own pitch, so the first throttle glides from where the source starts
+    MissingReference missing_;
+};
+
+}  // namespace dl

@@ -1,0 +1,44 @@
+#include "vehicle/mstatusofline.h"
+
+#include "platform/engine/Node.h"
+#include "platform/physics/RigidBody.h"
+#include "vehicle/CrashState.h"
+#include "vehicle/MotoController.h"
+
+namespace dl {
+
+bool OfflineCrashRule::loopedOrFallen(const Transform& root, const Transform& controllerRoot) {
+    const float pitch = root.eulerAngles().x;
+    return (pitch > 200 && pitch < 275) || controllerRoot.position().y < kFloor;
+}
+
+bool OfflineCrashRule::tick(Behaviour& owner, MotoController* mc, bool& dislodged, Node* inactiveColliders,
+                            Node* camfps, Node* camppp, bool& warned) {
+    const float pitch = owner.transform().eulerAngles().x;
+    // Nose up past 85 degrees: looped over backwards.
+    if (pitch > 200 && pitch < 275) dislodged = true;
+    if (!mc) {
+        reportMissing(owner, warned, "motoController (the root's MotoController)");
+        return false;
+    }
+    if (mc->transform().position().y < kFloor) dislodged = true;
+    if (!applyCrashLines(*mc, {inactiveColliders, camfps, camppp}, dislodged, owner, warned)) return false;
+    return applyCrashCentreOfMass(*mc, dislodged, owner, warned);
+}
+
+void mstatusofline::start() {
+    motoController = getComponent<MotoController>();
+    rb = getComponent<RigidBody>();
+}
+
+void mstatusofline::onContact(const Contact& contact) {
+    if (contact.relativeSpeed > OfflineCrashRule::kImpactSpeed) dislodged = true;
+}
+
+void mstatusofline::frameTick() {
+    OfflineCrashRule::tick(*this, motoController, dislodged, inactiveColliders, camfps, camppp, warned_);
+    if (dislodged && !prevDislodged) ++crashes_;
+    prevDislodged = dislodged;
+}
+
+}  // namespace dl

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/MeshRenderer.h"
+#include "vehicle/CrashFixture.h"
+
+namespace dl {
+namespace {
+
+using testing::CrashFixture;
+
+Vec3 at(Node* n) { return n->transform().position(); }
+
+TEST(Rider, RigPutsFeetOnPegsHipsOnTargetAndHandsOnGrips) {
+    CrashFixture f(CrashForm::Full);
+    f.frames(40);  // the left foot has left its idle pose for the peg
+    Node* c = f.rider.character;
+    struct Case {
+        const char* bone;
+        Node* goal;
+        float tolerance;
+    } cases[] = {
+        {"mixamorig:Hips", c->findDescendant("HipIKTarget"), 1e-3f},
+        {"mixamorig:LeftFoot", f.rider.piei, 0.01f},
+        {"mixamorig:RightFoot", f.rider.pied, 0.01f},
+        {"mixamorig:LeftHand", f.root->findDescendant("LeftGrip"), 0.02f},
+        {"mixamorig:RightHand", f.root->findDescendant("RightGrip"), 0.02f},
+    };
+    for (auto& k : cases) {
+        ASSERT_TRUE(k.goal) << k.bone;
+        EXPECT_LT(glm::length(at(c->findDescendant(k.bone)) - at(k.goal)), k.tolerance) << k.bone;
+    }
+    // Knees bend forwards, towards their hints, and the bones keep their lengths.
+    for (const char* side : {"Left", "Right"}) {
+        const std::string s = side;
+        Node* up = c->findDescendant("mixamorig:" + s + "UpLeg");
+        Node* knee = c->findDescendant("mixamorig:" + s + "Leg");
+        Node* foot = c->findDescendant("mixamorig:" + s + "Foot");
+        EXPECT_NEAR(glm::length(at(knee) - at(up)), 0.43f, 1e-3f);
+        EXPECT_NEAR(glm::length(at(foot) - at(knee)), 0.42f, 1e-3f);
+        EXPECT_GT(f.root->transform().inverseTransformPoint(at(knee)).z,
+                  f.root->transform().inverseTransformPoint(at(foot)).z);
+    }
+}
+
+TEST(Rider, RiderBodyAndCopyShareTheSkeletonNames) {
+    CrashFixture f(CrashForm::Full);
+    Node* body = f.world.instantiate(*f.rider.ragdollTemplate, Vec3(0), identityQuat());
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(body->findChild(bones::hips));
+    ASSERT_TRUE(f.rider.animatedCopy->findChild(bones::hips));
+    EXPECT_EQ(f.rider.animatedCopy->tag(), "AnimationToFollow");
+    for (auto& name : bones::simulated()) {
+        Node* limb = body->findDescendant(name);
+        ASSERT_TRUE(limb) << name;
+        EXPECT_TRUE(limb->getComponent<RigidBody>()) << name;
+        EXPECT_EQ(limb->getComponent<ConfigurableJoint>() != nullptr, name != bones::hips) << name;
+        EXPECT_EQ(limb->layer(), kRagdollLayer);
+        Node* tracked = f.rider.animatedCopy->findDescendant(name);
+        ASSERT_TRUE(tracked) << name;
+        EXPECT_EQ(tracked->tag(), "TrackedLimb");
+        EXPECT_TRUE(f.rider.character->findDescendant(name)) << name;
+    }
+    // The copy is invisible; the rider and the body are dressed alike.
+    EXPECT_TRUE(f.rider.animatedCopy->getComponentsInChildren<MeshRenderer>().empty());
+    EXPECT_EQ(body->getComponentsInChildren<MeshRenderer>().size(),
+              f.rider.character->getComponentsInChildren<MeshRenderer>().size());
+    for (const char* part : {"Helmet", "GoggleLens", "Glove", "BootFoot", "Torso", "Thigh"})
+        EXPECT_TRUE(f.rider.character->findDescendant(part)) << part;
+}
+
+}  // namespace
+}  // namespace dl

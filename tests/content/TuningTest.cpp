@@ -1,0 +1,92 @@
+// Tuning files: the shipped ones load; a bad one is refused with its file, field and reason.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "content/ContentPaths.h"
+#include "content/VehicleTemplates.h"
+#include "content/VehicleTuning.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+
+namespace dl {
+namespace {
+
+std::string readSmx() {
+    std::ifstream in(contentPath("vehicles/smx.json"));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::filesystem::path scratchDir() {
+    auto d = std::filesystem::temp_directory_path() / ("dl-tuning-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(d / "vehicles");
+    return d;
+}
+
+TEST(Tuning, ShippedFilesLoadForEveryKind) {
+    for (const std::string& kind : vehicleKinds()) {
+        std::string error;
+        auto t = loadVehicleTuningFor(kind, error);
+        ASSERT_TRUE(t) << error;
+        EXPECT_EQ(t->kind, kind);
+        EXPECT_GE(t->numOfGears, 1);
+    }
+}
+
+TEST(Tuning, BadFilesAreRefusedNamingFileFieldAndReason) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"\"numOfGears\": 5,", "", "engine.numOfGears: missing"},
+        {"\"numOfGears\": 5", "\"numOfGears\": 0", "engine.numOfGears: must be between 1 and 20, is 0"},
+        {"\"numOfGears\": 5", "\"numOfGears\": 2.5", "engine.numOfGears: must be a whole number"},
+        {"\"frontRadius\": 0.36", "\"frontRadius\": 0.6", "wheels.frontRadius: must be between"},
+        {"[0, 8.5], [0.5, 9.5]", "[0.5, 8.5], [0.5, 9.5]", "engine.accelerationCurve[2]: key times must rise"},
+        {"\"front\": [1.5, 1.0]", "\"front\": \"grippy\"", "friction.front: must be a list of 2 numbers"},
+        {"\"front\": [1.5, 1.0]", "\"front\": [0, 0]", "friction.front: static plus dynamic friction must be above 0"},
+        {"\"layout\": \"bike\"", "\"layout\": \"boat\"", "layout: must be"},
+        {"\"stuntMode\": false", "\"stuntMode\": 0", "steering.stuntMode: must be true or false"},
+        {"{", "[", "(file)"},
+    };
+    const std::string good = readSmx();
+    ASSERT_FALSE(good.empty());
+    const auto file = scratchDir() / "vehicles" / "smx.json";
+    for (const Case& c : cases) {
+        std::string text = good;
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(file) << text;
+        std::string error;
+        EXPECT_FALSE(loadVehicleTuning(file, error)) << c.message;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(loadVehicleTuning(file.parent_path() / "none.json", error));
+    EXPECT_NE(error.find("none.json: (file): cannot be opened"), std::string::npos) << error;
+}
+
+TEST(Tuning, ContentFolderFromTheEnvironmentAndARefusedFileBuildsNoVehicle) {
+    const auto dir = scratchDir();
+    std::ofstream(dir / "vehicles" / "smx.json") << "{\"kind\": \"SMX\"}";
+    ::setenv("DIRTLINE_CONTENT", dir.c_str(), 1);
+    EXPECT_EQ(contentDir(), dir);
+    World world;
+    log::Capture log;
+    Node* v = world.instantiate(vehicleTemplate("SMX"), vec3::zero, identityQuat());
+    ::unsetenv("DIRTLINE_CONTENT");
+    EXPECT_EQ(v, nullptr);
+    EXPECT_TRUE(log.contains((dir / "vehicles" / "smx.json").string() + ": layout: missing")) << log.text();
+    EXPECT_TRUE(std::filesystem::is_directory(contentDir() / "vehicles"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dl

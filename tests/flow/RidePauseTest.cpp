@@ -1,0 +1,93 @@
+// The pause panel over the real offline ride.
+#include <gtest/gtest.h>
+
+#include "Tap.h"
+#include "content/GameSetup.h"
+#include "flow/PauseMenu.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/UiSystem.h"
+#include "profile/ProfileKeys.h"
+#include "vehicle/MotoController.h"
+#include "vehicle/Velocimetro.h"
+
+namespace dl {
+namespace {
+
+struct Ride {
+    World world;
+    UiSystem& ui = UiSystem::install(world);
+
+    Ride() {
+        PauseMenu::GameIsPaused = false;
+        setupGameWorld(world);
+        profile::keys::mapacode.set(world.profile(), 5);
+        ui.setScreenSize({1920, 1080});
+        EXPECT_TRUE(world.loadSceneNow("Game"));
+    }
+    Velocimetro& speedometer() { return *world.findObjectOfType<Velocimetro>(); }
+    Vec3 bodyPosition() { return speedometer().Personaje->transform().position(); }
+    void seconds(float s) {
+        for (int i = 0, n = int(s * 60 + 0.5f); i < n; ++i) world.advanceFrame(1.0f / 60);
+    }
+    // A key press: it reaches the HUD through the same path as a touch.
+    void key(ui::Key k) {
+        ui.keyDown(k);
+        seconds(0.05f);
+        ui.keyUp(k);
+        seconds(0.05f);
+    }
+};
+
+TEST(RidePause, PhysicsStandsStillWhileTheSpeedometerGoesOnRefreshing) {
+    Ride r;
+    ASSERT_NE(r.world.findObjectOfType<MotoController>(), nullptr);
+    r.ui.keyDown(ui::Key::Up);
+    r.seconds(2.5f);
+    ASSERT_GT(r.speedometer().speed, 1.0f) << "the throttle key should have moved the vehicle";
+    r.key(ui::Key::Escape);
+    ASSERT_TRUE(PauseMenu::GameIsPaused);
+    ASSERT_EQ(r.world.time().timeScale, 0);
+
+    const Vec3 at = r.bodyPosition();
+    const double fixed = r.world.time().fixedTime;
+    const double refreshDue = r.speedometer()._timer;
+    r.seconds(2.2f);
+    EXPECT_EQ(r.world.time().fixedTime, fixed) << "no physics step while paused";
+    EXPECT_EQ(r.bodyPosition(), at);
+    EXPECT_GE(r.speedometer()._timer, refreshDue + 2) << "the speedometer refreshes on real time";
+    EXPECT_EQ(r.speedometer().Speedvelociti->text, std::to_string(int(r.speedometer().speed)));
+
+    r.ui.keyUp(ui::Key::Up);
+    r.key(ui::Key::Escape);  // Esc again resumes
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    r.seconds(0.5f);
+    EXPECT_GT(r.world.time().fixedTime, fixed);
+    EXPECT_NE(r.bodyPosition(), at);
+}
+
+TEST(RidePause, RestartFromThePanelIsAFreshRideAtNormalTime) {
+    Ride r;
+    r.ui.keyDown(ui::Key::Up);
+    r.seconds(2.5f);
+    r.ui.keyUp(ui::Key::Up);
+    const Vec3 start{0, 0, 0};
+    ASSERT_GT(glm::length(r.bodyPosition() - start), 1.0f);
+    r.key(ui::Key::Escape);
+    ASSERT_EQ(r.world.time().timeScale, 0);
+
+    test::tap(r.world, "restart");
+    EXPECT_EQ(r.world.sceneName(), "Game");
+    EXPECT_EQ(r.world.time().timeScale, 1);
+    EXPECT_FALSE(PauseMenu::GameIsPaused);
+    EXPECT_EQ(r.world.find("PausePanel"), nullptr);
+    EXPECT_LT(glm::length(r.bodyPosition() - start), 1.0f) << "the vehicle is back at the start";
+    EXPECT_LT(r.speedometer().Personaje->velocity().z, 1.0f);
+    const double fixed = r.world.time().fixedTime;
+    r.seconds(0.2f);
+    EXPECT_GT(r.world.time().fixedTime, fixed);
+}
+
+}  // namespace
+}  // namespace dl
