@@ -65,6 +65,8 @@ std::string usage() {
         if (line.rfind("  --", 0) == 0) skip = line.rfind("  --scene", 0) == 0 || line.rfind("  --profile", 0) == 0;
         if (!skip) text += line + "\n";
     }
+    // The last shared option is --input; the game resolves its names once, at the start.
+    text += "                     in the scene the game starts in\n";
     return text + kWindowUsage + "  --help             this text\n";
 }
 

@@ -18,6 +18,13 @@ Mat4 cameraProjection(float fieldOfViewDeg, float aspect, float nearClip, float 
     return glm::perspectiveLH_NO(fieldOfViewDeg * kDeg2Rad, std::max(aspect, 1e-4f), nearClip, farClip);
 }
 
+Mat4 reversedDepthProjection(float fieldOfViewDeg, float aspect, float nearClip, float farClip) {
+    nearClip = std::max(nearClip, 1e-4f);
+    farClip = std::max(farClip, nearClip * 1.001f);
+    // Swapping the planes of a 0..1 projection puts 1 at the near plane and 0 at the far.
+    return glm::perspectiveLH_ZO(fieldOfViewDeg * kDeg2Rad, std::max(aspect, 1e-4f), farClip, nearClip);
+}
+
 Mat4 cameraViewProjection(const Camera& camera, float aspect) {
     const Transform& t = camera.transform();
     return cameraProjection(camera.fieldOfView, aspect, camera.nearClip, camera.farClip) *

@@ -88,6 +88,22 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uFogDensity;
 uniform float uFogStart;
+uniform bool uDetail;
+
+// Untextured surfaces get a faint world-space mottling, so big flat areas (ground, ramps) read as
+// material rather than plastic; small parts hardly change within their size.
+float hash3(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float valueNoise(vec3 x) {
+    vec3 i = floor(x), f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash3(i), hash3(i + vec3(1, 0, 0)), f.x), mix(hash3(i + vec3(0, 1, 0)), hash3(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash3(i + vec3(0, 0, 1)), hash3(i + vec3(1, 0, 1)), f.x), mix(hash3(i + vec3(0, 1, 1)), hash3(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
 
 float shadowAt(vec3 world, vec3 n) {
     if (!uShadows) return 1.0;
@@ -112,6 +128,10 @@ float shadowAt(vec3 world, vec3 n) {
 void main() {
     vec4 tex = texture(uMainTex, vUv);
     vec4 albedo = uColor * tex;
+    if (uDetail) {
+        float n = valueNoise(vWorld * 0.45) * 0.6 + valueNoise(vWorld * 2.3) * 0.4;
+        albedo.rgb *= 0.93 + 0.14 * n;
+    }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     if (uHasBump) {
@@ -155,10 +175,11 @@ void main() {}
 
 const char* kFullscreenVs = R"(#version 330 core
 out vec2 vNdc;
+uniform float uFarDepth;  // clip z of the far plane: 1, or 0 with reversed depth
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, uFarDepth, 1.0);
 }
 )";
 
@@ -166,9 +187,10 @@ const char* kSkyFs = R"(
 in vec2 vNdc;
 out vec4 fragColor;
 uniform mat4 uInvViewProj;
+uniform vec2 uRayDepths;  // clip z of the near and far planes
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 a = uInvViewProj * vec4(vNdc, uRayDepths.x, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, uRayDepths.y, 1.0);
     vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
     fragColor = vec4(skyColor(d, true), 1.0);
 }
@@ -270,6 +292,7 @@ struct Program {
     void set(const char* n, const glm::mat3& m) { glUniformMatrix3fv(loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
     void set(const char* n, const Vec4& v) { glUniform4fv(loc(n), 1, glm::value_ptr(v)); }
     void set(const char* n, const Vec3& v) { glUniform3fv(loc(n), 1, glm::value_ptr(v)); }
+    void set(const char* n, const Vec2& v) { glUniform2fv(loc(n), 1, glm::value_ptr(v)); }
     void set(const char* n, float v) { glUniform1f(loc(n), v); }
     void set(const char* n, int v) { glUniform1i(loc(n), v); }
     void release() {
@@ -363,6 +386,7 @@ struct Renderer::Impl {
              sky.build(kFullscreenVs, header + kSkyCommon + kSkyFs, "sky") &&
              tonemap.build(kFullscreenVs, kTonemapFs, "tonemap") && text.build(kTextVs, kTextFs, "text");
         glGenVertexArrays(1, &emptyVao);
+        reversedDepth = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
         const unsigned char white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
         whiteTex = makeTexture(1, 1, white, false, false);
         flatNormalTex = makeTexture(1, 1, flat, false, false);
@@ -466,6 +490,10 @@ struct Renderer::Impl {
         }
     }
 
+    // Reversed depth (1 at the near plane, 0 at the far, in a float buffer) keeps distant surfaces
+    // a few centimetres apart from fighting, even with a first-person camera's close near plane.
+    bool reversedDepth = false;
+
     void ensureTargets(int w, int h, int wantSamples, int maxSamples) {
         int s = std::min(wantSamples, maxSamples);
         if (s < 2) s = 0;
@@ -479,7 +507,7 @@ struct Renderer::Impl {
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_R11F_G11F_B10F, w, h);
         glGenRenderbuffers(1, &msDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, reversedDepth ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, w, h);
         glGenFramebuffers(1, &msFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
@@ -632,7 +660,10 @@ void Renderer::render(World& world) {
     const Vec3 camPos = cam.transform().position();
     const Quat camRot = cam.transform().rotation();
     const Mat4 view = cameraViewMatrix(camPos, camRot);
-    const Mat4 proj = cameraProjection(cam.fieldOfView, aspect, cam.nearClip, cam.farClip);
+    const bool reversed = I.reversedDepth;
+    const Mat4 proj = reversed ? reversedDepthProjection(cam.fieldOfView, aspect, cam.nearClip, cam.farClip)
+                               : cameraProjection(cam.fieldOfView, aspect, cam.nearClip, cam.farClip);
+    const GLenum nearer = reversed ? GL_GREATER : GL_LESS;
     const Mat4 viewProj = proj * view;
     const Frustum frustum(viewProj);
 
@@ -718,10 +749,13 @@ void Renderer::render(World& world) {
     I.ensureTargets(w, h, settings.msaaSamples, window_.maxSamples());
     glBindFramebuffer(GL_FRAMEBUFFER, I.msFbo);
     glViewport(0, 0, w, h);
+    if (reversed) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     glClearColor(skyHorizon.x, skyHorizon.y, skyHorizon.z, 1);
+    glClearDepth(reversed ? 0.0 : 1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(nearer);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -763,7 +797,9 @@ void Renderer::render(World& world) {
         P.set("uMetallic", std::clamp(m.getFloat("_Metallic", 0.f), 0.f, 1.f));
         P.set("uShadows", int(shadows && d.renderer->receiveShadows));
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, I.texture(m.mainTexture(), true, I.whiteTex));
+        GLuint mainTex = I.texture(m.mainTexture(), true, I.whiteTex);
+        glBindTexture(GL_TEXTURE_2D, mainTex);
+        P.set("uDetail", int(mainTex == I.whiteTex && m.getFloat("_Detail", 1.f) > 0));
         TexturePtr bump = m.getTexture("_BumpMap");
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, I.texture(bump, false, I.flatNormalTex));
@@ -775,7 +811,8 @@ void Renderer::render(World& world) {
         float zOffset = m.getFloat("_ZOffset", 0.f);
         if (zOffset != 0) {
             glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(zOffset, zOffset);
+            const float pull = reversed ? zOffset : -zOffset;
+            glPolygonOffset(pull, pull);
         }
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
@@ -788,11 +825,13 @@ void Renderer::render(World& world) {
     for (const DrawItem& d : opaque) draw(d);
 
     // Sky behind everything drawn.
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(reversed ? GL_GEQUAL : GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(I.sky.id);
     I.sky.set("uInvViewProj", glm::inverse(viewProj));
+    I.sky.set("uFarDepth", reversed ? 0.f : 1.f);
+    I.sky.set("uRayDepths", reversed ? Vec2(1, 0) : Vec2(-1, 1));
     I.sky.set("uSunDir", sunDir);
     I.sky.set("uSunColor", sunColor);
     I.sky.set("uSkyHorizon", skyHorizon);
@@ -800,7 +839,7 @@ void Renderer::render(World& world) {
     I.sky.set("uGroundColor", groundColor);
     glBindVertexArray(I.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthFunc(GL_LESS);
+    glDepthFunc(nearer);
 
     // Transparent surfaces, back to front.
     if (!transparent.empty()) {
@@ -839,6 +878,9 @@ void Renderer::render(World& world) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
+    if (reversed) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    glDepthFunc(GL_LESS);
+
     // Resolve the samples, then tonemap into the window's frame.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, I.resolveFbo);
@@ -849,6 +891,7 @@ void Renderer::render(World& world) {
     glUseProgram(I.tonemap.id);
     I.tonemap.set("uHdr", 0);
     I.tonemap.set("uExposure", settings.exposure);
+    I.tonemap.set("uFarDepth", 1.f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, I.resolveTex);
     glBindVertexArray(I.emptyVao);

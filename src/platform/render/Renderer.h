@@ -2,7 +2,8 @@
 // The 3D renderer: draws the current scene of a World through its best camera into a Window's
 // frame buffer during the render stage. A directional sun with a shadow map, a sky with a sun disc,
 // distance fog, lit materials ("_Color", "_MainTex", "_BumpMap", "_Glossiness", "_Metallic",
-// "_EmissionColor", "_ZOffset" for decals), 4x multisampling and a filmic tonemap.
+// "_EmissionColor"; "_ZOffset" above 0 pulls a decal towards the camera; "_Detail" 0 keeps an
+// untextured surface perfectly even), 4x multisampling and a filmic tonemap.
 // NullRenderer stands in for it headless.
 #include <cstdint>
 #include <memory>

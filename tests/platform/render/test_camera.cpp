@@ -58,15 +58,31 @@ TEST_F(CameraFixture, ProjectsTheWorldTheWayTheCameraFaces) {
 }
 
 TEST_F(CameraFixture, DepthRunsFromNearToFarClip) {
-    place({0, 0, 0}, {0, 0, 0});
-    Mat4 vp = cameraViewProjection(*camera, 16.f / 9.f);
-    auto ndcZ = [&](float z) {
-        Vec4 c = vp * Vec4(0, 0, z, 1);
-        return c.z / c.w;
+    struct Case {
+        const char* what;
+        Mat4 projection;
+        float atNear, atFar;
+    } cases[] = {
+        {"GL depth", cameraProjection(60, 16.f / 9.f, 0.1f, 500), -1, 1},
+        {"reversed depth", reversedDepthProjection(60, 16.f / 9.f, 0.1f, 500), 1, 0},
     };
-    EXPECT_NEAR(ndcZ(camera->nearClip), -1, 1e-4f);
-    EXPECT_NEAR(ndcZ(camera->farClip), 1, 1e-3f);
-    EXPECT_LT(ndcZ(10), ndcZ(20));
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ndcZ = [&](float z) {
+            Vec4 p = c.projection * Vec4(0, 0, z, 1);
+            EXPECT_GT(p.w, 0);
+            return p.z / p.w;
+        };
+        EXPECT_NEAR(ndcZ(0.1f), c.atNear, 1e-4f);
+        EXPECT_NEAR(ndcZ(500), c.atFar, 1e-3f);
+        // Strictly ordered in between: nearer is always told from farther.
+        float last = ndcZ(0.1f);
+        for (float z : {1.f, 10.f, 100.f, 400.f}) {
+            float d = ndcZ(z);
+            EXPECT_TRUE(c.atFar > c.atNear ? d > last : d < last) << z;
+            last = d;
+        }
+    }
 }
 
 TEST_F(CameraFixture, EdgeOfTheFieldOfViewIsTheEdgeOfTheScreen) {

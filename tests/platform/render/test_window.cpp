@@ -40,6 +40,7 @@ TEST_F(WindowFixture, DrawsTheShowcaseWithTheBikeInTheMiddle) {
     EXPECT_GT(r->stats().drawCalls, 10);
     EXPECT_GT(r->stats().shadowDrawCalls, 10);
     EXPECT_EQ(r->stats().labels, 1);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     // Sky on top, ground below: the rows are the right way up.
     Image img = window->readPixels();
     const unsigned char* top = img.pixel(img.width / 2, 2);
@@ -110,6 +111,27 @@ TEST_F(WindowFixture, ListenersSeeEventsAndQuitReachesTheWorld) {
     EXPECT_FALSE(window->fullscreen()) << "a consumed F11 must not toggle fullscreen";
     EXPECT_TRUE(world.quitRequested());
     window->removeEventListener(first);
+}
+
+TEST_F(WindowFixture, AResizedWindowRendersAndShootsAtItsNewSize) {
+    World world;
+    registerShowcaseScene(world);
+    installRenderer(world, *window);
+    ASSERT_TRUE(world.loadSceneNow(kShowcaseScene));
+    world.advanceFrame(1.f / 60);
+    SDL_SetWindowSize(window->sdlWindow(), 480, 270);
+    for (int i = 0; i < 5 && window->drawableSize().width != 480; ++i) {
+        SDL_Delay(20);
+        window->pumpEvents(&world);
+    }
+    if (window->drawableSize().width != 480) GTEST_SKIP() << "the X server kept the old size";
+    world.advanceFrame(1.f / 60);
+    Image img = window->readPixels();
+    EXPECT_EQ(img.width, 480);
+    EXPECT_EQ(img.height, 270);
+    // The scene fills the new frame: sky at the top, no unrendered band at the bottom.
+    EXPECT_GT(img.pixel(240, 2)[2], img.pixel(240, 2)[0]);
+    EXPECT_GT(img.pixel(240, 267)[1], 40);
 }
 
 TEST_F(WindowFixture, WithoutACameraTheFrameIsClearedNotGarbage) {
