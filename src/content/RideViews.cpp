@@ -1,6 +1,7 @@
 #include "content/RideViews.h"
 
 #include "content/Widgets.h"
+#include "flow/ResetScene.h"
 
 #include "content/RideWatch.h"
 #include "content/VehicleTemplates.h"
@@ -155,8 +156,9 @@ RideViews addRideViews(World& world, Node& root) {
 
     Node* vehicle = &root;
     if (root.getComponent<MotoStatus>()) {
-        World* w = &world;
-        v.retry->onPress.add([w] { reloadRide(*w); });
+        // The full status never clears its crash: retry starts the ride afresh.
+        auto* reset = v.hud->addComponent<ResetScene>();
+        v.retry->onPress.add([reset] { reset->Rest(); });
     } else if (auto* s = root.getComponent<mstatusofline>()) {
         v.retry->onPress.add([s] { s->Tryagain(); });
     } else if (auto* s = root.getComponent<motostatusonline>()) {
@@ -228,7 +230,6 @@ void addRideViewsForRide(World& world) {
     if (auto* mc = world.findObjectOfType<MotoController>()) addRideViews(world, *mc->node().root());
 }
 
-void reloadRide(World& world) { world.loadScene(world.sceneName()); }
 
 Camera* drawingCamera(World& world) {
     Camera* best = nullptr;

@@ -54,10 +54,6 @@ void installRider(World& world);
 // The ride views for the vehicle of the scene just built, if it has one.
 void addRideViewsForRide(World& world);
 
-// Reloads the current scene at the end of the frame: the SMX's retry, as its status never
-// clears a crash by itself.
-void reloadRide(World& world);
-
 // The camera that draws: the enabled one with the highest depth, or null.
 class Camera;
 Camera* drawingCamera(World& world);
