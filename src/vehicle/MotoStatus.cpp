@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicle/CrashState.h"
@@ -20,6 +21,7 @@ Quat nlerp(const Quat& a, Quat b, float t) {
 }  // namespace
 
 void MotoStatus::start() {
+    audioSource = getComponent<AudioSource>();
     motoController = getComponent<MotoController>();
     rb = getComponent<RigidBody>();
     startSequence(BikeStand(onBike ? 1 : 0));
@@ -33,8 +35,11 @@ void MotoStatus::frameTick() {
     if (!groundCheck) return reportMissing(*this, warned_, "groundCheck");
     if (auto* physics = PhysicsWorld::of(world())) {
         isGrounded = physics->checkSphere(groundCheck->transform().position(), groundRadius, whatIsGround);
-        // The engine note would go silent here; the audio source comes with the engine sound.
-        if (isGrounded) dislodged = true;
+        if (isGrounded) {
+            dislodged = true;
+            // A rider down on the ground silences the engine clip (every frame it touches).
+            if (audioSource) audioSource->pitch = 0;
+        }
     }
     if (!motoController) return reportMissing(*this, warned_, "motoController (the root's MotoController)");
     MotoController& mc = *motoController;

@@ -12,6 +12,8 @@ class MotoController;
 class Node;
 class RigidBody;
 
+class AudioSource;
+
 class MotoStatus : public Behaviour {
 public:
     bool onBike = true;
@@ -31,6 +33,8 @@ public:
     // Also crash on a backward loop or a fall below the world, as the offline status does: a bike
     // held on its tail in a loop never brings the rider's probe to the ground by itself.
     bool crashOnLoopOrFall = false;
+
+    AudioSource* audioSource = nullptr;  // the root's engine clip, found on activation
 
     void start() override;
     void onContact(const Contact& contact) override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSource.h"
 #include "rider/MotoRagdollJointImitation.h"
 #include "vehicle/CrashFixture.h"
 #include "vehicle/MotoStatus.h"
@@ -65,6 +66,24 @@ TEST(MotoStatus, CrashThrowsOneBodyAtTheRiderWithTheVehiclesVelocity) {
     EXPECT_EQ(f.s->instantiatedRagdoll.get(), body);
     EXPECT_EQ(f.thrownBodies(), 1);
     EXPECT_EQ(f.s->crashCount(), 1);
+}
+
+TEST(MotoStatus, ProbeOnTheGroundCrashesAndSilencesTheEngineClipEveryFrame) {
+    Full f;
+    auto* clip = f.root->addComponent<AudioSource>();
+    f.frames(2);
+    clip->pitch = 1.4f;
+    f.frames(1);
+    EXPECT_FALSE(f.s->dislodged);
+    EXPECT_FLOAT_EQ(clip->pitch, 1.4f);
+    f.rider.groundCheck->setParent(nullptr);
+    f.rider.groundCheck->transform().setPosition({0, 0, 0});
+    f.frames(1);
+    EXPECT_TRUE(f.s->dislodged);
+    EXPECT_EQ(clip->pitch, 0);
+    clip->pitch = 1.2f;  // another writer earlier in the frame
+    f.frames(1);
+    EXPECT_EQ(clip->pitch, 0);
 }
 
 TEST(MotoStatus, BackOnDestroysTheBodyAndRestoresTheRiddenState) {
