@@ -18,6 +18,7 @@
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/SqliteProfileStore.h"
 #include "platform/engine/World.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ShowcaseScene.h"
 #include "platform/render/Window.h"
@@ -157,6 +158,9 @@ int main(int argc, char** argv) {
         world.setProfile(profile.get());
         // Everything the game installs, in one place.
         setupGameWorld(world);
+        // 50 physics steps a second on a 60 Hz (or faster) display: show bodies blended between
+        // steps, or every sixth frame stands still.
+        if (auto* physics = PhysicsWorld::of(world)) physics->smoothing = true;
         registerShowcaseScene(world);
         installRenderer(world, window);
         // Scripted runs stay silent and repeatable; the mixer still mixes.

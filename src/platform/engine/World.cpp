@@ -42,6 +42,11 @@ World::~World() {
     roots_.clear();
 }
 
+float World::physicsBlend() const {
+    if (time_.fixedDeltaTime <= 0) return 0;
+    return std::clamp(float(accumulator_ / time_.fixedDeltaTime), 0.0f, 1.0f);
+}
+
 ProfileStore& World::profile() { return *profile_; }
 void World::setProfile(ProfileStore* store) { profile_ = store ? store : defaultProfile_.get(); }
 
@@ -90,6 +95,8 @@ void World::advanceFrame(float dt) {
         accumulator_ -= fixed;
         ++steps;
     }
+
+    for (auto* s : systems_) s->afterPhysicsSteps(*this);
 
     // 3. frame ticks
     runPendingStarts();

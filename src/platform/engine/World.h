@@ -25,6 +25,7 @@ public:
     virtual ~WorldSystem() = default;
     virtual void input(World&) {}                 // stage 1: events to widgets
     virtual void physicsStep(World&, float) {}    // stage 2: after the behaviours' physics steps
+    virtual void afterPhysicsSteps(World&) {}     // stage 2 done, before the frame ticks
     virtual void afterLateTick(World&) {}         // stage 5: animation and IK
     virtual void render(World&) {}                // stage 6
     virtual void endFrame(World&) {}              // stage 7: after destroys and scene loads
@@ -55,6 +56,9 @@ public:
     const Time& time() const { return time_; }
     Input& input() { return input_; }
     Random& random() { return random_; }
+    // How far scaled time has run past the last physics step, in steps (0..1): what a display of
+    // smoothed physics poses blends by.
+    float physicsBlend() const;
 
     // --- Scene tree ---
     Node* addRoot(std::unique_ptr<Node> root);

@@ -42,6 +42,12 @@ struct RigidBody::Impl {
     // Kept while not simulated, applied on registration.
     Vec3 velocity{0, 0, 0};
     Vec3 angularVelocity{0, 0, 0};
+    // Node poses at the end of the last two steps, for the smoothed display.
+    Vec3 prevPos{0, 0, 0}, currPos{0, 0, 0};
+    Quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
+    bool havePose = false;
+    bool shown = false;               // the node shows a blended pose now
+    std::uint64_t shownStamp = 0;     // its hierarchy stamp right after that
 
     bool dynamic() const { return body && !self.isKinematic(); }
 };
@@ -153,6 +159,9 @@ struct PhysicsWorld::Impl {
 
     void syncFromNodes();
     void writeToNodes();
+    void sortWriteOrder();
+    void showBlended(float blend);
+    void restoreSimulated();
     void updateJoints();
     void buildJoint(ConfigurableJoint& j, RigidBody& own, RigidBody* connected);
     void releaseJoint(ConfigurableJoint& j);

@@ -44,6 +44,12 @@ public:
     Vec3 gravity{0, -9.81f, 0};
     // Simulation substeps per game physics step (0.02 s game step, 4 × 0.005 s inside).
     int substeps = 4;
+    // Smoothed display: between physics steps, simulated bodies' nodes show their pose blended
+    // between the last two steps (one step behind, so 50 steps a second look smooth at any frame
+    // rate); each frame starts by putting them back where the simulation left them, so physics
+    // steps always see the true pose. A node a behaviour moved meanwhile keeps that move. Off by
+    // default: headless runs and tests read the simulated poses as they are.
+    bool smoothing = false;
     // Whether ray casts and overlap tests see trigger colliders.
     bool queriesHitTriggers = true;
 
@@ -56,7 +62,9 @@ public:
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers) const;
     bool checkSphere(const Vec3& center, float radius, int layerMask = kAllLayers) const;
 
+    void input(World& world) override;
     void physicsStep(World& world, float dt) override;
+    void afterPhysicsSteps(World& world) override;
     void sceneUnloaded(World& world) override;
 
     struct Impl;
