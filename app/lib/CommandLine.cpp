@@ -174,7 +174,8 @@ std::string usage(const std::string& tool, unsigned sets) {
          "  --flat-ground      add a large flat ground at height 0 to the loaded scene\n"
          "  --input T:ACTION   at scaled time T seconds: 'press NAME', 'release NAME' or\n"
          "                     'joystick X'; NAME is forward, backward, left, right, up, go, st,\n"
-         "                     uop or any UI button's node name\n";
+         "                     uop or any UI button's node name; pressing a button that acts\n"
+         "                     on a click (Play, pause) taps it\n";
     if (sets & kRunnerOptions)
         u += "  --dt SECONDS       frame length (default 1/60)\n"
              "  --frames N         run N frames\n"
