@@ -91,11 +91,11 @@ std::unique_ptr<Node> buildTrack1(World&) {
     strip(r, "FrontStraight", 0, 4, 110, w);
     for (int i = 0; i < 4; ++i) bump(r, "Whoop" + std::to_string(i), 0, 14.0f + i * 6.0f, 0.25f, 3.0f, w);
     slope(r, "Kicker", 0, 44, 5, 0, 1.0f, 6);
-    // Gentle faces and a long top: the four-wheelers land on the top, the bike on the far face,
-    // and the far face is shallow enough to roll down rather than fly off nose first.
-    slope(r, "TableUp", 0, 76, 8, 0, 0.9f, w);
-    solid(r, "TableTop", {w, kSlab, 8}, kRamp, {0, 0.9f - kSlab / 2, 88}, {0, 0, 0});
-    slope(r, "TableDown", 0, 92, 8, 0.9f, -0.9f, w);
+    // A low table with long faces: at full speed a crest pitches the bike's nose down in
+    // proportion to its angle, so these stay shallow enough to land on the wheels.
+    slope(r, "TableUp", 0, 76, 8, 0, 0.6f, w);
+    solid(r, "TableTop", {w, kSlab, 8}, kRamp, {0, 0.6f - kSlab / 2, 88}, {0, 0, 0});
+    slope(r, "TableDown", 0, 92, 8, 0.6f, -0.6f, w);
 
     // First banked turn (right, 180°), back straight with rollers, second banked turn.
     bankedTurn(r, "BankA", {25, 0, 110}, 25, 0, w, 18);
