@@ -173,8 +173,9 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     parses as one, a float if it has a '.', else a string\n"
          "  --flat-ground      add a large flat ground at height 0 to the loaded scene\n"
          "  --input T:ACTION   at scaled time T seconds: 'press NAME', 'release NAME' or\n"
-         "                     'joystick X'; NAME is forward, backward, left, right, up, go, st,\n"
-         "                     uop or any UI button's node name\n";
+         "                     'joystick X' (a press of a button that acts on a click, such as\n"
+         "                     Play or pause, taps it); NAME is forward, backward, left, right,\n"
+         "                     up, go, st, uop or any UI button's node name\n";
     if (sets & kRunnerOptions)
         u += "  --dt SECONDS       frame length (default 1/60)\n"
              "  --frames N         run N frames\n"

@@ -13,6 +13,18 @@
 
 namespace dl::app {
 
+namespace {
+// A button that acts only on a click (menu, pause panel) has nothing to hold: a scripted press of
+// it is a tap, as a finger's would be. Press buttons (throttle, tricks, view) stay held.
+bool actsOnClickOnly(Node& node) {
+    auto* b = node.getComponent<Button>();
+    if (!b || b->onClick.empty() || !b->onPress.empty() || !b->onRelease.empty()) return false;
+    for (auto& c : node.components())
+        if (c.get() != b && dynamic_cast<PointerHandler*>(c.get())) return false;
+    return true;
+}
+}  // namespace
+
 std::unique_ptr<ProfileStore> openProfile(const Options& options) {
     if (options.profile.empty()) return std::make_unique<MemoryProfileStore>();
     return std::make_unique<SqliteProfileStore>(options.profile);
@@ -91,7 +103,10 @@ void InputScript::apply(World& world, double now) {
         PointerEvent e;
         e.pointerId = r.pointerId;
         switch (in.kind) {
-        case ScriptedInput::Kind::Press: ui::pointerDown(*r.node, e); break;
+        case ScriptedInput::Kind::Press:
+            ui::pointerDown(*r.node, e);
+            if (actsOnClickOnly(*r.node)) ui::pointerUp(*r.node, e);
+            break;
         case ScriptedInput::Kind::Release: ui::pointerUp(*r.node, e); break;
         case ScriptedInput::Kind::Joystick:
             if (auto* j = r.node->getComponent<Joystick>()) j->setValue({in.value, j->vertical()});

@@ -76,7 +76,8 @@ std::unique_ptr<Node> buildTrack1(World&) {
     auto root = Node::create("track1");
     Node& r = *root;
     const float w = 10;
-    solid(r, "Ground", {500, 1, 500}, kGrass, {25, -0.5f, 50}, {0, 0, 0});
+    // Wide enough that a rider who leaves the track meets no edge to fall off.
+    solid(r, "Ground", {2000, 1, 2000}, kGrass, {25, -0.5f, 50}, {0, 0, 0});
 
     // Start area at the origin, facing +z.
     shapes::part(r, "StartPad", Mesh::box({14, 0.02f, 12}), kPackedDirt, {0, 0.005f, -2}, {0, 0, 0});
@@ -84,13 +85,17 @@ std::unique_ptr<Node> buildTrack1(World&) {
     for (float x : {-6.0f, 6.0f}) shapes::part(r, x < 0 ? "GatePostLeft" : "GatePostRight", Mesh::cylinder(0.15f, 4), kWhite, {x, 2, 1.5f}, {0, 0, 0});
     shapes::part(r, "GateBanner", Mesh::box({12.3f, 0.8f, 0.1f}), kRed, {0, 4.2f, 1.5f}, {0, 0, 0});
 
-    // Front straight: whoops, a kicker, a tabletop.
+    // Front straight: whoops, a kicker, a tabletop. The whoops are long and low enough that a
+    // short four-wheeler rolls over them rather than being pitched end over end, and the kicker
+    // lands on flat ground well short of the table at any speed the vehicles reach.
     strip(r, "FrontStraight", 0, 4, 110, w);
-    for (int i = 0; i < 4; ++i) bump(r, "Whoop" + std::to_string(i), 0, 20.0f + i * 4.0f, 0.35f, 2.0f, w);
-    slope(r, "Kicker", 0, 50, 5, 0, 1.3f, 6);
-    slope(r, "TableUp", 0, 68, 5, 0, 1.2f, w);
-    solid(r, "TableTop", {w, kSlab, 8}, kRamp, {0, 1.2f - kSlab / 2, 77}, {0, 0, 0});
-    slope(r, "TableDown", 0, 81, 5, 1.2f, -1.2f, w);
+    for (int i = 0; i < 4; ++i) bump(r, "Whoop" + std::to_string(i), 0, 14.0f + i * 6.0f, 0.25f, 3.0f, w);
+    slope(r, "Kicker", 0, 44, 5, 0, 1.0f, 6);
+    // A low table with long faces: at full speed a crest pitches the bike's nose down in
+    // proportion to its angle, so these stay shallow enough to land on the wheels.
+    slope(r, "TableUp", 0, 76, 8, 0, 0.6f, w);
+    solid(r, "TableTop", {w, kSlab, 8}, kRamp, {0, 0.6f - kSlab / 2, 88}, {0, 0, 0});
+    slope(r, "TableDown", 0, 92, 8, 0.6f, -0.6f, w);
 
     // First banked turn (right, 180°), back straight with rollers, second banked turn.
     bankedTurn(r, "BankA", {25, 0, 110}, 25, 0, w, 18);

@@ -86,6 +86,20 @@ TEST(Runner, PrintsEveryKFramesAndTheLastSameBytesEachRun) {
     EXPECT_EQ(lines[3], "{\"profile\":{\"numbie\":\"QUAD\"}}");
 }
 
+TEST(Runner, ScriptedPressOfAClickButtonTapsIt) {
+    // A menu or pause button acts on the click; the press alone must not leave it hanging.
+    struct Case {
+        std::vector<const char*> inputs;
+    } cases[] = {{{"0:press Play"}}, {{"0:press Play", "0.1:release Play"}}};
+    for (const Case& c : cases) {
+        std::vector<const char*> args{"--scene", "Menu", "--frames", "10", "--every", "10"};
+        for (const char* in : c.inputs) args.insert(args.end(), {"--input", in});
+        std::string out, err;
+        ASSERT_EQ(run(args, out, err), 0) << err;
+        EXPECT_NE(out.find("\"pos\":["), std::string::npos) << c.inputs.size() << " inputs: " << out;
+    }
+}
+
 TEST(Runner, HelpNamesEveryOption) {
     std::string out, err;
     EXPECT_EQ(run({"--help"}, out, err), 0);

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "content/GameSetup.h"
+#include "content/RideWatch.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "profile/ProfileKeys.h"
+#include "platform/ui/Widget.h"
+#include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/kartpower.h"
 
@@ -78,6 +81,30 @@ TEST(GameScene, EveryTemplateHasItsDrawnPartsAndControls) {
         EXPECT_NE(mc->joi, nullptr);
         EXPECT_NE(mc->bolco, nullptr);
         EXPECT_NE(mc->geartxt, nullptr);
+    }
+}
+
+TEST(GameScene, EveryKindRidesTheFrontStraightOfTrackOneOnFullThrottle) {
+    // Whoops, kicker and tabletop: held throttle alone must bring each kind to the first turn
+    // uncrashed and still heading down the straight, neither turned round by the whoops nor
+    // thrown by its own wheel striking the chassis on a ramp.
+    for (const char* kind : {"SMX", "QUAD", "KART"}) {
+        World world;
+        setupGameWorld(world);
+        profile::keys::numbie.set(world.profile(), kind);
+        profile::keys::mapacode.set(world.profile(), 5);
+        world.loadSceneNow("Game");
+        auto* mc = world.findObjectOfType<MotoController>();
+        ASSERT_NE(mc, nullptr);
+        ui::pointerDown(mc->forward->node());
+        int frames = 0;
+        for (; frames < 60 * 20 && mc->transform().position().z < 100; ++frames) world.advanceFrame(1.0f / 60);
+        EXPECT_GE(mc->transform().position().z, 100) << kind << " after " << frames << " frames";
+        EXPECT_NEAR(mc->transform().position().x, 0, 2) << kind;
+        Vec3 heading = mc->transform().forward();
+        heading.y = 0;
+        EXPECT_GT(glm::normalize(heading).z, 0.9f) << kind;
+        EXPECT_EQ(RideWatch::of(world)->crashes(), 0) << kind;
     }
 }
 
