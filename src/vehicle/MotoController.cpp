@@ -43,6 +43,7 @@ void MotoController::start() {
     fWheelRb->setMaxAngularVelocity(kInfinity);
     if (motoGeometry.secondaryFPhysicsWheel) {
         secondaryFWheelRb = motoGeometry.secondaryFPhysicsWheel->getComponent<RigidBody>();
+        if (missing(secondaryFWheelRb, "motoGeometry.secondaryFPhysicsWheel's RigidBody")) return;
         secondaryFWheelRb->setMaxAngularVelocity(kInfinity);
     }
     rWheelRb = motoGeometry.rPhysicsWheel->getComponent<RigidBody>();
