@@ -43,6 +43,10 @@ public:
     operator T*() const { return get(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
+    // Exact matches, so comparing with a plain pointer or nullptr never competes with the
+    // built-in comparison through operator T*.
+    bool operator==(T* o) const { return get() == o; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
 private:
     T* ptr_ = nullptr;
