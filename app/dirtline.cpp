@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -25,6 +26,8 @@
 #include "platform/ui/draw/UiRenderer.h"
 
 namespace {
+
+constexpr long kMaxWindowSide = 16384;  // beyond any display; keeps the size an int
 
 // The window's own options; the rest of the command line is the one the headless runner takes.
 struct WindowArgs {
@@ -76,16 +79,17 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
     rest.push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        auto number = [&](long min, long& out) {
+        auto number = [&](long min, long max, long& out) {
             if (i + 1 >= argc) {
                 error = a + " needs a value";
                 return false;
             }
             std::string v = argv[++i];
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < min) {
-                error = a + ": '" + v + "' is not a whole number of at least " + std::to_string(min);
+            long n = 0;
+            if (!dl::app::parseLong(v, n) || n < min || n > max) {
+                error = a + ": '" + v + "' is not a whole number " +
+                        (max == std::numeric_limits<long>::max() ? "of at least " + std::to_string(min)
+                                                                 : "from " + std::to_string(min) + " to " + std::to_string(max));
                 return false;
             }
             out = n;
@@ -99,9 +103,9 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
             }
             w.screenshot = argv[++i];
         } else if (a == "--frames") {
-            if (!number(1, w.frames)) return false;
+            if (!number(1, std::numeric_limits<long>::max(), w.frames)) return false;
         } else if (a == "--width" || a == "--height") {
-            if (!number(64, n)) return false;
+            if (!number(64, kMaxWindowSide, n)) return false;
             (a == "--width" ? w.width : w.height) = int(n);
         } else if (a == "--fullscreen") {
             w.fullscreen = true;

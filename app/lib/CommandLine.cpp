@@ -6,8 +6,6 @@
 
 namespace dl::app {
 
-namespace {
-
 bool parseLong(const std::string& s, long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
@@ -17,6 +15,8 @@ bool parseLong(const std::string& s, long& out) {
     out = v;
     return true;
 }
+
+namespace {
 
 bool parseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;

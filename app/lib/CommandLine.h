@@ -51,6 +51,9 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned optionSets, Op
 // The --help text for a tool taking these option sets.
 std::string usage(const std::string& tool, unsigned optionSets);
 
+// A whole decimal number and nothing else; false when out of range for a long.
+bool parseLong(const std::string& s, long& out);
+
 // "KEY=VALUE" and "T:ACTION" parsers, exposed for tests.
 bool parseSetting(const std::string& text, ProfileSetting& out, std::string& error);
 bool parseInput(const std::string& text, ScriptedInput& out, std::string& error);

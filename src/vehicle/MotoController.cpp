@@ -43,6 +43,7 @@ void MotoController::start() {
     fWheelRb->setMaxAngularVelocity(kInfinity);
     if (motoGeometry.secondaryFPhysicsWheel) {
         secondaryFWheelRb = motoGeometry.secondaryFPhysicsWheel->getComponent<RigidBody>();
+        if (missing(secondaryFWheelRb, "motoGeometry.secondaryFPhysicsWheel's RigidBody")) return;
         secondaryFWheelRb->setMaxAngularVelocity(kInfinity);
     }
     rWheelRb = motoGeometry.rPhysicsWheel->getComponent<RigidBody>();
@@ -86,8 +87,12 @@ void MotoController::physicsStep() {
     const float dt = world().time().fixedDeltaTime;
     if (missing(rb, "rb") || missing(fWheelRb, "fWheelRb") || missing(rWheelRb, "rWheelRb")) return;
 
+    // Read once for the whole step: nothing before the forces below moves or turns the body.
+    const float speed = glm::length(rb->velocity());
+    const Vec3 euler = t.eulerAngles();
+
     // 1. Torque cut at the readout limit.
-    nowspeed = glm::length(rb->velocity()) * 4.0f;
+    nowspeed = speed * 4.0f;
     es.torque = nowspeed >= topkmh ? 0.0f : torquereal;
 
     // 2. Steering mode.
@@ -108,9 +113,7 @@ void MotoController::physicsStep() {
 
     // 4. Front wheel steering.
     {
-        const Vec3 e = t.eulerAngles();
-        const float speed = glm::length(rb->velocity());
-        const Quat steered = quatFromEuler(e.x, e.y + S * steerAngle.evaluate(speed), 0);
+        const Quat steered = quatFromEuler(euler.x, euler.y + S * steerAngle.evaluate(speed), 0);
         motoGeometry.fPhysicsWheel->transform().setRotation(steered);
         if (missing(fPhysicsWheelConfigJoint, "fPhysicsWheelConfigJoint")) return;
         fPhysicsWheelConfigJoint->axis = Vec3(1, 0, 0);
@@ -123,14 +126,11 @@ void MotoController::physicsStep() {
 
     // 5. Centre-of-mass offset by pitch.
     {
-        const float P = t.eulerAngles().x;
+        const float P = euler.x;
         if (P < 5) centerOfMassOffset = Vec3(0, 0, 0);
         else if (P < 320) centerOfMassOffset = Vec3(0, 0.5f, 0);
         else centerOfMassOffset = Vec3(0, 0.2f, 0);
     }
-
-    // 6. The speed for the rest of the step.
-    const float speed = glm::length(rb->velocity());
 
     // 7. Centre of mass: forward under straight-line throttle, holding the front down.
     if (stuntMode) {

@@ -7,16 +7,18 @@
 
 namespace dl {
 
-bool OfflineCrashRule::loopedOrFallen(const Transform& root, const Transform& controllerRoot) {
+bool OfflineCrashRule::looped(const Transform& root) {
     const float pitch = root.eulerAngles().x;
-    return (pitch > 200 && pitch < 275) || controllerRoot.position().y < kFloor;
+    return pitch > 200 && pitch < 275;
+}
+
+bool OfflineCrashRule::loopedOrFallen(const Transform& root, const Transform& controllerRoot) {
+    return looped(root) || controllerRoot.position().y < kFloor;
 }
 
 bool OfflineCrashRule::tick(Behaviour& owner, MotoController* mc, bool& dislodged, Node* inactiveColliders,
                             Node* camfps, Node* camppp, bool& warned) {
-    const float pitch = owner.transform().eulerAngles().x;
-    // Nose up past 85 degrees: looped over backwards.
-    if (pitch > 200 && pitch < 275) dislodged = true;
+    if (looped(owner.transform())) dislodged = true;
     if (!mc) {
         reportMissing(owner, warned, "motoController (the root's MotoController)");
         return false;

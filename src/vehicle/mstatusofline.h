@@ -42,7 +42,9 @@ private:
 struct OfflineCrashRule {
     static constexpr float kImpactSpeed = 10;
     static constexpr float kFloor = -10;
-    // Nose up past 85 degrees (a backward loop), or the controller's root below the world.
+    // Nose up past 85 degrees: looped over backwards.
+    static bool looped(const Transform& root);
+    // Looped, or the controller's root below the world.
     static bool loopedOrFallen(const Transform& root, const Transform& controllerRoot);
     // Loop and floor tests, then the whole state of `dislodged`.
     static bool tick(Behaviour& owner, MotoController* mc, bool& dislodged, Node* inactiveColliders, Node* camfps,

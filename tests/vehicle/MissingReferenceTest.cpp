@@ -17,6 +17,9 @@ TEST(MissingReference, StopsThatOperationLogsOnceAndTheGameGoesOn) {
         {"forward", [](MotoController& m) { m.forward = nullptr; }},
         {"left", [](MotoController& m) { m.left = nullptr; }},
         {"wheelFrictionSettings.rPhysicMaterial", [](MotoController& m) { m.wheelFrictionSettings.rPhysicMaterial = nullptr; }},
+        // a node without a body where the second front wheel should be
+        {"motoGeometry.secondaryFPhysicsWheel's RigidBody",
+         [](MotoController& m) { m.motoGeometry.secondaryFPhysicsWheel = m.motoGeometry.handles; }},
     };
     for (const Case& c : cases) {
         Ride r;

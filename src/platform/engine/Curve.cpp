@@ -27,7 +27,8 @@ void Curve::addKey(const Keyframe& k) {
 
 float Curve::evaluate(float t) const {
     if (keys_.empty()) return 0.0f;
-    if (t <= keys_.front().time) return keys_.front().value;
+    // NaN compares false with every key, and the search below would run off the end.
+    if (!(t > keys_.front().time)) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
     auto hi = std::upper_bound(keys_.begin(), keys_.end(), t,
                                [](float v, const Keyframe& key) { return v < key.time; });

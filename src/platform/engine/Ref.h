@@ -38,9 +38,15 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
+    // Set to an object that has since been destroyed (an empty Ref never is).
+    bool expired() const { return ptr_ && life_.expired(); }
     operator T*() const { return get(); }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
+    // Exact matches, so comparing with a plain pointer or nullptr never competes with the
+    // built-in comparison through operator T*.
+    bool operator==(T* o) const { return get() == o; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
 private:
     T* ptr_ = nullptr;

@@ -37,6 +37,7 @@
 #include <memory>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace dl {
@@ -91,7 +92,7 @@ public:
     ConfigurableJoint();
     ~ConfigurableJoint() override;
 
-    RigidBody* connectedBody = nullptr;
+    Ref<RigidBody> connectedBody;  // a destroyed one turns the joint off, it never falls back to the world
     Vec3 anchor{0, 0, 0};            // local to this node
     JointAxis axis{Vec3(1, 0, 0)};           // primary axis, local
     JointAxis secondaryAxis{Vec3(0, 1, 0)};

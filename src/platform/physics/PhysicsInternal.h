@@ -83,7 +83,7 @@ struct ConfigurableJoint::Impl {
     std::uint64_t serial = 0;
     std::unique_ptr<JointConstraint> constraint;
     Ref<RigidBody> own, connected;
-    RigidBody* connectedRaw = nullptr;  // the field's value when built, to spot a dangling one
+    RigidBody* connectedRaw = nullptr;  // the field's value when built
     bool withWorld = false;
     // Frame captured when built: basis in each body's axes, anchors in each node's local space.
     btMatrix3x3 ownBasis, connectedBasis;

@@ -981,9 +981,9 @@ void PhysicsWorld::Impl::updateJoints() {
         auto& ji = *j->impl();
         RigidBody* own = j->node().getComponent<RigidBody>();
         if (own && own->impl()->physics != this) own = nullptr;
-        RigidBody* conn = j->connectedBody;
+        RigidBody* conn = j->connectedBody.get();
         // The connected body's component went away while the field still names it.
-        const bool dangling = conn && conn == ji.connectedRaw && !ji.connected.get();
+        const bool dangling = j->connectedBody.expired();
         if (!own || dangling || conn == own) {
             if (!ji.warned) {
                 log::error(j->describe() + (dangling ? ": its connected body was destroyed; the joint is off"

@@ -20,7 +20,7 @@ std::string FrameCheck::describe() const {
 FrameCheck checkSubjectInFrame(World& world, Window& window, Node& subject, int frames) {
     FrameCheck out;
     for (int i = 0; i < std::max(1, frames); ++i) world.advanceFrame(1.0f / 60.0f);
-    Image with = window.readPixels();
+    PixelImage with = window.readPixels();
     if (with.rgba.empty()) return out;
 
     double sum = 0, sum2 = 0;
@@ -43,7 +43,7 @@ FrameCheck checkSubjectInFrame(World& world, Window& window, Node& subject, int 
         r->mesh = nullptr;
     }
     renderer->render(world);
-    Image without = window.readPixels();
+    PixelImage without = window.readPixels();
     for (auto& [r, m] : hidden) r->mesh = m;
     renderer->render(world);  // leave the frame as it was
 

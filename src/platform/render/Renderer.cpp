@@ -329,6 +329,8 @@ struct DrawItem {
     Material* material;
     Mat4 model;
     float viewDepth;
+    Vec3 centre;  // of the world-space bounding sphere
+    float radius;
 };
 
 }  // namespace
@@ -429,16 +431,10 @@ struct Renderer::Impl {
         auto it = meshes.find(m.get());
         if (it != meshes.end()) {
             GpuMesh& g = it->second;
-            // The same address may now be another mesh: the old one died.
-            if (g.owner.expired() || g.owner.lock() != m) {
-                releaseMesh(g);
-                meshes.erase(it);
-            } else if (g.version == m->version) {
-                return g.count ? &g : nullptr;
-            } else {
-                releaseMesh(g);
-                meshes.erase(it);
-            }
+            // An expired owner means the address is now another mesh: the old one died.
+            if (!g.owner.expired() && g.version == m->version) return g.count ? &g : nullptr;
+            releaseMesh(g);
+            meshes.erase(it);
         }
         GpuMesh g;
         g.owner = m;
@@ -694,7 +690,7 @@ void Renderer::render(World& world) {
         Material* mat = r->sharedMaterial().get();
         static Material fallback("Default", {0.8f, 0.8f, 0.8f, 1});
         if (!mat) mat = &fallback;
-        DrawItem item{r, g, mat, model, glm::dot(centre - camPos, camFwd)};
+        DrawItem item{r, g, mat, model, glm::dot(centre - camPos, camFwd), centre, radius};
         if (r->castShadows && shadows && glm::length(centre - camPos) < settings.shadowDistance * 1.5f + radius)
             casters.push_back(item);
         if (!frustum.visible(centre, radius)) {
@@ -735,8 +731,7 @@ void Renderer::render(World& world) {
         glPolygonOffset(1.6f, 3.0f);  // slope-scaled bias
         glUseProgram(I.shadow.id);
         for (const DrawItem& d : casters) {
-            Vec3 centre = Vec3(d.model * Vec4(d.mesh->bounds.center, 1));
-            if (!lf.visible(centre, d.mesh->bounds.radius * maxScale(d.model))) continue;
+            if (!lf.visible(d.centre, d.radius)) continue;
             I.shadow.set("uMvp", lightViewProj * d.model);
             glBindVertexArray(d.mesh->vao);
             glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);

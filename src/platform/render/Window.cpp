@@ -11,7 +11,7 @@
 
 namespace dl {
 
-bool writePng(const std::string& path, const Image& image) {
+bool writePng(const std::string& path, const PixelImage& image) {
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() < std::size_t(image.width) * image.height * 4) {
         log::error("Screenshot " + path + ": no pixels to write");
         return false;
@@ -219,8 +219,8 @@ void Window::drawOverlays() {
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
 }
 
-Image Window::readPixels() {
-    Image img;
+PixelImage Window::readPixels() {
+    PixelImage img;
     if (!isOpen()) return img;
     ensureFrameBuffer();
     img.width = frameW_;

@@ -33,15 +33,15 @@ struct WindowOptions {
     }
 };
 
-// RGBA pixels, row 0 at the top.
-struct Image {
+// RGBA pixels, row 0 at the top. (Not Image: that name is the UI widget's.)
+struct PixelImage {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
     const unsigned char* pixel(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
 };
 
 // Writes RGBA pixels (row 0 at the top) as a PNG. False, with the reason logged, on failure.
-bool writePng(const std::string& path, const Image& image);
+bool writePng(const std::string& path, const PixelImage& image);
 
 class Window {
 public:
@@ -73,7 +73,7 @@ public:
     void bindFrameBuffer();
     unsigned frameBuffer() const { return frameFbo_; }
     // The composed frame as it stands (after overlays if drawOverlays() ran).
-    Image readPixels();
+    PixelImage readPixels();
     bool saveScreenshot(const std::string& path);
     // Shows the composed frame.
     void swap();

@@ -143,7 +143,6 @@ void UiSystem::sceneUnloaded(World&) {
     steerHeld_.clear();
     keyJoystick_ = nullptr;
     padAxisHeld_ = {};
-    focusedRef_ = nullptr;
     focused_ = nullptr;
 }
 
@@ -156,8 +155,7 @@ void UiSystem::handle(const Event& e) {
         Widget* w = hitTest(e.pos, &canvas);
         if (pickFromOpenList(e.pos, w)) return;
         auto* field = w ? dynamic_cast<InputField*>(w) : nullptr;
-        if (focused_ && focusedRef_ && focused_ != field) focused_->focused = false;
-        focusedRef_ = field;
+        if (focused_ && focused_.get() != field) focused_->focused = false;
         focused_ = field;
         if (field) field->focused = true;
         if (!w) {
@@ -254,10 +252,10 @@ void UiSystem::handle(const Event& e) {
         break;
     }
     case K::Text:
-        if (focused_ && focusedRef_ && focused_->interactable) focused_->setText(focused_->text + e.text);
+        if (focused_ && focused_->interactable) focused_->setText(focused_->text + e.text);
         break;
     case K::Back:
-        if (focused_ && focusedRef_ && !focused_->text.empty()) {
+        if (focused_ && !focused_->text.empty()) {
             std::string t = focused_->text;
             // Drop one UTF-8 character, not one byte.
             std::size_t cut = t.size() - 1;
@@ -267,10 +265,9 @@ void UiSystem::handle(const Event& e) {
         }
         break;
     case K::Submit:
-        if (focused_ && focusedRef_) {
+        if (focused_) {
             focused_->submit();
             focused_->focused = false;
-            focusedRef_ = nullptr;
             focused_ = nullptr;
         }
         break;

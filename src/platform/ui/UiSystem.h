@@ -64,7 +64,7 @@ public:
     std::vector<Canvas*> canvases() const;
     static std::vector<Widget*> widgetsOf(const Canvas& c);
     static Canvas* canvasOf(const Widget& w);
-    InputField* focusedField() const { return focused_; }
+    InputField* focusedField() const { return focused_.get(); }
 
     // Delivers the queued events now (the input stage does this every frame).
     void deliver();
@@ -111,8 +111,7 @@ private:
     float padSteer_ = 0;
     std::array<bool, 4> padAxisHeld_{};  // left, right, throttle, brake pressed by axes
     bool helpVisible_ = false;
-    Ref<InputField> focusedRef_;
-    InputField* focused_ = nullptr;
+    Ref<InputField> focused_;  // empty once the field is destroyed
 };
 
 }  // namespace dl

@@ -30,6 +30,8 @@ TEST(Curve, HermiteAgainstHandComputedValues) {
         {"before the first key", threeKeys, -5.0f, 0.0f},
         {"after the last key", sloped, 9.0f, 1.0f},
         {"infinite tangent holds", stepped, 0.99f, 1.0f},
+        // A speed gone NaN in a blown-up step must not index past the keys.
+        {"not a number reads the first key", threeKeys, std::numeric_limits<float>::quiet_NaN(), 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "platform/engine/Log.h"
+
 #include "platform/physics/PhysicsFixture.h"
 
 namespace dl::test {
@@ -203,9 +205,11 @@ TEST_F(Joints, AJointWaitsForItsBodiesAndLetsGoWhenTheConnectedBodyGoes) {
     j->xMotion = j->yMotion = j->zMotion = JointMotion::Locked;
     steps(20);
     EXPECT_NEAR(a->transform().position().y, 10, 1e-3f);  // hangs from the kinematic body
+    log::Capture log;
     world.destroy(b);
     steps(40);
     EXPECT_LT(a->transform().position().y, 8);  // falls once its anchor is gone
+    EXPECT_TRUE(log.contains("its connected body was destroyed")) << log.text();
 }
 
 }  // namespace

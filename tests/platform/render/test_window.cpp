@@ -42,7 +42,7 @@ TEST_F(WindowFixture, DrawsTheShowcaseWithTheBikeInTheMiddle) {
     EXPECT_EQ(r->stats().labels, 1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     // Sky on top, ground below: the rows are the right way up.
-    Image img = window->readPixels();
+    PixelImage img = window->readPixels();
     const unsigned char* top = img.pixel(img.width / 2, 2);
     const unsigned char* bottom = img.pixel(img.width / 2, img.height - 3);
     EXPECT_GT(top[2], top[0]) << "the top of the picture should be sky";
@@ -126,7 +126,7 @@ TEST_F(WindowFixture, AResizedWindowRendersAndShootsAtItsNewSize) {
     }
     if (window->drawableSize().width != 480) GTEST_SKIP() << "the X server kept the old size";
     world.advanceFrame(1.f / 60);
-    Image img = window->readPixels();
+    PixelImage img = window->readPixels();
     EXPECT_EQ(img.width, 480);
     EXPECT_EQ(img.height, 270);
     // The scene fills the new frame: sky at the top, no unrendered band at the bottom.
@@ -140,7 +140,7 @@ TEST_F(WindowFixture, WithoutACameraTheFrameIsClearedNotGarbage) {
     world.createRoot("Empty");
     world.advanceFrame(1.f / 60);
     EXPECT_FALSE(r->stats().hadCamera);
-    Image img = window->readPixels();
+    PixelImage img = window->readPixels();
     ASSERT_EQ(img.width, 640);
     EXPECT_LT(img.pixel(320, 180)[0], 40);
 }

@@ -386,5 +386,22 @@ TEST(UiText, TypingEditsTheFocusedField) {
     EXPECT_FALSE(f->focused);
 }
 
+TEST(UiText, ADestroyedFocusedFieldTakesNoMoreTyping) {
+    Hud hud;
+    auto* f = hud.canvas->createChild("name")->addComponent<InputField>();
+    hud.ui.pointerDown(0, {960, 540});
+    hud.ui.pointerUp(0, {960, 540});
+    hud.frame();
+    ASSERT_EQ(hud.ui.focusedField(), f);
+    hud.world.destroy(&f->node());
+    hud.frame();
+    // Keys would still go to the gone field, and the ride's controls would not hear them.
+    EXPECT_EQ(hud.ui.focusedField(), nullptr);
+    hud.ui.textInput("x");
+    hud.ui.backspace();
+    hud.ui.submitText();
+    hud.frame();
+}
+
 }  // namespace
 }  // namespace dl

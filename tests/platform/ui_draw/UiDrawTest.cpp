@@ -34,7 +34,7 @@ struct UiWindow : ::testing::Test {
         probe::build(world);
     }
     void TearDown() override { layer.reset(); }
-    Image frame() {
+    PixelImage frame() {
         window->pumpEvents(&world);
         world.advanceFrame(1.0f / 60);
         window->bindFrameBuffer();
@@ -57,7 +57,7 @@ struct UiWindow : ::testing::Test {
 
 TEST_F(UiWindow, AClickOnTheButtonDrawsItPressedWhereItIsLaidOut) {
     // The button's centre, (1650, 850) in reference pixels, is (550, 283) in this window.
-    Image img = frame();
+    PixelImage img = frame();
     EXPECT_FALSE(green(img.pixel(550, 283)));
     click(SDL_MOUSEBUTTONDOWN, 550, 300);  // off the icon, on the button's face
     img = frame();
@@ -71,7 +71,7 @@ TEST_F(UiWindow, AClickOnTheButtonDrawsItPressedWhereItIsLaidOut) {
 }
 
 TEST_F(UiWindow, TextIsDrawnInsideItsRectangle) {
-    const Image img = frame();
+    const PixelImage img = frame();
     int inside = 0, outside = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < 450; ++x) {
@@ -98,7 +98,7 @@ TEST(UiGallery, EveryWidgetKindDrawsInsideItsRectangle) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     window.drawOverlays();
-    const Image img = window.readPixels();
+    const PixelImage img = window.readPixels();
     if (const char* shot = std::getenv("DL_UI_GALLERY")) writePng(shot, img);
     const float s = 720.0f / 1080;
     for (const auto& p : placed) {
@@ -117,7 +117,7 @@ TEST_F(UiWindow, HKeyTogglesTheHelpOverlay) {
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_h;
     SDL_PushEvent(&e);
-    Image img = frame();
+    PixelImage img = frame();
     EXPECT_TRUE(probe::helpVisible(world));
     // The overlay dims the frame and draws its panel over the middle.
     const unsigned char* mid = img.pixel(320, 180);

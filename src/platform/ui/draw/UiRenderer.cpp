@@ -88,7 +88,8 @@ struct UiRenderer::Impl {
     World& world;
     SDL_Window* window;
     ImGuiContext* context = nullptr;
-    bool glReady = false;
+    bool sdlReady = false, glReady = false;
+    bool padsReady = false;  // the controller subsystem is ours to quit
     float fontScale = 0;  // screen pixels per reference pixel the fonts were baked for
     struct Baked {
         float refSize;
@@ -588,12 +589,14 @@ UiRenderer::UiRenderer(World& world, SDL_Window* window, void* glContext)
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the UI is written to disk
     io.LogFilename = nullptr;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    impl_->sdlReady = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+    impl_->glReady = impl_->sdlReady && ImGui_ImplOpenGL3_Init("#version 330 core");
+    if (!impl_->glReady) {
         log::error("UI: the drawing back end could not start");
         return;
     }
-    impl_->glReady = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        impl_->padsReady = true;
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
             if (SDL_IsGameController(i))
                 if (SDL_GameController* pad = SDL_GameControllerOpen(i)) impl_->pads.push_back(pad);
@@ -609,11 +612,10 @@ UiRenderer::~UiRenderer() {
     if (!impl_->context) return;
     ImGui::SetCurrentContext(impl_->context);
     for (auto* p : impl_->pads) SDL_GameControllerClose(p);
+    if (impl_->padsReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (impl_->textInputOn) SDL_StopTextInput();
-    if (impl_->glReady) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-    }
+    if (impl_->glReady) ImGui_ImplOpenGL3_Shutdown();
+    if (impl_->sdlReady) ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(impl_->context);
 }
 
