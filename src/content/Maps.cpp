@@ -39,21 +39,64 @@ void bump(Node& parent, const std::string& name, float x, float z, float height,
     slope(parent, name + "Down", x, z + length, length, height, -height, width);
 }
 
-// A half circle of banked slabs, raised on the outside; `yaw0` is the heading at its entry.
-void bankedTurn(Node& parent, const std::string& name, const Vec3& centre, float radius, float yaw0, float width, float bank) {
+// The track's outer berm: a slope rising from the lane's edge to a crest, then a longer, gentler
+// fall back to the grass, so a rider who runs wide is turned back or lands on a downslope, never
+// dropped off an edge. Its height depends only on the distance from the centre line, and every
+// rising slab is tangent to that one bowl-shaped surface, so neighbours overlap with their ends
+// buried: no step where two pieces meet.
+constexpr float kLaneHalf = 5;
+constexpr float kBermToe = kLaneHalf + 0.5f;  // from the centre line; the kerb lies between
+constexpr float kBermRise = 4;                // horizontal run of the rising face
+constexpr float kBermUp = 22 * kDeg2Rad;
+constexpr float kBermDown = 11 * kDeg2Rad;
+constexpr float kBermThick = 1.5f;
+const float kBermHeight = kBermRise * std::tan(kBermUp);
+const float kBermFall = kBermHeight / std::tan(kBermDown);
+
+// One berm piece along `tangent` (heading in degrees), `off` metres outward of the centre line at
+// `at`, whose outward direction is `outward`.
+void bermPiece(Node& parent, const std::string& name, const Vec3& at, const Vec3& outward, float heading, float length,
+               const Vec4& upColor) {
+    // The rising face starts just below the ground, so no lip shows at the toe.
+    const float sink = 0.3f;
+    const float upRun = kBermRise + sink;
+    const float upWidth = upRun / std::cos(kBermUp);
+    const float upMid = kBermToe - sink + upRun * 0.5f;
+    const float upTop = kBermHeight - upRun * 0.5f * std::tan(kBermUp);
+    const Vec3 upPos = at + outward * (upMid + kBermThick * 0.5f * std::sin(kBermUp)) +
+                       Vec3{0, upTop - kBermThick * 0.5f * std::cos(kBermUp), 0};
+    solid(parent, name + "Up", {upWidth, kBermThick, length}, upColor, upPos, {0, heading, -kBermUp * kRad2Deg});
+    const float downRun = kBermFall + sink / std::tan(kBermDown);
+    const float downWidth = downRun / std::cos(kBermDown);
+    const float downMid = kBermToe + kBermRise + downRun * 0.5f;
+    const float downTop = kBermHeight - downRun * 0.5f * std::tan(kBermDown);
+    const Vec3 downPos = at + outward * (downMid - kBermThick * 0.5f * std::sin(kBermDown)) +
+                         Vec3{0, downTop - kBermThick * 0.5f * std::cos(kBermDown), 0};
+    solid(parent, name + "Down", {downWidth, kBermThick, length}, kGrass, downPos, {0, heading, kBermDown * kRad2Deg});
+}
+
+// A flat 180° turn on the ground itself, so nothing under the lane can snag a wheel; `yaw0` is
+// the heading at its entry. Kerbs mark both edges and the berm's face is striped red and white.
+void turn(Node& parent, const std::string& name, const Vec3& centre, float radius, float yaw0) {
     const int segments = 18;
     const float step = kPi / segments;
+    const float outer = radius + kBermToe + kBermRise + kBermFall;
     for (int i = 0; i <= segments; ++i) {
-        const float a = step * static_cast<float>(i);
-        const float yaw = yaw0 * kDeg2Rad + a;
-        // Bank eases in and out so the slabs meet the flat track without a wall.
-        const float ease = std::min({1.0f, static_cast<float>(i) / 3.0f, static_cast<float>(segments - i) / 3.0f});
-        const float b = bank * ease * kDeg2Rad;
+        const float yaw = yaw0 * kDeg2Rad + step * static_cast<float>(i);
         const Vec3 outward{-std::cos(yaw), 0, std::sin(yaw)};
-        const Vec3 pos = centre + outward * radius;
-        const float cy = std::sin(b) * width * 0.5f - kSlab * 0.5f * std::cos(b);
-        solid(parent, name + std::to_string(i), {width, kSlab, radius * step * 1.15f}, i % 2 ? kPackedDirt : kDirt,
-              {pos.x, cy, pos.z}, {0, yaw * kRad2Deg, -b * kRad2Deg});
+        const Vec3 at = centre + outward * radius;
+        const std::string id = name + std::to_string(i);
+        const float heading = yaw * kRad2Deg;
+        // Alternate heights keep overlapping drawn pieces from flickering.
+        const float lift = i % 2 ? 0.004f : 0.0f;
+        shapes::part(parent, id + "Lane", Mesh::box({2 * kLaneHalf, 0.02f, (radius + kLaneHalf) * step * 1.1f}),
+                     i % 2 ? kPackedDirt : kDirt, at + Vec3{0, lift, 0}, {0, heading, 0});
+        for (float side : {-1.0f, 1.0f}) {
+            const float r = radius + side * (kLaneHalf + 0.25f);
+            shapes::part(parent, id + (side < 0 ? "KerbIn" : "KerbOut"), Mesh::box({0.5f, 0.03f, r * step * 1.02f}),
+                         i % 2 ? kRed : kWhite, centre + outward * r + Vec3{0, 0.01f, 0}, {0, heading, 0});
+        }
+        bermPiece(parent, id + "Berm", at, outward, heading, outer * step * 1.1f, i % 2 ? kRed : kWhite);
     }
 }
 
@@ -97,11 +140,14 @@ std::unique_ptr<Node> buildTrack1(World&) {
     solid(r, "TableTop", {w, kSlab, 8}, kRamp, {0, 0.6f - kSlab / 2, 88}, {0, 0, 0});
     slope(r, "TableDown", 0, 92, 8, 0.6f, -0.6f, w);
 
-    // First banked turn (right, 180°), back straight with rollers, second banked turn.
-    bankedTurn(r, "BankA", {25, 0, 110}, 25, 0, w, 18);
+    // First turn (right, 180°), back straight with rollers, second turn; the berm runs round the
+    // whole outside, the straights' pieces lying in the same planes as the turns' first slabs.
+    turn(r, "TurnA", {25, 0, 110}, 25, 0);
     strip(r, "BackStraight", 50, -10, 110, w);
     for (int i = 0; i < 3; ++i) bump(r, "Roller" + std::to_string(i), 50, 30.0f + i * 14.0f, 0.5f, 3.0f, w);
-    bankedTurn(r, "BankB", {25, 0, -10}, 25, 180, w, 18);
+    turn(r, "TurnB", {25, 0, -10}, 25, 180);
+    bermPiece(r, "FrontBerm", {0, 0, 50}, {-1, 0, 0}, 0, 120, kWhite);
+    bermPiece(r, "BackBerm", {50, 0, 50}, {1, 0, 0}, 180, 120, kWhite);
     return root;
 }
 

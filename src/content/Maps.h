@@ -10,7 +10,7 @@ class World;
 
 // A large flat static ground whose top is at height 0.
 std::unique_ptr<Node> buildFlatGround(World& world);
-// Map 5: a dirt track loop with bumps, a kicker ramp, a tabletop and two banked turns.
+// Map 5: a dirt track loop with bumps, a kicker ramp, a tabletop and two flat turns inside a berm.
 std::unique_ptr<Node> buildTrack1(World& world);
 // The map template of a map number; empty for numbers whose map does not exist yet.
 Template mapTemplate(int number);
