@@ -46,8 +46,8 @@ void bump(Node& parent, const std::string& name, float x, float z, float height,
 // buried: no step where two pieces meet.
 constexpr float kLaneHalf = 5;
 constexpr float kBermToe = kLaneHalf + 0.5f;  // from the centre line; the kerb lies between
-constexpr float kBermRise = 4;                // horizontal run of the rising face
-constexpr float kBermUp = 22 * kDeg2Rad;
+constexpr float kBermRise = 6;                // horizontal run of the rising face
+constexpr float kBermUp = 15 * kDeg2Rad;
 constexpr float kBermDown = 11 * kDeg2Rad;
 constexpr float kBermThick = 1.5f;
 const float kBermHeight = kBermRise * std::tan(kBermUp);

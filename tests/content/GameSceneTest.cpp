@@ -135,7 +135,7 @@ TEST(GameScene, EveryKindSteersRoundTheFirstTurnOfTrackOne) {
         float coastFrom, coastTo;  // throttle released between these times; equal: never
         float steerFrom;
         int taps;  // 0.1 s of right every 0.4 s
-    } cases[] = {{"SMX", 7.8f, 9.5f, 8.6f, 12}, {"QUAD", 0, 0, 10.5f, 10}, {"KART", 0, 0, 12.0f, 14}};
+    } cases[] = {{"SMX", 7.8f, 9.5f, 8.6f, 12}, {"QUAD", 0, 0, 10.5f, 11}, {"KART", 0, 0, 12.0f, 14}};
     const Vec3 centre{25, 0, 110};
     for (const Case& c : cases) {
         TrackOneRide ride(c.kind);
@@ -168,7 +168,7 @@ TEST(GameScene, EveryKindSteersRoundTheFirstTurnOfTrackOne) {
         }
         EXPECT_GT(ride.position().x, 40) << c.kind << " after " << frames << " frames";
         EXPECT_LT(ride.position().z, 90) << c.kind;
-        // The lane runs 20-30 m from the turn's centre; the berm's crest is 4.5 m beyond it.
+        // The lane runs 20-30 m from the turn's centre; the berm's crest is 6.5 m beyond it.
         EXPECT_GT(nearest, 15) << c.kind;
         EXPECT_LT(farthest, 34) << c.kind;
         EXPECT_LT(ride.heading().z, -0.7f) << c.kind;
