@@ -149,11 +149,11 @@ void main() {
     float specPow = exp2(1.0 + uGloss * 10.0);
     float fres = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
     vec3 specColor = mix(vec3(0.04), albedo.rgb, uMetallic);
-    vec3 spec = specColor * (specPow + 8.0) / 25.0 * pow(max(dot(n, h), 0.0), specPow) * uGloss;
+    vec3 specular = specColor * (specPow + 8.0) / 25.0 * pow(max(dot(n, h), 0.0), specPow) * uGloss;
     vec3 diffuse = albedo.rgb * (1.0 - uMetallic);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 c = diffuse * (uSunColor * ndl * sh + ambient);
-    c += spec * uSunColor * ndl * sh;
+    c += specular * uSunColor * ndl * sh;
     c += skyColor(reflect(-v, n), false) * fres * uGloss * 0.35 * mix(1.0, 0.6, uMetallic);
     c += uEmission;
     float dist = length(vWorld - uCamPos);
