@@ -4,14 +4,13 @@
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "vehicle/MissingReference.h"
 #include "vehicle/MotoController.h"
 
 namespace dl {
 
 void reportMissing(Behaviour& owner, bool& warned, const std::string& what) {
-    if (warned) return;
-    warned = true;
-    log::error(owner.describe() + ": " + what + " is not set");
+    logOnce(owner, warned, what + " is not set");
 }
 
 namespace {

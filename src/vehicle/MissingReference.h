@@ -8,12 +8,18 @@
 
 namespace dl {
 
+// Logs "node/Class: what" unless `reported` says it was logged already, and remembers it.
+inline void logOnce(const Behaviour& owner, bool& reported, std::string_view what) {
+    if (reported) return;
+    reported = true;
+    log::error(owner.describe() + ": " + std::string(what));
+}
+
 class MissingReference {
 public:
     // Returns ok, logging "node/Class: what" the first time it is false.
     bool check(bool ok, const Behaviour& owner, std::string_view what) {
-        if (!ok && !reported_) log::error(owner.describe() + ": " + std::string(what));
-        if (!ok) reported_ = true;
+        if (!ok) logOnce(owner, reported_, what);
         return ok;
     }
 
