@@ -146,8 +146,8 @@ std::unique_ptr<Node> buildTrack1(World&) {
     strip(r, "BackStraight", 50, -10, 110, w);
     for (int i = 0; i < 3; ++i) bump(r, "Roller" + std::to_string(i), 50, 30.0f + i * 14.0f, 0.5f, 3.0f, w);
     turn(r, "TurnB", {25, 0, -10}, 25, 180);
-    bermPiece(r, "FrontBerm", {0, 0, 50}, {-1, 0, 0}, 0, 120, kWhite);
-    bermPiece(r, "BackBerm", {50, 0, 50}, {1, 0, 0}, 180, 120, kWhite);
+    bermPiece(r, "FrontBerm", {0, 0, 50}, {-1, 0, 0}, 0, 120, kPackedDirt);
+    bermPiece(r, "BackBerm", {50, 0, 50}, {1, 0, 0}, 180, 120, kPackedDirt);
     return root;
 }
 
