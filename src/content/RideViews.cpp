@@ -5,7 +5,6 @@
 
 #include "content/RideWatch.h"
 #include "content/VehicleTemplates.h"
-#include "content/VehicleTuning.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -86,17 +85,13 @@ RiderMount mountFor(const Node& root, const MotoController& mc) {
     return m;
 }
 
-CrashForm crashFormFor(const std::string& kind) {
-    return kind == "QUAD" || kind == "KART" ? CrashForm::Offline : CrashForm::Full;
-}
-
-RiderParts attachRiderFor(World& world, Node& root, const std::string& kind, const RiderLook& look) {
+RiderParts attachRiderFor(World& world, Node& root, const VehicleKind& kind, const RiderLook& look) {
     auto* mc = root.getComponent<MotoController>();
     if (!mc) {
         log::error("rider: " + root.path() + " has no MotoController to ride");
         return {};
     }
-    return attachRiderAndStatus(world, root, *mc, mountFor(root, *mc), crashFormFor(kind), look);
+    return attachRiderAndStatus(world, root, *mc, mountFor(root, *mc), kind.crash, look);
 }
 
 RideViews addRideViews(World& world, Node& root) {
@@ -221,8 +216,7 @@ void installRider(World& world) {
         if (p.seat) m.seat = p.root->transform().inverseTransformPoint(p.seat->transform().position()) + Vec3(0, 0.1f, 0);
         m.leftGrip = p.leftGrip;
         m.rightGrip = p.rightGrip;
-        const std::string kind = p.tuning ? p.tuning->kind : std::string();
-        attachRiderAndStatus(w, *p.root, *p.controller, m, crashFormFor(kind));
+        attachRiderAndStatus(w, *p.root, *p.controller, m, p.kind ? p.kind->crash : CrashForm::Full);
     });
 }
 

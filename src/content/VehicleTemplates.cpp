@@ -244,9 +244,9 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
 
     Node* visuals = root.createChild("Body");
     parts.visuals = visuals;
-    const bool bike = t.layout == "bike";
+    const bool bike = t.layout == RigLayout::Bike;
     if (bike) drawBike(*visuals, t.color, t);
-    else if (t.layout == "quad") drawQuad(*visuals, t.color, t);
+    else if (t.layout == RigLayout::Quad) drawQuad(*visuals, t.color, t);
     else drawKart(*visuals, t.color, t);
 
     const Vec3 frontAxle{0, t.frontRadius, t.frontZ};
@@ -313,11 +313,11 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
 
     // Handlebar (a steering wheel on the kart), the fork that follows it, the rear shock.
     const Vec3 head = bike ? Vec3(0, 1.1f, t.frontZ - 0.12f)
-                           : (t.layout == "quad" ? Vec3(0, 1.0f, t.frontZ - 0.35f) : Vec3(0, 0.5f, (t.frontZ + t.rearZ) * 0.5f + 0.5f));
+                           : (t.layout == RigLayout::Quad ? Vec3(0, 1.0f, t.frontZ - 0.35f) : Vec3(0, 0.5f, (t.frontZ + t.rearZ) * 0.5f + 0.5f));
     Node* handles = root.createChild("Handles");
     handles->transform().setLocalPosition(head);
     mc->motoGeometry.handles = handles;
-    if (t.layout == "kart") {
+    if (t.layout == RigLayout::Kart) {
         handles->transform().setLocalRotation(quatFromEuler(-60, 0, 0));
         shapes::part(*handles, "SteeringWheel", Mesh::torus(0.16f, 0.02f), kBlack, {0, 0, 0}, {90, 0, 0});
         parts.leftGrip = handles->createChild("LeftGrip");
@@ -356,7 +356,7 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
     // Attachment points for the rider.
     parts.seat = root.createChild("Seat");
     parts.seat->transform().setLocalPosition(bike ? Vec3(0, 1.02f, (t.frontZ + t.rearZ) * 0.5f - 0.1f)
-                                                  : (t.layout == "quad" ? Vec3(0, 0.93f, (t.frontZ + t.rearZ) * 0.5f - 0.25f)
+                                                  : (t.layout == RigLayout::Quad ? Vec3(0, 0.93f, (t.frontZ + t.rearZ) * 0.5f - 0.25f)
                                                                         : Vec3(0, 0.3f, (t.frontZ + t.rearZ) * 0.5f - 0.15f)));
     parts.throttleHand = root.createChild("ThrottleHand");
     auto* hand = root.addComponent<gasmov>();
@@ -367,30 +367,42 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
     parts.throttleButton->onPress.add([hand] { hand->pungas(); });
     parts.throttleButton->onRelease.add([hand] { hand->nopungas(); });
 
-    if (t.layout == "kart") root.addComponent<kartpower>()->mtc = mc;
+    if (t.layout == RigLayout::Kart) root.addComponent<kartpower>()->mtc = mc;
     return rootOwned;
 }
 
 const std::vector<std::string>& vehicleKinds() {
-    static const std::vector<std::string> kinds{"SMX", "QUAD", "KART"};
-    return kinds;
+    static const std::vector<std::string> built = [] {
+        std::vector<std::string> out;
+        for (const VehicleKind& k : vehicleCatalogue())
+            if (k.buildable()) out.emplace_back(k.caption);
+        return out;
+    }();
+    return built;
 }
 
-std::unique_ptr<Node> buildVehicle(World& world, const std::string& kind) {
+std::unique_ptr<Node> buildVehicle(World& world, const VehicleKind& kind) {
     std::string error;
     auto tuning = loadVehicleTuningFor(kind, error);
     if (!tuning) {
-        log::error("vehicle \"" + kind + "\" not built: " + error);
+        log::error("vehicle \"" + std::string(kind.caption) + "\" not built: " + error);
         return nullptr;
     }
     VehicleParts parts;
     auto root = buildVehicleRig(world, *tuning, parts);
+    parts.kind = &kind;
     vehicleHooks(world).run(world, parts);
     return root;
 }
 
-Template vehicleTemplate(const std::string& kind) {
-    return Template{kind, [kind](World& w) { return buildVehicle(w, kind); }};
+Template vehicleTemplate(const VehicleKind& kind) {
+    if (!kind.buildable()) return Template{std::string(kind.caption), {}};
+    return Template{std::string(kind.caption), [&kind](World& w) { return kind.build(w, kind); }};
+}
+
+Template vehicleTemplate(const std::string& caption) {
+    if (const VehicleKind* k = findVehicleKind(caption)) return vehicleTemplate(*k);
+    return Template{caption, {}};
 }
 
 }  // namespace dl
