@@ -8,24 +8,27 @@
 namespace dl {
 
 void cabezavista::frameTick() {
-    if (!cameravista || !bikepos) return;
+    if (!cameravista) return missing_.report(*this, "cameravista");
+    if (!bikepos) return missing_.report(*this, "bikepos");
     const Vec3 v = cameravista->position();
     transform().setPosition({v.x, bikepos->position().y + 1.2f, v.z});
 }
 
 void followhead::frameTick() {
-    if (targetObject) transform().setPosition(targetObject->position());
+    if (!targetObject) return missing_.report(*this, "targetObject");
+    transform().setPosition(targetObject->position());
 }
 
 void followrpoint::frameTick() {
-    if (!targetObj) return;
+    if (!targetObj) return missing_.report(*this, "targetObj");
     const Vec3 p = targetObj->position();
     transform().setPosition({p.x, 0.5f, p.z});
     transform().setLocalEulerAngles({0, repeat(targetObj->eulerAngles().y, 360.0f), 0});
 }
 
 void vista::frameTick() {
-    if (!target || !bikepos) return;
+    if (!target) return missing_.report(*this, "target");
+    if (!bikepos) return missing_.report(*this, "bikepos");
     const Vec3 p = target->transform().position();
     transform().lookAt(Vec3(p.x, bikepos->position().y - 1.2f, p.z), vec3::up);
 }
@@ -44,7 +47,8 @@ void Billboard::frameTick() {
 }
 
 void slidergiro::physicsStep() {
-    if (!joystickbase || !sliderbase) return;
+    if (!joystickbase) return missing_.report(*this, "joystickbase");
+    if (!sliderbase) return missing_.report(*this, "sliderbase");
     const float h = joystickbase->horizontal();
     float s = sliderbase->value();
     if (h == 0 && s > -0.05f && s < 0.05f) {

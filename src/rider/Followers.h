@@ -2,6 +2,7 @@
 // Small behaviours that glue an object to others every frame tick, keep a label facing the
 // camera, and let the turn slider chase the joystick.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Ref.h"
 
 namespace dl {
@@ -19,12 +20,18 @@ public:
     Transform* cameravista = nullptr;
     Transform* bikepos = nullptr;
     void frameTick() override;
+
+private:
+    MissingReference missing_;
 };
 
 class followhead : public Behaviour {
 public:
     Transform* targetObject = nullptr;
     void frameTick() override;
+
+private:
+    MissingReference missing_;
 };
 
 // A ground marker at 0.5 m that turns with its target's heading only.
@@ -32,6 +39,9 @@ class followrpoint : public Behaviour {
 public:
     Transform* targetObj = nullptr;
     void frameTick() override;
+
+private:
+    MissingReference missing_;
 };
 
 // Aims at a point under the target, at the vehicle's height less 1.2 m.
@@ -40,6 +50,9 @@ public:
     Node* target = nullptr;
     Transform* bikepos = nullptr;
     void frameTick() override;
+
+private:
+    MissingReference missing_;
 };
 
 class Billboard : public Behaviour {
@@ -56,6 +69,9 @@ public:
     Joystick* joystickbase = nullptr;
     Slider* sliderbase = nullptr;
     void physicsStep() override;
+
+private:
+    MissingReference missing_;
 };
 
 // Holds the scene's vehicle controller for others to read.

@@ -24,7 +24,7 @@ void MotoController::awake() {
 
 bool MotoController::missing(const void* p, const char* field) {
     if (p) return false;
-    reportMissing(*this, warned_, field);
+    missing_.report(*this, field);
     return true;
 }
 

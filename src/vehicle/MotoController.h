@@ -2,6 +2,7 @@
 // The vehicle controller on the root of every ridable rig: settings, the ride physics step, the
 // input smoothing and the speed-band gearbox. Other behaviours read and write its fields directly.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Curve.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -146,7 +147,7 @@ public:
 private:
     // A required reference that is not set stops the operation meeting it; logged once.
     bool missing(const void* p, const char* field);
-    bool warned_ = false;
+    MissingReference missing_;
 };
 
 }  // namespace dl

@@ -32,7 +32,7 @@ void MotoStatus::onContact(const Contact& contact) {
 }
 
 void MotoStatus::frameTick() {
-    if (!groundCheck) return reportMissing(*this, warned_, "groundCheck");
+    if (!groundCheck) return missing_.report(*this, "groundCheck");
     if (auto* physics = PhysicsWorld::of(world())) {
         isGrounded = physics->checkSphere(groundCheck->transform().position(), groundRadius, whatIsGround);
         if (isGrounded) {
@@ -41,7 +41,7 @@ void MotoStatus::frameTick() {
             if (audioSource) audioSource->pitch = 0;
         }
     }
-    if (!motoController) return reportMissing(*this, warned_, "motoController (the root's MotoController)");
+    if (!motoController) return missing_.report(*this, "motoController (the root's MotoController)");
     MotoController& mc = *motoController;
     if (crashOnLoopOrFall && OfflineCrashRule::loopedOrFallen(transform(), mc.transform())) dislodged = true;
 
@@ -50,24 +50,24 @@ void MotoStatus::frameTick() {
         if (dislodged) {
             ++crashes_;
             if (inactiveColliders) {
-                if (!applyCrashLines(mc, views, true, *this, warned_)) return;
+                if (!applyCrashLines(mc, views, true, *this, missing_)) return;
             } else {
                 startSequence(MotocontrollerToggle(false));
             }
-            if (!applyCrashCentreOfMass(mc, true, *this, warned_)) return;
+            if (!applyCrashCentreOfMass(mc, true, *this, missing_)) return;
             if (Node* tpl = ragdollTemplate.get()) {
                 tpl->transform().setLocalScale(Vec3(1.16f));
                 instantiatedRagdoll = world().instantiate(*tpl, tpl->transform().position(), tpl->transform().rotation());
             } else {
-                reportMissing(*this, warned_, "ragdollTemplate");
+                missing_.report(*this, "ragdollTemplate");
             }
         } else {
             if (inactiveColliders) {
-                if (!applyCrashLines(mc, views, false, *this, warned_)) return;
+                if (!applyCrashLines(mc, views, false, *this, missing_)) return;
             } else {
                 startSequence(MotocontrollerToggle(true));
             }
-            if (!applyCrashCentreOfMass(mc, false, *this, warned_)) return;
+            if (!applyCrashCentreOfMass(mc, false, *this, missing_)) return;
             if (Node* body = instantiatedRagdoll.get()) world().destroy(body);
             instantiatedRagdoll = nullptr;
         }

@@ -3,6 +3,7 @@
 // ragdoll; acts on transitions only. Also stands the vehicle up and parks it on its kickstand
 // when onBike changes.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/PhysicsTypes.h"
 
@@ -53,7 +54,7 @@ private:
     bool prevDislodged = false;
     MotoController* motoController = nullptr;
     RigidBody* rb = nullptr;
-    bool warned_ = false;
+    MissingReference missing_;
     int crashes_ = 0;
 };
 

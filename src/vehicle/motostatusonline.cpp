@@ -18,7 +18,7 @@ void motostatusonline::onContact(const Contact& contact) {
 
 void motostatusonline::frameTick() {
     if (!localPlayers()) return;
-    OfflineCrashRule::tick(*this, motoController, dislodged, inactiveColliders, camfps, camppp, warned_);
+    OfflineCrashRule::tick(*this, motoController, dislodged, inactiveColliders, camfps, camppp, missing_);
     if (dislodged && !prevDislodged) ++crashes_;
     prevDislodged = dislodged;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Ref.h"
 
 namespace dl {
@@ -39,7 +40,7 @@ private:
     bool prevDislodged = false;
     MotoController* motoController = nullptr;
     RigidBody* rb = nullptr;
-    bool warned_ = false;
+    MissingReference missing_;
     int crashes_ = 0;
 };
 

@@ -17,15 +17,15 @@ bool OfflineCrashRule::loopedOrFallen(const Transform& root, const Transform& co
 }
 
 bool OfflineCrashRule::tick(Behaviour& owner, MotoController* mc, bool& dislodged, Node* inactiveColliders,
-                            Node* camfps, Node* camppp, bool& warned) {
+                            Node* camfps, Node* camppp, MissingReference& missing) {
     if (looped(owner.transform())) dislodged = true;
     if (!mc) {
-        reportMissing(owner, warned, "motoController (the root's MotoController)");
+        missing.report(owner, "motoController (the root's MotoController)");
         return false;
     }
     if (mc->transform().position().y < kFloor) dislodged = true;
-    if (!applyCrashLines(*mc, {inactiveColliders, camfps, camppp}, dislodged, owner, warned)) return false;
-    return applyCrashCentreOfMass(*mc, dislodged, owner, warned);
+    if (!applyCrashLines(*mc, {inactiveColliders, camfps, camppp}, dislodged, owner, missing)) return false;
+    return applyCrashCentreOfMass(*mc, dislodged, owner, missing);
 }
 
 void mstatusofline::start() {
@@ -38,7 +38,7 @@ void mstatusofline::onContact(const Contact& contact) {
 }
 
 void mstatusofline::frameTick() {
-    OfflineCrashRule::tick(*this, motoController, dislodged, inactiveColliders, camfps, camppp, warned_);
+    OfflineCrashRule::tick(*this, motoController, dislodged, inactiveColliders, camfps, camppp, missing_);
     if (dislodged && !prevDislodged) ++crashes_;
     prevDislodged = dislodged;
 }

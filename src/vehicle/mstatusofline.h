@@ -3,6 +3,7 @@
 // world crashes the vehicle; the state is applied every frame tick, so Tryagain brings the rider
 // back on the next one.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Ref.h"
 
 namespace dl {
@@ -34,7 +35,7 @@ private:
     bool prevDislodged = false;
     MotoController* motoController = nullptr;
     RigidBody* rb = nullptr;
-    bool warned_ = false;
+    MissingReference missing_;
     int crashes_ = 0;
 };
 
@@ -48,7 +49,7 @@ struct OfflineCrashRule {
     static bool loopedOrFallen(const Transform& root, const Transform& controllerRoot);
     // Loop and floor tests, then the whole state of `dislodged`.
     static bool tick(Behaviour& owner, MotoController* mc, bool& dislodged, Node* inactiveColliders, Node* camfps,
-                     Node* camppp, bool& warned);
+                     Node* camppp, MissingReference& missing);
 };
 
 }  // namespace dl
