@@ -34,13 +34,6 @@ Status* fill(Status* s, const RiderParts& p, Node* standIn) {
     s->camfps = p.firstPersonView;
     return s;
 }
-
-// Sets the crash camera of whichever status the vehicle carries.
-void setCrashCamera(Node& root, Node* view) {
-    if (auto* s = root.getComponent<MotoStatus>()) s->camppp = view;
-    if (auto* s = root.getComponent<mstatusofline>()) s->camppp = view;
-    if (auto* s = root.getComponent<motostatusonline>()) s->camppp = view;
-}
 }  // namespace
 
 RiderParts attachRiderAndStatus(World& world, Node& root, MotoController& controller, const RiderMount& mount,
@@ -115,7 +108,8 @@ RideViews addRideViews(World& world, Node& root) {
     v.crashView = v.chase->createChild("CrashView");
     v.crashView->addComponent<Camera>()->depth = 3;
     v.crashView->setActive(false);
-    setCrashCamera(root, v.crashView);
+    auto* status = root.getComponent<CrashStatus>();
+    if (status) status->camppp = v.crashView;
 
     Node* switchNode = world.createRoot("ViewSwitch");
     v.view = switchNode->addComponent<pppcam>();
@@ -149,17 +143,14 @@ RideViews addRideViews(World& world, Node& root) {
     shower->panel = v.crashPanel;
     shower->vehicle = &root;
 
-    Node* vehicle = &root;
-    if (root.getComponent<MotoStatus>()) {
+    if (auto* s = root.getComponent<OfflineCrashRule>()) {
+        v.retry->onPress.add([s] { s->Tryagain(); });
+    } else if (status) {
         // The full status never clears its crash: retry starts the ride afresh.
         auto* reset = v.hud->addComponent<ResetScene>();
         v.retry->onPress.add([reset] { reset->Rest(); });
-    } else if (auto* s = root.getComponent<mstatusofline>()) {
-        v.retry->onPress.add([s] { s->Tryagain(); });
-    } else if (auto* s = root.getComponent<motostatusonline>()) {
-        v.retry->onPress.add([s] { s->Tryagain(); });
     } else {
-        log::error("ride views: " + vehicle->path() + " carries no crash status; retry does nothing");
+        log::error("ride views: " + root.path() + " carries no crash status; retry does nothing");
     }
 
     // Trick buttons down the right edge; B and C have locked stand-ins until "alltricks".

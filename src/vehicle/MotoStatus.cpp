@@ -8,7 +8,6 @@
 #include "platform/physics/RigidBody.h"
 #include "vehicle/CrashState.h"
 #include "vehicle/MotoController.h"
-#include "vehicle/mstatusofline.h"
 
 namespace dl {
 
@@ -21,14 +20,9 @@ Quat nlerp(const Quat& a, Quat b, float t) {
 }  // namespace
 
 void MotoStatus::start() {
+    CrashStatus::start();
     audioSource = getComponent<AudioSource>();
-    motoController = getComponent<MotoController>();
-    rb = getComponent<RigidBody>();
     startSequence(BikeStand(onBike ? 1 : 0));
-}
-
-void MotoStatus::onContact(const Contact& contact) {
-    if (contact.relativeSpeed > impactThreshold && ragdollTemplate) dislodged = true;
 }
 
 void MotoStatus::frameTick() {
@@ -43,7 +37,7 @@ void MotoStatus::frameTick() {
     }
     if (!motoController) return missing_.report(*this, "motoController (the root's MotoController)");
     MotoController& mc = *motoController;
-    if (crashOnLoopOrFall && OfflineCrashRule::loopedOrFallen(transform(), mc.transform())) dislodged = true;
+    if (crashOnLoopOrFall && loopedOrFallen(transform(), mc.transform())) dislodged = true;
 
     if (dislodged != prevDislodged) {
         const CrashViews views{inactiveColliders, camfps, camppp};
