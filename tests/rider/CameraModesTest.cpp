@@ -5,7 +5,11 @@
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Widget.h"
-#include "rider/Followers.h"
+#include "rider/cabezavista.h"
+#include "rider/followhead.h"
+#include "rider/followrpoint.h"
+#include "rider/slidergiro.h"
+#include "rider/vista.h"
 #include "rider/cameramenumov.h"
 #include "rider/pppcam.h"
 
