@@ -8,7 +8,7 @@ const std::vector<VehicleKind>& vehicleCatalogue() {
     using L = RigLayout;
     using C = CrashForm;
     using O = oflinebikes;
-    // The quad and the kart sit their rider in, so a crash stops them rather than throwing anyone.
+    // The quad and the kart carry the offline crash status: a crash stops them without throwing the rider.
     static const std::vector<VehicleKind> rows{
         {kinds::smx, "smx.json", L::Bike, C::Full, buildVehicle, &O::smx},
         {"TRAIL", {}, L::Bike, C::Full, nullptr, &O::trail},
