@@ -32,9 +32,10 @@ void buildGameScene(World& world) {
 
     Node* bikes = scene->createChild("Bikes");
     auto* ob = bikes->addComponent<oflinebikes>();
-    ob->smx = vehicleTemplate("SMX");
-    ob->quad = vehicleTemplate("QUAD");
-    ob->kart = vehicleTemplate("KART");
+    for (const VehicleKind& k : vehicleCatalogue()) {
+        ob->kindFields.emplace_back(k.caption, k.offlineField);
+        ob->*k.offlineField = vehicleTemplate(k);
+    }
     world.addRoot(std::move(owned));
     addRideViewsForRide(world);
 }

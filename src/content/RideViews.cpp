@@ -5,7 +5,6 @@
 
 #include "content/RideWatch.h"
 #include "content/VehicleTemplates.h"
-#include "content/VehicleTuning.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -34,13 +33,6 @@ Status* fill(Status* s, const RiderParts& p, Node* standIn) {
     s->inactiveColliders = standIn;
     s->camfps = p.firstPersonView;
     return s;
-}
-
-// Sets the crash camera of whichever status the vehicle carries.
-void setCrashCamera(Node& root, Node* view) {
-    if (auto* s = root.getComponent<MotoStatus>()) s->camppp = view;
-    if (auto* s = root.getComponent<mstatusofline>()) s->camppp = view;
-    if (auto* s = root.getComponent<motostatusonline>()) s->camppp = view;
 }
 }  // namespace
 
@@ -86,17 +78,13 @@ RiderMount mountFor(const Node& root, const MotoController& mc) {
     return m;
 }
 
-CrashForm crashFormFor(const std::string& kind) {
-    return kind == "QUAD" || kind == "KART" ? CrashForm::Offline : CrashForm::Full;
-}
-
-RiderParts attachRiderFor(World& world, Node& root, const std::string& kind, const RiderLook& look) {
+RiderParts attachRiderFor(World& world, Node& root, const VehicleKind& kind, const RiderLook& look) {
     auto* mc = root.getComponent<MotoController>();
     if (!mc) {
         log::error("rider: " + root.path() + " has no MotoController to ride");
         return {};
     }
-    return attachRiderAndStatus(world, root, *mc, mountFor(root, *mc), crashFormFor(kind), look);
+    return attachRiderAndStatus(world, root, *mc, mountFor(root, *mc), kind.crash, look);
 }
 
 RideViews addRideViews(World& world, Node& root) {
@@ -120,7 +108,8 @@ RideViews addRideViews(World& world, Node& root) {
     v.crashView = v.chase->createChild("CrashView");
     v.crashView->addComponent<Camera>()->depth = 3;
     v.crashView->setActive(false);
-    setCrashCamera(root, v.crashView);
+    auto* status = root.getComponent<CrashStatus>();
+    if (status) status->camppp = v.crashView;
 
     Node* switchNode = world.createRoot("ViewSwitch");
     v.view = switchNode->addComponent<pppcam>();
@@ -154,17 +143,14 @@ RideViews addRideViews(World& world, Node& root) {
     shower->panel = v.crashPanel;
     shower->vehicle = &root;
 
-    Node* vehicle = &root;
-    if (root.getComponent<MotoStatus>()) {
+    if (auto* s = root.getComponent<OfflineCrashRule>()) {
+        v.retry->onPress.add([s] { s->Tryagain(); });
+    } else if (status) {
         // The full status never clears its crash: retry starts the ride afresh.
         auto* reset = v.hud->addComponent<ResetScene>();
         v.retry->onPress.add([reset] { reset->Rest(); });
-    } else if (auto* s = root.getComponent<mstatusofline>()) {
-        v.retry->onPress.add([s] { s->Tryagain(); });
-    } else if (auto* s = root.getComponent<motostatusonline>()) {
-        v.retry->onPress.add([s] { s->Tryagain(); });
     } else {
-        log::error("ride views: " + vehicle->path() + " carries no crash status; retry does nothing");
+        log::error("ride views: " + root.path() + " carries no crash status; retry does nothing");
     }
 
     // Trick buttons down the right edge; B and C have locked stand-ins until "alltricks".
@@ -221,8 +207,7 @@ void installRider(World& world) {
         if (p.seat) m.seat = p.root->transform().inverseTransformPoint(p.seat->transform().position()) + Vec3(0, 0.1f, 0);
         m.leftGrip = p.leftGrip;
         m.rightGrip = p.rightGrip;
-        const std::string kind = p.tuning ? p.tuning->kind : std::string();
-        attachRiderAndStatus(w, *p.root, *p.controller, m, crashFormFor(kind));
+        attachRiderAndStatus(w, *p.root, *p.controller, m, p.kind ? p.kind->crash : CrashForm::Full);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Rider.h"
+#include "content/VehicleCatalogue.h"
 
 namespace dl {
 
@@ -16,8 +17,6 @@ class World;
 class pppcam;
 class trickmov;
 
-enum class CrashForm { Full, Offline, Online };
-
 // Rider, stand-in colliders and the crash status of the given form on a vehicle root.
 RiderParts attachRiderAndStatus(World& world, Node& vehicleRoot, MotoController& controller, const RiderMount& mount,
                                 CrashForm form, const RiderLook& look = {});
@@ -25,12 +24,9 @@ RiderParts attachRiderAndStatus(World& world, Node& vehicleRoot, MotoController&
 // Where a rider sits on a built rig: on top of the root's box towards its rear, hands at the
 // handlebar's ends (or ahead of the seat when the rig has no handlebar).
 RiderMount mountFor(const Node& vehicleRoot, const MotoController& controller);
-// The crash form a vehicle kind carries: the quad and the kart the offline one, the rest the full
-// one that throws the rider.
-CrashForm crashFormFor(const std::string& kind);
 // A template's last step: the rider and the crash status for this kind, with its mount found on
 // the rig. Logs and does nothing when the root has no MotoController.
-RiderParts attachRiderFor(World& world, Node& vehicleRoot, const std::string& kind, const RiderLook& look = {});
+RiderParts attachRiderFor(World& world, Node& vehicleRoot, const VehicleKind& kind, const RiderLook& look = {});
 
 struct RideViews {
     Node* chase = nullptr;      // MotoCamera + MotoTPSCamSwitch

@@ -5,7 +5,7 @@
 #include "platform/render/Camera.h"
 #include "vehicle/CrashPanel.h"
 #include "vehicle/MotoController.h"
-#include "vehicle/MotoStatus.h"
+#include "vehicle/CrashStatus.h"
 #include "vehicle/trickmov.h"
 
 namespace dl {
@@ -36,7 +36,7 @@ RideTraceFields rideTraceFields(World& world) {
     if (auto* w = RideWatch::of(world)) f.crashes = w->crashes();
     if (Node* root = rideRoot(world)) {
         f.dislodged = CrashPanel::crashed(*root);
-        if (auto* s = root->getComponent<MotoStatus>()) f.ragdoll = static_cast<bool>(s->instantiatedRagdoll);
+        if (auto* s = root->getComponent<CrashStatus>()) f.ragdoll = static_cast<bool>(s->instantiatedRagdoll);
     }
     if (auto* t = world.findObjectOfType<trickmov>()) f.trick = t->activeTrick();
     if (Camera* c = drawingCamera(world)) {

@@ -31,28 +31,28 @@ struct BoneDef {
 
 // Standing rest pose, facing +z, arms hanging. Left is -x.
 const BoneDef kBones[] = {
-    {"mixamorig:Hips", nullptr, {0, 0, 0}},
-    {"mixamorig:Spine", "mixamorig:Hips", {0, 0.10f, 0}},
-    {"mixamorig:Spine1", "mixamorig:Spine", {0, 0.12f, 0}},
-    {"mixamorig:Spine2", "mixamorig:Spine1", {0, 0.12f, 0}},
-    {"mixamorig:Neck", "mixamorig:Spine2", {0, 0.16f, 0}},
-    {"mixamorig:Head", "mixamorig:Neck", {0, 0.08f, 0}},
-    {"mixamorig:LeftShoulder", "mixamorig:Spine2", {-0.05f, 0.12f, 0}},
-    {"mixamorig:LeftArm", "mixamorig:LeftShoulder", {-0.13f, 0, 0}},
-    {"mixamorig:LeftForeArm", "mixamorig:LeftArm", {0, -0.29f, 0}},
-    {"mixamorig:LeftHand", "mixamorig:LeftForeArm", {0, -0.27f, 0}},
-    {"mixamorig:RightShoulder", "mixamorig:Spine2", {0.05f, 0.12f, 0}},
-    {"mixamorig:RightArm", "mixamorig:RightShoulder", {0.13f, 0, 0}},
-    {"mixamorig:RightForeArm", "mixamorig:RightArm", {0, -0.29f, 0}},
-    {"mixamorig:RightHand", "mixamorig:RightForeArm", {0, -0.27f, 0}},
-    {"mixamorig:LeftUpLeg", "mixamorig:Hips", {-0.10f, -0.06f, 0}},
-    {"mixamorig:LeftLeg", "mixamorig:LeftUpLeg", {0, -0.43f, 0}},
-    {"mixamorig:LeftFoot", "mixamorig:LeftLeg", {0, -0.42f, 0}},
-    {"mixamorig:LeftToeBase", "mixamorig:LeftFoot", {0, -0.06f, 0.13f}},
-    {"mixamorig:RightUpLeg", "mixamorig:Hips", {0.10f, -0.06f, 0}},
-    {"mixamorig:RightLeg", "mixamorig:RightUpLeg", {0, -0.43f, 0}},
-    {"mixamorig:RightFoot", "mixamorig:RightLeg", {0, -0.42f, 0}},
-    {"mixamorig:RightToeBase", "mixamorig:RightFoot", {0, -0.06f, 0.13f}},
+    {bones::hips, nullptr, {0, 0, 0}},
+    {bones::spine, bones::hips, {0, 0.10f, 0}},
+    {bones::spine1, bones::spine, {0, 0.12f, 0}},
+    {bones::spine2, bones::spine1, {0, 0.12f, 0}},
+    {bones::neck, bones::spine2, {0, 0.16f, 0}},
+    {bones::head, bones::neck, {0, 0.08f, 0}},
+    {bones::left.shoulder, bones::spine2, {-0.05f, 0.12f, 0}},
+    {bones::left.arm, bones::left.shoulder, {-0.13f, 0, 0}},
+    {bones::left.foreArm, bones::left.arm, {0, -0.29f, 0}},
+    {bones::left.hand, bones::left.foreArm, {0, -0.27f, 0}},
+    {bones::right.shoulder, bones::spine2, {0.05f, 0.12f, 0}},
+    {bones::right.arm, bones::right.shoulder, {0.13f, 0, 0}},
+    {bones::right.foreArm, bones::right.arm, {0, -0.29f, 0}},
+    {bones::right.hand, bones::right.foreArm, {0, -0.27f, 0}},
+    {bones::left.upLeg, bones::hips, {-0.10f, -0.06f, 0}},
+    {bones::left.leg, bones::left.upLeg, {0, -0.43f, 0}},
+    {bones::left.foot, bones::left.leg, {0, -0.42f, 0}},
+    {bones::left.toeBase, bones::left.foot, {0, -0.06f, 0.13f}},
+    {bones::right.upLeg, bones::hips, {0.10f, -0.06f, 0}},
+    {bones::right.leg, bones::right.upLeg, {0, -0.43f, 0}},
+    {bones::right.foot, bones::right.leg, {0, -0.42f, 0}},
+    {bones::right.toeBase, bones::right.foot, {0, -0.06f, 0.13f}},
 };
 
 struct MeshDef {
@@ -69,28 +69,26 @@ MeshPtr box(Vec3 s, float k) { return Mesh::box(s * k); }
 const std::vector<MeshDef>& meshDefs() {
     static const std::vector<MeshDef> defs = [] {
         std::vector<MeshDef> d = {
-            {"mixamorig:Hips", "Pelvis", [](float k) { return box({0.30f, 0.16f, 0.20f}, k); }, {0, 0, 0}, Paint::Pants},
-            {"mixamorig:Spine", "Belly", [](float k) { return box({0.28f, 0.14f, 0.19f}, k); }, {0, 0.06f, 0}, Paint::Jersey},
-            {"mixamorig:Spine1", "Torso", [](float k) { return box({0.32f, 0.22f, 0.21f}, k); }, {0, 0.10f, 0}, Paint::Jersey},
-            {"mixamorig:Spine2", "Chest", [](float k) { return box({0.36f, 0.16f, 0.22f}, k); }, {0, 0.08f, 0}, Paint::Jersey},
-            {"mixamorig:Neck", "Collar", [](float k) { return Mesh::cylinder(0.05f * k, 0.10f * k); }, {0, 0.03f, 0}, Paint::Jersey},
-            {"mixamorig:Head", "Helmet", [](float k) { return Mesh::sphere(0.145f * k); }, {0, 0.09f, 0}, Paint::Helmet},
-            {"mixamorig:Head", "ChinBar", [](float k) { return box({0.17f, 0.08f, 0.10f}, k); }, {0, 0.0f, 0.10f}, Paint::Helmet},
-            {"mixamorig:Head", "Peak", [](float k) { return box({0.20f, 0.02f, 0.14f}, k); }, {0, 0.20f, 0.13f}, Paint::Stripe, {-12, 0, 0}},
-            {"mixamorig:Head", "GoggleStrap", [](float k) { return Mesh::torus(0.146f * k, 0.018f * k); }, {0, 0.10f, 0}, Paint::Strap},
-            {"mixamorig:Head", "GoggleLens", [](float k) { return box({0.17f, 0.06f, 0.03f}, k); }, {0, 0.10f, 0.14f}, Paint::Lens},
+            {bones::hips, "Pelvis", [](float k) { return box({0.30f, 0.16f, 0.20f}, k); }, {0, 0, 0}, Paint::Pants},
+            {bones::spine, "Belly", [](float k) { return box({0.28f, 0.14f, 0.19f}, k); }, {0, 0.06f, 0}, Paint::Jersey},
+            {bones::spine1, "Torso", [](float k) { return box({0.32f, 0.22f, 0.21f}, k); }, {0, 0.10f, 0}, Paint::Jersey},
+            {bones::spine2, "Chest", [](float k) { return box({0.36f, 0.16f, 0.22f}, k); }, {0, 0.08f, 0}, Paint::Jersey},
+            {bones::neck, "Collar", [](float k) { return Mesh::cylinder(0.05f * k, 0.10f * k); }, {0, 0.03f, 0}, Paint::Jersey},
+            {bones::head, "Helmet", [](float k) { return Mesh::sphere(0.145f * k); }, {0, 0.09f, 0}, Paint::Helmet},
+            {bones::head, "ChinBar", [](float k) { return box({0.17f, 0.08f, 0.10f}, k); }, {0, 0.0f, 0.10f}, Paint::Helmet},
+            {bones::head, "Peak", [](float k) { return box({0.20f, 0.02f, 0.14f}, k); }, {0, 0.20f, 0.13f}, Paint::Stripe, {-12, 0, 0}},
+            {bones::head, "GoggleStrap", [](float k) { return Mesh::torus(0.146f * k, 0.018f * k); }, {0, 0.10f, 0}, Paint::Strap},
+            {bones::head, "GoggleLens", [](float k) { return box({0.17f, 0.06f, 0.03f}, k); }, {0, 0.10f, 0.14f}, Paint::Lens},
         };
-        for (const char* side : {"Left", "Right"}) {
-            const std::string s = side;
-            auto bone = [&](const char* b) { return "mixamorig:" + s + b; };
-            d.push_back({bone("Arm"), "UpperArm", [](float k) { return Mesh::capsule(0.055f * k, 0.29f * k); }, {0, -0.145f, 0}, Paint::Jersey});
-            d.push_back({bone("ForeArm"), "Forearm", [](float k) { return Mesh::capsule(0.048f * k, 0.27f * k); }, {0, -0.135f, 0}, Paint::Jersey});
-            d.push_back({bone("Hand"), "Glove", [](float k) { return box({0.07f, 0.11f, 0.09f}, k); }, {0, -0.05f, 0}, Paint::Gloves});
-            d.push_back({bone("UpLeg"), "Thigh", [](float k) { return Mesh::capsule(0.075f * k, 0.43f * k); }, {0, -0.215f, 0}, Paint::Pants});
-            d.push_back({bone("Leg"), "Shin", [](float k) { return Mesh::capsule(0.06f * k, 0.24f * k); }, {0, -0.10f, 0}, Paint::Pants});
-            d.push_back({bone("Leg"), "Boot", [](float k) { return Mesh::cylinder(0.068f * k, 0.26f * k); }, {0, -0.30f, 0}, Paint::Boots});
-            d.push_back({bone("Foot"), "BootFoot", [](float k) { return box({0.10f, 0.09f, 0.26f}, k); }, {0, -0.03f, 0.06f}, Paint::Boots});
-            d.push_back({bone("Foot"), "Sole", [](float k) { return box({0.105f, 0.02f, 0.27f}, k); }, {0, -0.08f, 0.06f}, Paint::Soles});
+        for (const bones::Side& side : {bones::left, bones::right}) {
+            d.push_back({side.arm, "UpperArm", [](float k) { return Mesh::capsule(0.055f * k, 0.29f * k); }, {0, -0.145f, 0}, Paint::Jersey});
+            d.push_back({side.foreArm, "Forearm", [](float k) { return Mesh::capsule(0.048f * k, 0.27f * k); }, {0, -0.135f, 0}, Paint::Jersey});
+            d.push_back({side.hand, "Glove", [](float k) { return box({0.07f, 0.11f, 0.09f}, k); }, {0, -0.05f, 0}, Paint::Gloves});
+            d.push_back({side.upLeg, "Thigh", [](float k) { return Mesh::capsule(0.075f * k, 0.43f * k); }, {0, -0.215f, 0}, Paint::Pants});
+            d.push_back({side.leg, "Shin", [](float k) { return Mesh::capsule(0.06f * k, 0.24f * k); }, {0, -0.10f, 0}, Paint::Pants});
+            d.push_back({side.leg, "Boot", [](float k) { return Mesh::cylinder(0.068f * k, 0.26f * k); }, {0, -0.30f, 0}, Paint::Boots});
+            d.push_back({side.foot, "BootFoot", [](float k) { return box({0.10f, 0.09f, 0.26f}, k); }, {0, -0.03f, 0.06f}, Paint::Boots});
+            d.push_back({side.foot, "Sole", [](float k) { return box({0.105f, 0.02f, 0.27f}, k); }, {0, -0.08f, 0.06f}, Paint::Soles});
         }
         return d;
     }();
@@ -129,17 +127,17 @@ struct LimbDef {
 };
 
 const LimbDef kLimbs[] = {
-    {"mixamorig:Hips", 10, false, {0.30f, 0.18f, 0.20f}, {0, 0, 0}, {0, 0, 0, 0}},
-    {"mixamorig:Spine1", 12, false, {0.30f, 0.44f, 0.20f}, {0, 0.14f, 0}, {-25, 35, 20, 20}},
-    {"mixamorig:Head", 4, true, {0.15f, 0, 0}, {0, 0.09f, 0}, {-40, 40, 50, 30}},
-    {"mixamorig:LeftArm", 2, false, {0.10f, 0.29f, 0.10f}, {0, -0.145f, 0}, {-100, 100, 70, 80}},
-    {"mixamorig:LeftForeArm", 1.5f, false, {0.09f, 0.33f, 0.09f}, {0, -0.17f, 0}, {-140, 0, 10, 10}},
-    {"mixamorig:RightArm", 2, false, {0.10f, 0.29f, 0.10f}, {0, -0.145f, 0}, {-100, 100, 70, 80}},
-    {"mixamorig:RightForeArm", 1.5f, false, {0.09f, 0.33f, 0.09f}, {0, -0.17f, 0}, {-140, 0, 10, 10}},
-    {"mixamorig:LeftUpLeg", 7, false, {0.14f, 0.43f, 0.14f}, {0, -0.215f, 0}, {-100, 40, 30, 40}},
-    {"mixamorig:LeftLeg", 3.5f, false, {0.12f, 0.42f, 0.12f}, {0, -0.21f, 0}, {0, 130, 8, 8}},
-    {"mixamorig:RightUpLeg", 7, false, {0.14f, 0.43f, 0.14f}, {0, -0.215f, 0}, {-100, 40, 30, 40}},
-    {"mixamorig:RightLeg", 3.5f, false, {0.12f, 0.42f, 0.12f}, {0, -0.21f, 0}, {0, 130, 8, 8}},
+    {bones::hips, 10, false, {0.30f, 0.18f, 0.20f}, {0, 0, 0}, {0, 0, 0, 0}},
+    {bones::spine1, 12, false, {0.30f, 0.44f, 0.20f}, {0, 0.14f, 0}, {-25, 35, 20, 20}},
+    {bones::head, 4, true, {0.15f, 0, 0}, {0, 0.09f, 0}, {-40, 40, 50, 30}},
+    {bones::left.arm, 2, false, {0.10f, 0.29f, 0.10f}, {0, -0.145f, 0}, {-100, 100, 70, 80}},
+    {bones::left.foreArm, 1.5f, false, {0.09f, 0.33f, 0.09f}, {0, -0.17f, 0}, {-140, 0, 10, 10}},
+    {bones::right.arm, 2, false, {0.10f, 0.29f, 0.10f}, {0, -0.145f, 0}, {-100, 100, 70, 80}},
+    {bones::right.foreArm, 1.5f, false, {0.09f, 0.33f, 0.09f}, {0, -0.17f, 0}, {-140, 0, 10, 10}},
+    {bones::left.upLeg, 7, false, {0.14f, 0.43f, 0.14f}, {0, -0.215f, 0}, {-100, 40, 30, 40}},
+    {bones::left.leg, 3.5f, false, {0.12f, 0.42f, 0.12f}, {0, -0.21f, 0}, {0, 130, 8, 8}},
+    {bones::right.upLeg, 7, false, {0.14f, 0.43f, 0.14f}, {0, -0.215f, 0}, {-100, 40, 30, 40}},
+    {bones::right.leg, 3.5f, false, {0.12f, 0.42f, 0.12f}, {0, -0.21f, 0}, {0, 130, 8, 8}},
 };
 
 Node* addTarget(Node& parent, const char* name, Vec3 position, Vec3 euler = {0, 0, 0}) {
@@ -228,7 +226,7 @@ std::unique_ptr<Node> buildRagdoll(World&, const RiderLook& look, const Vec3& se
     }
     h->setLayerRecursive(kRagdollLayer);
     // The toes and feet ride on the shins' bodies; give the boots a collider there.
-    for (const char* foot : {"mixamorig:LeftFoot", "mixamorig:RightFoot"})
+    for (const char* foot : {bones::left.foot, bones::right.foot})
         if (Node* f = h->findDescendant(foot)) {
             auto* c = f->addComponent<BoxCollider>();
             c->size = Vec3(0.10f, 0.09f, 0.26f) * kRagdollScale;
@@ -310,19 +308,19 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
     mp->constrainedObject = hips;
     mp->sources = {{hipTarget, 1}};
     addTwoBone(*rigNode, "ChestIK", *skel, bones::spine, bones::spine1, bones::spine2, chestTarget, nullptr);
-    auto* idle = addTwoBone(*rigNode, "LeftFootIdleIK", *skel, "mixamorig:LeftUpLeg", "mixamorig:LeftLeg",
-                            "mixamorig:LeftFoot", idleFoot, idleKnee);
-    auto* peg = addTwoBone(*rigNode, "LeftFootIK", *skel, "mixamorig:LeftUpLeg", "mixamorig:LeftLeg",
-                           "mixamorig:LeftFoot", t["piei"], t["rodillai"]);
-    auto* right = addTwoBone(*rigNode, "RightFootIK", *skel, "mixamorig:RightUpLeg", "mixamorig:RightLeg",
-                             "mixamorig:RightFoot", t["pied"], t["rodillad"]);
+    auto* idle = addTwoBone(*rigNode, "LeftFootIdleIK", *skel, bones::left.upLeg, bones::left.leg,
+                            bones::left.foot, idleFoot, idleKnee);
+    auto* peg = addTwoBone(*rigNode, "LeftFootIK", *skel, bones::left.upLeg, bones::left.leg,
+                           bones::left.foot, t["piei"], t["rodillai"]);
+    auto* right = addTwoBone(*rigNode, "RightFootIK", *skel, bones::right.upLeg, bones::right.leg,
+                             bones::right.foot, t["pied"], t["rodillad"]);
     for (auto* leg : {idle, peg, right}) leg->setTargetRotationWeight(0);
     peg->setWeight(0);
-    addTwoBone(*rigNode, "LeftHandIK", *skel, "mixamorig:LeftArm", "mixamorig:LeftForeArm", "mixamorig:LeftHand",
+    addTwoBone(*rigNode, "LeftHandIK", *skel, bones::left.arm, bones::left.foreArm, bones::left.hand,
                leftGrip, leftElbow)
         ->maintainTargetRotationOffset = true;
-    addTwoBone(*rigNode, "RightHandIK", *skel, "mixamorig:RightArm", "mixamorig:RightForeArm",
-               "mixamorig:RightHand", rightGrip, rightElbow)
+    addTwoBone(*rigNode, "RightHandIK", *skel, bones::right.arm, bones::right.foreArm,
+               bones::right.hand, rightGrip, rightElbow)
         ->maintainTargetRotationOffset = true;
     Node* headIK = rigNode->createChild("HeadIK");
     auto* aim = headIK->addComponent<MultiAimConstraint>();

@@ -9,6 +9,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "rider/RiderBones.h"
 
 namespace dl {
 
@@ -29,14 +30,7 @@ struct RiderLook {
     Vec4 soles{0.2f, 0.2f, 0.2f, 1};
 };
 
-// Bone names shared by the rider, the thrown body and the animated copy.
 namespace bones {
-inline constexpr const char* hips = "mixamorig:Hips";
-inline constexpr const char* spine = "mixamorig:Spine";
-inline constexpr const char* spine1 = "mixamorig:Spine1";
-inline constexpr const char* spine2 = "mixamorig:Spine2";
-inline constexpr const char* neck = "mixamorig:Neck";
-inline constexpr const char* head = "mixamorig:Head";
 // The limbs the thrown body simulates (each has a body and a joint), hips first.
 const std::vector<std::string>& simulated();
 }  // namespace bones

@@ -61,8 +61,8 @@ void addSynthEngines(VehicleParts& parts) {
 // The tail light: dim while the brake is up, lit while it is held.
 void addBrakeLight(VehicleParts& parts) {
     const VehicleTuning& t = *parts.tuning;
-    const Vec3 at = t.layout == "bike"   ? Vec3(0, 0.99f, t.rearZ - 0.2f)
-                    : t.layout == "quad" ? Vec3(0, 0.86f, t.rearZ - 0.36f)
+    const Vec3 at = t.layout == RigLayout::Bike   ? Vec3(0, 0.99f, t.rearZ - 0.2f)
+                    : t.layout == RigLayout::Quad ? Vec3(0, 0.86f, t.rearZ - 0.36f)
                                          : Vec3(0, 0.3f, t.rearZ - 0.32f);
     const MeshPtr lamp = Mesh::box({0.14f, 0.06f, 0.03f});
     Node* off = shapes::part(*parts.root, "BrakeLightOff", lamp, {0.3f, 0.03f, 0.03f, 1}, at, {0, 0, 0});
@@ -79,7 +79,7 @@ void addBrakeLight(VehicleParts& parts) {
 
 void addVehicleSound(World& world, VehicleParts& parts) {
     (void)world;
-    if (parts.tuning->layout == "bike") addEngineLoop(parts);
+    if (parts.tuning->layout == RigLayout::Bike) addEngineLoop(parts);
     else addSynthEngines(parts);
     addBrakeLight(parts);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/VehicleCatalogue.h"
 #include "content/VehicleTuning.h"
 #include "platform/engine/Node.h"
 
@@ -19,6 +20,7 @@ class Text;
 
 // What a vehicle builder made, for hooks to attach to.
 struct VehicleParts {
+    const VehicleKind* kind = nullptr;
     const VehicleTuning* tuning = nullptr;  // valid while the hooks run
     Node* root = nullptr;            // MotoController, RigidBody, BoxCollider
     MotoController* controller = nullptr;
@@ -53,11 +55,13 @@ VehicleHooks& vehicleHooks(World& world);
 
 // The rig of a vehicle: bodies, joints, controller, visuals, controls; no hooks.
 std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& tuning, VehicleParts& parts);
-// The full vehicle of a kind ("SMX", "QUAD", "KART"): tuning loaded from its file, rig, hooks.
-// Null (and one log line naming the file, field and reason) when the tuning is refused.
-std::unique_ptr<Node> buildVehicle(World& world, const std::string& kind);
-// The kinds that have a template.
+// The full vehicle of a kind: tuning loaded from its file, rig, hooks. Null (and one log line
+// naming the file, field and reason) when the tuning is refused.
+std::unique_ptr<Node> buildVehicle(World& world, const VehicleKind& kind);
+// The captions of the kinds that have a template.
 const std::vector<std::string>& vehicleKinds();
-Template vehicleTemplate(const std::string& kind);
+// A kind's template; one without a builder for a kind that has none or a caption not known.
+Template vehicleTemplate(const VehicleKind& kind);
+Template vehicleTemplate(const std::string& caption);
 
 }  // namespace dl

@@ -1,6 +1,5 @@
 #include "content/VehicleTuning.h"
 
-#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -99,13 +98,13 @@ private:
     const DataValue& root_;
 };
 
-VehicleTuning read(const DataValue& root) {
+VehicleTuning read(const DataValue& root, const VehicleKind& kind) {
     if (!root.isObject()) throw Invalid("(file)", "must be a JSON object");
     Reader r(root);
     VehicleTuning t;
     t.kind = r.text(root, "", "kind");
-    t.layout = r.text(root, "", "layout");
-    if (t.layout != "bike" && t.layout != "quad" && t.layout != "kart") throw Invalid("layout", "must be \"bike\", \"quad\" or \"kart\"");
+    if (t.kind != kind.caption) throw Invalid("kind", "is \"" + t.kind + "\", expected \"" + std::string(kind.caption) + "\"");
+    t.layout = kind.layout;
     t.color = r.vec<4>(root, "", "color", 0, 1);
 
     const DataValue& body = r.object(root, "", "body");
@@ -124,9 +123,9 @@ VehicleTuning read(const DataValue& root) {
     t.rearZ = r.number(w, "wheels", "rearZ", -10, 0);
     t.frontTrack = r.number(w, "wheels", "frontTrack", 0, 5);
     t.rearTrack = r.number(w, "wheels", "rearTrack", 0, 5);
-    if (t.layout != "bike" && t.frontTrack <= 2 * t.frontRadius)
+    if (t.layout != RigLayout::Bike && t.frontTrack <= 2 * t.frontRadius)
         throw Invalid("wheels.frontTrack", "two front wheels need a track wider than a wheel");
-    if (t.boxCenter.y - t.boxSize.y / 2 <= 2 * std::max(t.frontRadius, t.rearRadius) - 0.001f && t.layout == "bike")
+    if (t.boxCenter.y - t.boxSize.y / 2 <= 2 * std::max(t.frontRadius, t.rearRadius) - 0.001f && t.layout == RigLayout::Bike)
         throw Invalid("body.boxCenter", "the body's box must sit above the wheels");
 
     const DataValue& s = r.object(root, "", "suspension");
@@ -165,7 +164,8 @@ VehicleTuning read(const DataValue& root) {
 
 }  // namespace
 
-std::optional<VehicleTuning> loadVehicleTuning(const std::filesystem::path& file, std::string& error) {
+std::optional<VehicleTuning> loadVehicleTuning(const std::filesystem::path& file, const VehicleKind& kind,
+                                               std::string& error) {
     DataValue root;
     std::string why;
     if (!loadDataFile(file, root, why)) {
@@ -173,22 +173,15 @@ std::optional<VehicleTuning> loadVehicleTuning(const std::filesystem::path& file
         return std::nullopt;
     }
     try {
-        return read(root);
+        return read(root, kind);
     } catch (const Invalid& e) {
         error = file.string() + ": " + e.what();
         return std::nullopt;
     }
 }
 
-std::optional<VehicleTuning> loadVehicleTuningFor(const std::string& kind, std::string& error) {
-    std::string name;
-    for (char c : kind) name += c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto t = loadVehicleTuning(contentPath("vehicles/" + name + ".json"), error);
-    if (t && t->kind != kind) {
-        error = contentPath("vehicles/" + name + ".json").string() + ": kind: is \"" + t->kind + "\", expected \"" + kind + "\"";
-        return std::nullopt;
-    }
-    return t;
+std::optional<VehicleTuning> loadVehicleTuningFor(const VehicleKind& kind, std::string& error) {
+    return loadVehicleTuning(contentPath("vehicles/" + std::string(kind.tuningFile)), kind, error);
 }
 
 }  // namespace dl

@@ -4,14 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "content/VehicleCatalogue.h"
 #include "platform/engine/Curve.h"
 #include "platform/engine/Math.h"
 
 namespace dl {
 
 struct VehicleTuning {
-    std::string kind;    // "SMX", "QUAD", "KART"
-    std::string layout;  // "bike", "quad" or "kart": which body the builder draws
+    std::string kind;  // the caption, as the file states it
+    RigLayout layout = RigLayout::Bike;  // the catalogue's, not the file's
     Vec4 color{1, 1, 1, 1};
 
     // Root body: its box collider sits above the wheels so only they touch the ground.
@@ -51,9 +52,11 @@ struct VehicleTuning {
     bool groundConformity = false;
 };
 
-// Reads and checks one file. On failure: nullopt and `error` = "<file>: <field>: <reason>".
-std::optional<VehicleTuning> loadVehicleTuning(const std::filesystem::path& file, std::string& error);
-// The tuning of a kind from the content folder (file name: the kind in lower case).
-std::optional<VehicleTuning> loadVehicleTuningFor(const std::string& kind, std::string& error);
+// Reads and checks one file as the tuning of `kind`. On failure: nullopt and
+// `error` = "<file>: <field>: <reason>".
+std::optional<VehicleTuning> loadVehicleTuning(const std::filesystem::path& file, const VehicleKind& kind,
+                                               std::string& error);
+// The tuning file the catalogue names for a kind, from the content folder.
+std::optional<VehicleTuning> loadVehicleTuningFor(const VehicleKind& kind, std::string& error);
 
 }  // namespace dl

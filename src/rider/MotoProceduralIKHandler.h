@@ -2,6 +2,7 @@
 // Leans the rider's upper body with the vehicle: rolls the chest and hip targets by the opposite
 // of the lean, twists the chest by half of it and shifts it sideways.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Math.h"
 
 namespace dl {
@@ -25,6 +26,7 @@ private:
     Node* hipIKTarget = nullptr;
     Node* chestIKTarget = nullptr;
     Vec3 chestOffset{0, 0, 0};
+    MissingReference missing_;
 };
 
 }  // namespace dl

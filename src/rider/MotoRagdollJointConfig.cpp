@@ -16,7 +16,7 @@ void MotoRagdollJointConfig::start() {
     drive = JointDrive{torqueForce, angularDamping, maxForce};
     spring = SoftJointLimitSpring{springForce, springDamping};
     joint = getComponent<ConfigurableJoint>();
-    if (!joint) return;
+    if (!joint) return missing_.report(*this, "joint (the limb's ConfigurableJoint)");
     joint->slerpDrive = drive;
     joint->linearLimitSpring = spring;
     joint->rotationDriveMode = RotationDriveMode::Slerp;

@@ -2,6 +2,7 @@
 // One limb of the thrown body: its joint's slerp drive pulls the limb towards the rotation of
 // the same-named bone of the animated copy, measured from where that bone started.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/ConfigurableJoint.h"
 
@@ -35,6 +36,7 @@ private:
     Quat startingRotation{1, 0, 0, 0};
     MotoRagdollJointImitation* ragdollJointImitation = nullptr;
     bool onAnimatorIK = false;
+    MissingReference missing_;
 };
 
 }  // namespace dl

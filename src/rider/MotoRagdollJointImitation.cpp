@@ -7,12 +7,12 @@
 #include "platform/physics/RigidBody.h"
 #include "rider/MotoAnimController.h"
 #include "rider/MotoRagdollJointConfig.h"
+#include "rider/RiderBones.h"
 #include "vehicle/MotoController.h"
 
 namespace dl {
 
 namespace {
-constexpr const char* kHips = "mixamorig:Hips";
 
 // Active nodes of a subtree, parents before children.
 template <class F>
@@ -46,14 +46,14 @@ void MotoRagdollJointImitation::start() {
 void MotoRagdollJointImitation::PopulateArrays() {
     animRoot = nullptr;
     if (CharacterCopyAnimations)
-        if (Node* hips = CharacterCopyAnimations->findChild(kHips)) animRoot = &hips->transform();
+        if (Node* hips = CharacterCopyAnimations->findChild(bones::hips)) animRoot = &hips->transform();
     allAnimTrans.clear();
     if (animRoot)
         forEachActive(animRoot->node(), [&](Node& n) {
             if (n.tag() == limbTag) allAnimTrans.push_back(&n.transform());
         });
     else
-        log::error(describe() + ": the \"AnimationToFollow\" copy has no direct child " + kHips);
+        log::error(describe() + ": the \"AnimationToFollow\" copy has no direct child " + bones::hips);
 
     const Vec3 launch = motoController && motoController->rb
                             ? motoController->rb->velocity() * launchVelocityMultiplier
@@ -64,7 +64,7 @@ void MotoRagdollJointImitation::PopulateArrays() {
         auto* body = n.getComponent<RigidBody>();
         if (!j) {
             // The hips carry no joint; they fly with the limbs all the same.
-            if (body && n.name() == kHips) body->setVelocity(launch);
+            if (body && n.name() == bones::hips) body->setVelocity(launch);
             return;
         }
         confJoints.push_back(j);
@@ -96,7 +96,7 @@ void MotoRagdollJointImitation::AddJointFollowScript() {
 void MotoRagdollJointImitation::CopyInitialPositions() {
     if (CharacterCopyPosition)
         forEachActive(node(), [&](Node& b) {
-            if (!b.getComponent<ConfigurableJoint>() && b.name() != kHips) return;
+            if (!b.getComponent<ConfigurableJoint>() && b.name() != bones::hips) return;
             forEachActive(*CharacterCopyPosition, [&](Node& r) {
                 if (r.name() == b.name()) b.transform().setLocalRotation(r.transform().localRotation());
             });

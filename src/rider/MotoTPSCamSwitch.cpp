@@ -2,6 +2,7 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "rider/RiderBones.h"
 #include "rider/MotoCamera.h"
 #include "vehicle/MotoStatus.h"
 
@@ -13,7 +14,7 @@ void MotoTPSCamSwitch::start() {
 }
 
 void MotoTPSCamSwitch::lateFrameTick() {
-    if (!motoCamera) return;
+    if (!motoCamera) return missing_.report(*this, "motoCamera (the scene's MotoCamera)");
     if (Node* ext = externalCharacter.get()) {
         if (ext->activeInHierarchy()) motoCamera->target = ext;
         return;
@@ -21,7 +22,7 @@ void MotoTPSCamSwitch::lateFrameTick() {
     if (motoStatus && motoStatus->dislodged && motoStatus->instantiatedRagdoll) {
         // A body without hips keeps the camera on its root.
         Node* body = motoStatus->instantiatedRagdoll.get();
-        Node* hips = body->findChild("mixamorig:Hips");
+        Node* hips = body->findChild(bones::hips);
         motoCamera->target = hips ? hips : body;
         return;
     }

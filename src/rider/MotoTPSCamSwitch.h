@@ -2,6 +2,7 @@
 // Chooses what the chase camera follows: the vehicle, the thrown body's hips after a crash, or
 // an outside character.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Ref.h"
 
 namespace dl {
@@ -21,6 +22,7 @@ public:
 private:
     MotoCamera* motoCamera = nullptr;
     MotoStatus* motoStatus = nullptr;
+    MissingReference missing_;
 };
 
 }  // namespace dl

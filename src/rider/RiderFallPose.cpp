@@ -4,22 +4,23 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "rider/RiderBones.h"
 #include "vehicle/MotoStatus.h"
 
 namespace dl {
 
 const std::vector<RiderFallPose::BonePose>& RiderFallPose::brace() {
     static const std::vector<BonePose> pose = {
-        {"mixamorig:Spine1", {18, 0, 0}},
-        {"mixamorig:Head", {20, 0, 0}},
-        {"mixamorig:LeftArm", {-115, 0, -15}},
-        {"mixamorig:LeftForeArm", {-70, 0, 0}},
-        {"mixamorig:RightArm", {-115, 0, 15}},
-        {"mixamorig:RightForeArm", {-70, 0, 0}},
-        {"mixamorig:LeftUpLeg", {-45, 0, -8}},
-        {"mixamorig:LeftLeg", {60, 0, 0}},
-        {"mixamorig:RightUpLeg", {-45, 0, 8}},
-        {"mixamorig:RightLeg", {60, 0, 0}},
+        {bones::spine1, {18, 0, 0}},
+        {bones::head, {20, 0, 0}},
+        {bones::left.arm, {-115, 0, -15}},
+        {bones::left.foreArm, {-70, 0, 0}},
+        {bones::right.arm, {-115, 0, 15}},
+        {bones::right.foreArm, {-70, 0, 0}},
+        {bones::left.upLeg, {-45, 0, -8}},
+        {bones::left.leg, {60, 0, 0}},
+        {bones::right.upLeg, {-45, 0, 8}},
+        {bones::right.leg, {60, 0, 0}},
     };
     return pose;
 }

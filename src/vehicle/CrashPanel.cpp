@@ -1,17 +1,13 @@
 #include "vehicle/CrashPanel.h"
 
 #include "platform/engine/Node.h"
-#include "vehicle/MotoStatus.h"
-#include "vehicle/motostatusonline.h"
-#include "vehicle/mstatusofline.h"
+#include "vehicle/CrashStatus.h"
 
 namespace dl {
 
 bool CrashPanel::crashed(const Node& root) {
-    if (auto* s = root.getComponent<MotoStatus>()) return s->dislodged;
-    if (auto* s = root.getComponent<mstatusofline>()) return s->dislodged;
-    if (auto* s = root.getComponent<motostatusonline>()) return s->dislodged;
-    return false;
+    auto* s = root.getComponent<CrashStatus>();
+    return s && s->dislodged;
 }
 
 void CrashPanel::frameTick() {

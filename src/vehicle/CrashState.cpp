@@ -4,20 +4,16 @@
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "vehicle/MissingReference.h"
+#include "platform/engine/MissingReference.h"
 #include "vehicle/MotoController.h"
 
 namespace dl {
 
-void reportMissing(Behaviour& owner, bool& warned, const std::string& what) {
-    logOnce(owner, warned, what + " is not set");
-}
-
 namespace {
-bool setWheelCollider(Node* wheel, bool on, Behaviour& owner, bool& warned, const char* name) {
+bool setWheelCollider(Node* wheel, bool on, Behaviour& owner, MissingReference& missing, const char* name) {
     auto* c = wheel ? wheel->getComponent<SphereCollider>() : nullptr;
     if (!c) {
-        reportMissing(owner, warned, std::string("motoController.motoGeometry.") + name + " sphere collider");
+        missing.report(owner, std::string("motoController.motoGeometry.") + name + " sphere collider");
         return false;
     }
     c->setEnabled(on);
@@ -25,17 +21,17 @@ bool setWheelCollider(Node* wheel, bool on, Behaviour& owner, bool& warned, cons
 }
 }  // namespace
 
-bool applyCrashLines(MotoController& mc, const CrashViews& v, bool crashed, Behaviour& owner, bool& warned) {
-    if (!setWheelCollider(mc.motoGeometry.fPhysicsWheel, !crashed, owner, warned, "fPhysicsWheel")) return false;
-    if (!setWheelCollider(mc.motoGeometry.rPhysicsWheel, !crashed, owner, warned, "rPhysicsWheel")) return false;
+bool applyCrashLines(MotoController& mc, const CrashViews& v, bool crashed, Behaviour& owner, MissingReference& missing) {
+    if (!setWheelCollider(mc.motoGeometry.fPhysicsWheel, !crashed, owner, missing, "fPhysicsWheel")) return false;
+    if (!setWheelCollider(mc.motoGeometry.rPhysicsWheel, !crashed, owner, missing, "rPhysicsWheel")) return false;
     if (v.inactiveColliders) v.inactiveColliders->setActive(crashed);
     if (!v.camfps) {
-        reportMissing(owner, warned, "camfps");
+        missing.report(owner, "camfps");
         return false;
     }
     v.camfps->setActive(!crashed);
     if (!v.camppp) {
-        reportMissing(owner, warned, "camppp");
+        missing.report(owner, "camppp");
         return false;
     }
     v.camppp->setActive(crashed);
@@ -43,9 +39,9 @@ bool applyCrashLines(MotoController& mc, const CrashViews& v, bool crashed, Beha
     return true;
 }
 
-bool applyCrashCentreOfMass(MotoController& mc, bool crashed, Behaviour& owner, bool& warned) {
+bool applyCrashCentreOfMass(MotoController& mc, bool crashed, Behaviour& owner, MissingReference& missing) {
     if (!mc.rb) {
-        reportMissing(owner, warned, "motoController.rb");
+        missing.report(owner, "motoController.rb");
         return false;
     }
     if (!crashed) {
@@ -54,7 +50,7 @@ bool applyCrashCentreOfMass(MotoController& mc, bool crashed, Behaviour& owner, 
     }
     auto* box = mc.node().getComponent<BoxCollider>();
     if (!box) {
-        reportMissing(owner, warned, "the vehicle root's box collider");
+        missing.report(owner, "the vehicle root's box collider");
         return false;
     }
     mc.rb->setCenterOfMass(box->center);

@@ -8,6 +8,7 @@ namespace dl {
 
 class Behaviour;
 class MotoController;
+class MissingReference;
 class Node;
 
 struct CrashViews {
@@ -17,11 +18,9 @@ struct CrashViews {
 };
 
 // Wheel colliders, stand-in colliders, cameras and controller. False when a required reference
-// is missing (logged once per owner); the lines before it are applied.
-bool applyCrashLines(MotoController& mc, const CrashViews& views, bool crashed, Behaviour& owner, bool& warned);
+// is missing (logged once per owner and field); the lines before it are applied.
+bool applyCrashLines(MotoController& mc, const CrashViews& views, bool crashed, Behaviour& owner, MissingReference& missing);
 // Centre of mass of the controller's body: the root box's centre while crashed, else the offset.
-bool applyCrashCentreOfMass(MotoController& mc, bool crashed, Behaviour& owner, bool& warned);
-// Logs "<owner>: <what> is not set" the first time only.
-void reportMissing(Behaviour& owner, bool& warned, const std::string& what);
+bool applyCrashCentreOfMass(MotoController& mc, bool crashed, Behaviour& owner, MissingReference& missing);
 
 }  // namespace dl

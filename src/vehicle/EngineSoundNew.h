@@ -3,7 +3,7 @@
 // throttle from the throttle button.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "vehicle/MissingReference.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 

@@ -24,7 +24,7 @@ void MotoController::awake() {
 
 bool MotoController::missing(const void* p, const char* field) {
     if (p) return false;
-    reportMissing(*this, warned_, field);
+    missing_.report(*this, field);
     return true;
 }
 
@@ -79,171 +79,207 @@ void dampSideways(const PhysicsWorld& physics, Node& wheel, RigidBody& body, con
 }  // namespace
 
 void MotoController::physicsStep() {
-    EngineSettings& es = engineSettings;
-    Transform& t = transform();
-    PhysicsWorld* physicsWorld = PhysicsWorld::of(world());
-    if (missing(physicsWorld, "the World's physics")) return;
-    PhysicsWorld& physics = *physicsWorld;
+    PhysicsWorld* physics = PhysicsWorld::of(world());
+    if (missing(physics, "the World's physics")) return;
     const float dt = world().time().fixedDeltaTime;
     if (missing(rb, "rb") || missing(fWheelRb, "fWheelRb") || missing(rWheelRb, "rWheelRb")) return;
 
-    // Read once for the whole step: nothing before the forces below moves or turns the body.
-    const float speed = glm::length(rb->velocity());
-    const Vec3 euler = t.eulerAngles();
+    StepInput in;
+    in.speed = glm::length(rb->velocity());
+    in.euler = transform().eulerAngles();
+    cutTorqueAtTopSpeed(in.speed);
+    if (!readSteeringMode() || !showGearLabel() || !readAxes(in)) return;
+    if (!steerFrontWheels(in)) return;
+    offsetCentreOfMassByPitch(in.euler.x);
+    if (!placeCentreOfMass(in)) return;
+    startShiftPauseOnGearChange();
+    updateGearBand(in.speed);
+    driveAndBrake(in);
+    pickUpSpeed = std::min(in.speed * 0.2f, 1.0f);
+    turnHandlebar(in);
+    leanWithSpeed(in);
+    if (!writeWheelFriction()) return;
+    dampSidewaysSliding(*physics);
+    castGroundRay(*physics);
+    holdRollAtLean();
+    const float pitch = transform().eulerAngles().x;
+    if (pitch > 280) wheelieInput = true;
+    trackFrontWheelAcceleration(dt);
+    yawInWheelie(pitch, in.steer);
+    stuntButtons(pitch, in.drive);
+}
 
-    // 1. Torque cut at the readout limit.
+void MotoController::cutTorqueAtTopSpeed(float speed) {
     nowspeed = speed * 4.0f;
-    es.torque = nowspeed >= topkmh ? 0.0f : torquereal;
+    engineSettings.torque = nowspeed >= topkmh ? 0.0f : torquereal;
+}
 
-    // 2. Steering mode.
-    if (missing(bolco, "bolco")) return;
+bool MotoController::readSteeringMode() {
+    if (missing(bolco, "bolco")) return false;
     ctrl = bolco->btc;
+    return true;
+}
 
-    // 3. Gear label, before anything moves.
-    if (missing(geartxt, "geartxt")) return;
+// Before anything moves, so it shows the gear of the previous step.
+bool MotoController::showGearLabel() {
+    if (missing(geartxt, "geartxt")) return false;
     char label[16];
     std::snprintf(label, sizeof label, "(%d)", currGear);
     geartxt->text.assign(label);
+    return true;
+}
 
-    if (!ctrl && missing(joi, "joi")) return;
-    const float S = ctrl ? customSteerAxis : joi->buttonPressed;
-    const float L = ctrl ? customLeanAxis : joi->buttonPressed;
-    const float D = rawCustomAccelerationAxis;
-    const float A = customAccelerationAxis;
+bool MotoController::readAxes(StepInput& in) {
+    if (!ctrl && missing(joi, "joi")) return false;
+    in.steer = ctrl ? customSteerAxis : joi->buttonPressed;
+    in.lean = ctrl ? customLeanAxis : joi->buttonPressed;
+    in.drive = rawCustomAccelerationAxis;
+    in.smoothDrive = customAccelerationAxis;
+    return true;
+}
 
-    // 4. Front wheel steering.
-    {
-        const Quat steered = quatFromEuler(euler.x, euler.y + S * steerAngle.evaluate(speed), 0);
-        motoGeometry.fPhysicsWheel->transform().setRotation(steered);
-        if (missing(fPhysicsWheelConfigJoint, "fPhysicsWheelConfigJoint")) return;
-        fPhysicsWheelConfigJoint->axis = Vec3(1, 0, 0);
-        if (motoGeometry.secondaryFPhysicsWheel) {
-            motoGeometry.secondaryFPhysicsWheel->transform().setRotation(steered);
-            if (missing(secondaryFPhysicsWheelConfigJoint, "secondaryFPhysicsWheelConfigJoint")) return;
-            secondaryFPhysicsWheelConfigJoint->axis = Vec3(1, 0, 0);
-        }
+bool MotoController::steerFrontWheels(const StepInput& in) {
+    const Quat steered = quatFromEuler(in.euler.x, in.euler.y + in.steer * steerAngle.evaluate(in.speed), 0);
+    motoGeometry.fPhysicsWheel->transform().setRotation(steered);
+    if (missing(fPhysicsWheelConfigJoint, "fPhysicsWheelConfigJoint")) return false;
+    fPhysicsWheelConfigJoint->axis = Vec3(1, 0, 0);
+    if (motoGeometry.secondaryFPhysicsWheel) {
+        motoGeometry.secondaryFPhysicsWheel->transform().setRotation(steered);
+        if (missing(secondaryFPhysicsWheelConfigJoint, "secondaryFPhysicsWheelConfigJoint")) return false;
+        secondaryFPhysicsWheelConfigJoint->axis = Vec3(1, 0, 0);
     }
+    return true;
+}
 
-    // 5. Centre-of-mass offset by pitch.
-    {
-        const float P = euler.x;
-        if (P < 5) centerOfMassOffset = Vec3(0, 0, 0);
-        else if (P < 320) centerOfMassOffset = Vec3(0, 0.5f, 0);
-        else centerOfMassOffset = Vec3(0, 0.2f, 0);
-    }
+void MotoController::offsetCentreOfMassByPitch(float pitch) {
+    if (pitch < 5) centerOfMassOffset = Vec3(0, 0, 0);
+    else if (pitch < 320) centerOfMassOffset = Vec3(0, 0.5f, 0);
+    else centerOfMassOffset = Vec3(0, 0.2f, 0);
+}
 
-    // 7. Centre of mass: forward under straight-line throttle, holding the front down.
+// Forward under straight-line throttle, holding the front down.
+bool MotoController::placeCentreOfMass(const StepInput& in) {
     if (stuntMode) {
         auto* box = getComponent<BoxCollider>();
-        if (missing(box, "the root's BoxCollider")) return;
+        if (missing(box, "the root's BoxCollider")) return false;
         rb->setCenterOfMass(box->center);
     } else {
-        const float F = (D > 0 && S == 0) ? 0.5f - (es.gearRatio - 1) * 0.5f : 0.0f;
+        const float F = (in.drive > 0 && in.steer == 0) ? 0.5f - (engineSettings.gearRatio - 1) * 0.5f : 0.0f;
         rb->setCenterOfMass(centerOfMassOffset + Vec3(0, 0, F));
     }
+    return true;
+}
 
-    // 8. A change of band starts a shift pause.
+void MotoController::startShiftPauseOnGearChange() {
     if (currGear != prevGear) startSequence(GearChange(0.15f));
     prevGear = currGear;
+}
 
-    // 9. Speed-band gear.
-    {
-        const int n = es.numOfGears;
-        const float c = (speed + static_cast<float>(n)) / static_cast<float>(n);
-        currGear = std::clamp(static_cast<int>(std::floor(c)), 0, n);
-        if (changeGear) es.currentGear = currGear;
-        es.gearRatio = std::clamp(c - static_cast<float>(currGear), 0.0f, 1.0f);
-    }
+void MotoController::updateGearBand(float speed) {
+    EngineSettings& es = engineSettings;
+    const int n = es.numOfGears;
+    const float c = (speed + static_cast<float>(n)) / static_cast<float>(n);
+    currGear = std::clamp(static_cast<int>(std::floor(c)), 0, n);
+    if (changeGear) es.currentGear = currGear;
+    es.gearRatio = std::clamp(c - static_cast<float>(currGear), 0.0f, 1.0f);
+}
 
-    // 10. Rear-wheel drive torque, none while shifting.
+// Rear-wheel torque (none while shifting), the body's drive force, the reverse push and the brake.
+void MotoController::driveAndBrake(const StepInput& in) {
+    EngineSettings& es = engineSettings;
+    Transform& t = transform();
+    const float D = in.drive;
+    const float A = in.smoothDrive;
     if (D > 0) {
         const float g = static_cast<float>(std::clamp(es.currentGear, 0, 1));
         rWheelRb->addTorque(t.right() * es.torque * A * g, ForceMode::Force);
     }
-    // 11. Body drive force.
     if (D > 0 && !isAirborne) rb->addForce(t.forward() * es.accelerationCurve.evaluate(es.gearRatio) * es.torque, ForceMode::Force);
-    // 12. Reverse push.
-    if (speed < es.reversingSpeed && D < 0 && !isAirborne)
+    if (in.speed < es.reversingSpeed && D < 0 && !isAirborne)
         rb->addForce(-t.forward() * es.accelerationCurve.evaluate(A) * 0.5f, ForceMode::Force);
-    // 13. Brake.
-    {
-        const Vec3 localVelocity = t.inverseTransformDirection(rb->velocity());
-        isReversing = localVelocity.z < 0;
-        if (D < 0 && localVelocity.z >= 0 && !isAirborne)
-            rb->addForce(-t.forward() * es.accelerationCurve.evaluate(A) * 2.0f, ForceMode::Force);
+    const Vec3 localVelocity = t.inverseTransformDirection(rb->velocity());
+    isReversing = localVelocity.z < 0;
+    if (D < 0 && localVelocity.z >= 0 && !isAirborne)
+        rb->addForce(-t.forward() * es.accelerationCurve.evaluate(A) * 2.0f, ForceMode::Force);
+}
+
+// A two-wheeler pitched beyond 5° turns it the other way.
+void MotoController::turnHandlebar(const StepInput& in) {
+    const float P = transform().eulerAngles().x;
+    const float a = steerAngle.evaluate(in.speed);
+    float yaw = in.steer * a;
+    float roll = -axisAngle * in.steer;
+    if (P >= 5 && P <= 355 && !motoGeometry.secondaryFPhysicsWheel) {
+        yaw = -yaw;
+        roll = -roll;
     }
+    if (motoGeometry.handles)
+        motoGeometry.handles->transform().setLocalRotation(quatFromEuler(0, yaw, roll) * initialHandlesRotation);
+}
 
-    // 14.
-    pickUpSpeed = std::min(speed * 0.2f, 1.0f);
+// Full from 10 m/s.
+void MotoController::leanWithSpeed(const StepInput& in) {
+    turnLeanAmount = std::min(in.speed * 0.1f, 1.0f) * -leanCurve.evaluate(in.lean);
+}
 
-    // 15. Handlebar; a two-wheeler pitched beyond 5° turns it the other way.
-    {
-        const float P = t.eulerAngles().x;
-        const float a = steerAngle.evaluate(speed);
-        float yaw = S * a;
-        float roll = -axisAngle * S;
-        if (P >= 5 && P <= 355 && !motoGeometry.secondaryFPhysicsWheel) {
-            yaw = -yaw;
-            roll = -roll;
-        }
-        if (motoGeometry.handles)
-            motoGeometry.handles->transform().setLocalRotation(quatFromEuler(0, yaw, roll) * initialHandlesRotation);
-    }
-
-    // 16. Lean, full from 10 m/s.
-    turnLeanAmount = std::min(speed * 0.1f, 1.0f) * -leanCurve.evaluate(L);
-
-    // 17. Friction into the shared materials.
+// Into the shared materials.
+bool MotoController::writeWheelFriction() {
     WheelFrictionSettings& wf = wheelFrictionSettings;
     if (missing(wf.fPhysicMaterial.get(), "wheelFrictionSettings.fPhysicMaterial") ||
         missing(wf.rPhysicMaterial.get(), "wheelFrictionSettings.rPhysicMaterial"))
-        return;
+        return false;
     wf.fPhysicMaterial->staticFriction = wf.fFriction.x;
     wf.fPhysicMaterial->dynamicFriction = wf.fFriction.y;
     wf.rPhysicMaterial->staticFriction = wf.rFriction.x;
     wf.rPhysicMaterial->dynamicFriction = wf.rFriction.y;
+    return true;
+}
 
-    // 18. Sideways damping per physics wheel.
+void MotoController::dampSidewaysSliding(const PhysicsWorld& physics) {
+    const WheelFrictionSettings& wf = wheelFrictionSettings;
     dampSideways(physics, *motoGeometry.fPhysicsWheel, *fWheelRb, wf.fFriction, hit);
     dampSideways(physics, *motoGeometry.rPhysicsWheel, *rWheelRb, wf.rFriction, hit);
     if (motoGeometry.secondaryFPhysicsWheel && secondaryFWheelRb)
         dampSideways(physics, *motoGeometry.secondaryFPhysicsWheel, *secondaryFWheelRb, wf.fFriction, hit);
+}
 
-    // 19. Ground ray.
-    if (physics.raycast(t.position() + Vec3(0, 1, 0), -vec3::up, hit)) {
+void MotoController::castGroundRay(const PhysicsWorld& physics) {
+    if (physics.raycast(transform().position() + Vec3(0, 1, 0), -vec3::up, hit)) {
         stuntMode = false;
         isAirborne = hit.distance > 1.5f;
     } else {
         hit = RaycastHit{};
     }
+}
 
-    // 20. Roll held at the lean angle.
-    {
-        const Vec3 e = t.eulerAngles();
-        t.setRotation(quatFromEuler(e.x, e.y, turnLeanAmount + GroundConformity(groundConformity)));
-    }
+void MotoController::holdRollAtLean() {
+    Transform& t = transform();
+    const Vec3 e = t.eulerAngles();
+    t.setRotation(quatFromEuler(e.x, e.y, turnLeanAmount + GroundConformity(groundConformity)));
+}
 
-    // 21.
-    const float P = t.eulerAngles().x;
-    if (P > 280) wheelieInput = true;
-
-    // 22. Front wheel acceleration.
+void MotoController::trackFrontWheelAcceleration(float dt) {
     deceleration = (fWheelRb->velocity() - lastVelocity) / dt;
     lastVelocity = fWheelRb->velocity();
     lastDeceleration = deceleration;
+}
 
-    // 23. In a wheelie the steering yaws the whole body, harder the steeper.
-    if (P > 275) {
-        const float k = P > 340 ? 20.0f : (P > 330 ? 30.0f : 40.0f);
-        rb->addTorque(t.up() * S * k, ForceMode::Acceleration);
+// In a wheelie the steering yaws the whole body, harder the steeper.
+void MotoController::yawInWheelie(float pitch, float steer) {
+    if (pitch > 275) {
+        const float k = pitch > 340 ? 20.0f : (pitch > 330 ? 30.0f : 40.0f);
+        rb->addTorque(transform().up() * steer * k, ForceMode::Acceleration);
     }
+}
 
-    // 24-26. Wheelie, lift and stunt-lift buttons.
-    if (uop && hit.distance < 4) rb->addTorque(t.right() * D * static_cast<float>(wheelieup), ForceMode::Impulse);
-    if (go) rb->addTorque(-t.right() * D, ForceMode::Impulse);
+// Wheelie, lift and stunt-lift, on the hit the ground ray left (distance 0 when it missed).
+void MotoController::stuntButtons(float pitch, float drive) {
+    Transform& t = transform();
+    if (uop && hit.distance < 4) rb->addTorque(t.right() * drive * static_cast<float>(wheelieup), ForceMode::Impulse);
+    if (go) rb->addTorque(-t.right() * drive, ForceMode::Impulse);
     if (st) {
-        if (P > 275 && hit.distance < 4) rb->addTorque(t.right() * D * -4.0f, ForceMode::Impulse);
-        if (P > 300 || P < 5) rb->addTorque(-t.right() * D, ForceMode::Impulse);
+        if (pitch > 275 && hit.distance < 4) rb->addTorque(t.right() * drive * -4.0f, ForceMode::Impulse);
+        if (pitch > 300 || pitch < 5) rb->addTorque(-t.right() * drive, ForceMode::Impulse);
     }
 }
 

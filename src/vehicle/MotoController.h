@@ -2,6 +2,7 @@
 // The vehicle controller on the root of every ridable rig: settings, the ride physics step, the
 // input smoothing and the speed-band gearbox. Other behaviours read and write its fields directly.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Curve.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/ConfigurableJoint.h"
@@ -146,7 +147,35 @@ public:
 private:
     // A required reference that is not set stops the operation meeting it; logged once.
     bool missing(const void* p, const char* field);
-    bool warned_ = false;
+    MissingReference missing_;
+
+    // What one ride step reads once and hands from step to step.
+    struct StepInput {
+        float speed = 0;      // read once: nothing before the forces moves or turns the body
+        Vec3 euler{0, 0, 0};  // the root's, read with the speed
+        float steer = 0, lean = 0, drive = 0, smoothDrive = 0;  // S, L, D, A
+    };
+    // The ride step's parts, in the order physicsStep runs them; those returning bool stop the
+    // step (false) where a required reference is missing.
+    void cutTorqueAtTopSpeed(float speed);
+    bool readSteeringMode();
+    bool showGearLabel();
+    bool readAxes(StepInput& in);
+    bool steerFrontWheels(const StepInput& in);
+    void offsetCentreOfMassByPitch(float pitch);
+    bool placeCentreOfMass(const StepInput& in);
+    void startShiftPauseOnGearChange();
+    void updateGearBand(float speed);
+    void driveAndBrake(const StepInput& in);
+    void turnHandlebar(const StepInput& in);
+    void leanWithSpeed(const StepInput& in);
+    bool writeWheelFriction();
+    void dampSidewaysSliding(const PhysicsWorld& physics);
+    void castGroundRay(const PhysicsWorld& physics);
+    void holdRollAtLean();
+    void trackFrontWheelAcceleration(float dt);
+    void yawInWheelie(float pitch, float steer);
+    void stuntButtons(float pitch, float drive);
 };
 
 }  // namespace dl

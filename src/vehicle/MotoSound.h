@@ -4,7 +4,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Curve.h"
 #include "platform/engine/Ref.h"
-#include "vehicle/MissingReference.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 

@@ -8,7 +8,6 @@
 #include "platform/physics/RigidBody.h"
 #include "vehicle/CrashState.h"
 #include "vehicle/MotoController.h"
-#include "vehicle/mstatusofline.h"
 
 namespace dl {
 
@@ -21,18 +20,13 @@ Quat nlerp(const Quat& a, Quat b, float t) {
 }  // namespace
 
 void MotoStatus::start() {
+    CrashStatus::start();
     audioSource = getComponent<AudioSource>();
-    motoController = getComponent<MotoController>();
-    rb = getComponent<RigidBody>();
     startSequence(BikeStand(onBike ? 1 : 0));
 }
 
-void MotoStatus::onContact(const Contact& contact) {
-    if (contact.relativeSpeed > impactThreshold && ragdollTemplate) dislodged = true;
-}
-
 void MotoStatus::frameTick() {
-    if (!groundCheck) return reportMissing(*this, warned_, "groundCheck");
+    if (!groundCheck) return missing_.report(*this, "groundCheck");
     if (auto* physics = PhysicsWorld::of(world())) {
         isGrounded = physics->checkSphere(groundCheck->transform().position(), groundRadius, whatIsGround);
         if (isGrounded) {
@@ -41,33 +35,33 @@ void MotoStatus::frameTick() {
             if (audioSource) audioSource->pitch = 0;
         }
     }
-    if (!motoController) return reportMissing(*this, warned_, "motoController (the root's MotoController)");
+    if (!motoController) return missing_.report(*this, "motoController (the root's MotoController)");
     MotoController& mc = *motoController;
-    if (crashOnLoopOrFall && OfflineCrashRule::loopedOrFallen(transform(), mc.transform())) dislodged = true;
+    if (crashOnLoopOrFall && loopedOrFallen(transform(), mc.transform())) dislodged = true;
 
     if (dislodged != prevDislodged) {
         const CrashViews views{inactiveColliders, camfps, camppp};
         if (dislodged) {
             ++crashes_;
             if (inactiveColliders) {
-                if (!applyCrashLines(mc, views, true, *this, warned_)) return;
+                if (!applyCrashLines(mc, views, true, *this, missing_)) return;
             } else {
                 startSequence(MotocontrollerToggle(false));
             }
-            if (!applyCrashCentreOfMass(mc, true, *this, warned_)) return;
+            if (!applyCrashCentreOfMass(mc, true, *this, missing_)) return;
             if (Node* tpl = ragdollTemplate.get()) {
                 tpl->transform().setLocalScale(Vec3(1.16f));
                 instantiatedRagdoll = world().instantiate(*tpl, tpl->transform().position(), tpl->transform().rotation());
             } else {
-                reportMissing(*this, warned_, "ragdollTemplate");
+                missing_.report(*this, "ragdollTemplate");
             }
         } else {
             if (inactiveColliders) {
-                if (!applyCrashLines(mc, views, false, *this, warned_)) return;
+                if (!applyCrashLines(mc, views, false, *this, missing_)) return;
             } else {
                 startSequence(MotocontrollerToggle(true));
             }
-            if (!applyCrashCentreOfMass(mc, false, *this, warned_)) return;
+            if (!applyCrashCentreOfMass(mc, false, *this, missing_)) return;
             if (Node* body = instantiatedRagdoll.get()) world().destroy(body);
             instantiatedRagdoll = nullptr;
         }

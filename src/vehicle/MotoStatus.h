@@ -2,28 +2,16 @@
 // The full crash status: a hard contact or the rider's ground probe throws the rider off as a
 // ragdoll; acts on transitions only. Also stands the vehicle up and parks it on its kickstand
 // when onBike changes.
-#include "platform/engine/Behaviour.h"
-#include "platform/engine/Ref.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "vehicle/CrashStatus.h"
 
 namespace dl {
 
-class MotoController;
-class Node;
-class RigidBody;
-
 class AudioSource;
 
-class MotoStatus : public Behaviour {
+class MotoStatus : public CrashStatus {
 public:
-    bool onBike = true;
-    bool dislodged = false;
     float impactThreshold = 10;
-    Ref<Node> ragdollTemplate;
-    Ref<Node> instantiatedRagdoll;
-    Node* inactiveColliders = nullptr;  // optional
-    Node* camfps = nullptr;
-    Node* camppp = nullptr;
 
     // The probe on the rider.
     Node* groundCheck = nullptr;
@@ -37,24 +25,21 @@ public:
     AudioSource* audioSource = nullptr;  // the root's engine clip, found on activation
 
     void start() override;
-    void onContact(const Contact& contact) override;
     void frameTick() override;
 
     Sequence MotocontrollerToggle(bool toggle);
     Sequence BikeStand(int instruction);
 
     bool grounded() const { return isGrounded; }
-    // The number of crash transitions seen so far (the runner's trace).
-    int crashCount() const { return crashes_; }
+
+protected:
+    // Only while there is a body to throw.
+    bool crashesOn(const Contact& contact) const override {
+        return contact.relativeSpeed > impactThreshold && ragdollTemplate;
+    }
 
 private:
     bool isGrounded = false;
-    bool prevOnBike = false;
-    bool prevDislodged = false;
-    MotoController* motoController = nullptr;
-    RigidBody* rb = nullptr;
-    bool warned_ = false;
-    int crashes_ = 0;
 };
 
 }  // namespace dl

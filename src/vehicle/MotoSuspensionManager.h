@@ -5,7 +5,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/ConfigurableJoint.h"
-#include "vehicle/MissingReference.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 

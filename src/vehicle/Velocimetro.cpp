@@ -14,7 +14,7 @@ namespace dl {
 void Velocimetro::frameTick() {
     const double now = world().time().unscaledTime;
     if (!(now > _timer)) return;
-    if (!Personaje) return reportMissing(*this, warned_, "Personaje");
+    if (!Personaje) return missing_.report(*this, "Personaje");
     speed = glm::length(Personaje->velocity()) * 4.0f;
     if (Speedvelociti) Speedvelociti->text = std::to_string(static_cast<long long>(std::trunc(speed)));
     _timer = now + _hudRefreshRate;

@@ -1,6 +1,7 @@
 #pragma once
 // The speedometer label: speed × 4, truncated, refreshed once a second of real time.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 
@@ -18,7 +19,7 @@ public:
     void frameTick() override;
 
 private:
-    bool warned_ = false;  // a missing reference is logged once
+    MissingReference missing_;
 };
 
 }  // namespace dl

@@ -2,7 +2,7 @@
 // Brake indicator: shows one object while the brake button is held and another while it is not.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "vehicle/MissingReference.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 

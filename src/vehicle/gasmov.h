@@ -1,6 +1,7 @@
 #pragma once
 // The rider's throttle hand: twisted while the throttle is held.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 
@@ -14,7 +15,7 @@ public:
     void nopungas();
 
 private:
-    bool warned_ = false;  // a missing reference is logged once
+    MissingReference missing_;
 };
 
 }  // namespace dl

@@ -8,7 +8,7 @@
 namespace dl {
 
 void giro::frameTick() {
-    if (!bolco || !iz || !de || !jo) return reportMissing(*this, warned_, !bolco ? "bolco" : !iz ? "iz" : !de ? "de" : "jo");
+    if (!bolco || !iz || !de || !jo) return missing_.report(*this, !bolco ? "bolco" : !iz ? "iz" : !de ? "de" : "jo");
     ctrl = bolco->btc;
     iz->setActive(ctrl);
     de->setActive(ctrl);

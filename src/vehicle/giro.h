@@ -1,6 +1,7 @@
 #pragma once
 // Shows only the steering set of the current mode: buttons or joystick.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 
@@ -18,7 +19,7 @@ public:
     void frameTick() override;
 
 private:
-    bool warned_ = false;  // a missing reference is logged once
+    MissingReference missing_;
 };
 
 }  // namespace dl

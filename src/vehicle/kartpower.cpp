@@ -20,7 +20,7 @@ constexpr MotorLevel kLevels[] = {{-1, 0.6f, 60}, {-1, 0.9f, 90}, {-2, 1.2f, 120
 void kartpower::awake() {
     const int level = profile::keys::kartmotor.get(world().profile());
     if (level < 0 || level > 2) return;
-    if (!mtc) return reportMissing(*this, warned_, "mtc");
+    if (!mtc) return missing_.report(*this, "mtc");
     mtc->wheelieup = kLevels[level].wheelieup;
     mtc->torquereal = kLevels[level].torquereal;
     mtc->topkmh = kLevels[level].topkmh;

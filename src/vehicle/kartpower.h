@@ -1,6 +1,7 @@
 #pragma once
 // The kart's motor level from the garage: torque, readout limit and wheelie factor.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 
@@ -13,7 +14,7 @@ public:
     void awake() override;
 
 private:
-    bool warned_ = false;  // a missing reference is logged once
+    MissingReference missing_;
 };
 
 }  // namespace dl

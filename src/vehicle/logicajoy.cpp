@@ -7,7 +7,7 @@
 namespace dl {
 
 void logicajoy::physicsStep() {
-    if (!joystickbase) return reportMissing(*this, warned_, "joystickbase");
+    if (!joystickbase) return missing_.report(*this, "joystickbase");
     const float h = joystickbase->horizontal();
     const float r = h != 0 ? 0.1f : 0.05f;
     valorg = valorg + (h - valorg) * r;

@@ -1,6 +1,7 @@
 #pragma once
 // The joystick filter: follows a held stick at 10 % a physics step, lets go at 5 %.
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 
@@ -16,7 +17,7 @@ public:
     void frameTick() override { buttonPressed = valorg; }
 
 private:
-    bool warned_ = false;  // a missing reference is logged once
+    MissingReference missing_;
 };
 
 }  // namespace dl

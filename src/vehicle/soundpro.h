@@ -2,7 +2,7 @@
 // Revs the chosen engine (four- or two-stroke, as stored under "numstroke") from a slider.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "vehicle/MissingReference.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 

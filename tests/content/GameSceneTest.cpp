@@ -7,6 +7,7 @@
 
 #include "content/GameSetup.h"
 #include "content/RideWatch.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -24,15 +25,22 @@ TEST(GameScene, CreatesTheStoredKindAtTheOrigin) {
         const char* stored;  // null: nothing stored
         const char* created; // null: no vehicle
     } cases[] = {{nullptr, "SMX"}, {"SMX", "SMX"}, {"QUAD", "QUAD"}, {"KART", "KART"},
-                 {"TRAIL", nullptr}, {"smx", nullptr}, {"", nullptr}};
+                 {"TRAIL", nullptr}, {"MXE-06", nullptr}, {"smx", nullptr}, {"", nullptr}};
     for (const Case& c : cases) {
         World world;
         setupGameWorld(world);
         if (c.stored) profile::keys::numbie.set(world.profile(), c.stored);
+        log::Capture log;
         world.loadSceneNow("Game");
         auto controllers = world.findObjectsOfType<MotoController>();
         if (!c.created) {
             EXPECT_TRUE(controllers.empty()) << c.stored;
+            for (int i = 0; i < 3; ++i) world.advanceFrame(0.02f);
+            // A kind of the catalogue that has no template says so, once; an unknown one is silent.
+            const bool known = std::string(c.stored) == "TRAIL" || std::string(c.stored) == "MXE-06";
+            EXPECT_EQ(log.lines(), known ? 1 : 0) << c.stored << ": " << log.text();
+            if (known)
+                EXPECT_TRUE(log.contains("vehicle kind \"" + std::string(c.stored) + "\" has no template: nothing to ride"));
             continue;
         }
         ASSERT_EQ(controllers.size(), 1u) << c.created;

@@ -30,7 +30,7 @@ std::filesystem::path scratchDir() {
 TEST(Tuning, ShippedFilesLoadForEveryKind) {
     for (const std::string& kind : vehicleKinds()) {
         std::string error;
-        auto t = loadVehicleTuningFor(kind, error);
+        auto t = loadVehicleTuningFor(*findVehicleKind(kind), error);
         ASSERT_TRUE(t) << error;
         EXPECT_EQ(t->kind, kind);
         EXPECT_GE(t->numOfGears, 1);
@@ -50,10 +50,11 @@ TEST(Tuning, BadFilesAreRefusedNamingFileFieldAndReason) {
         {"[0, 8.5], [0.5, 9.5]", "[0.5, 8.5], [0.5, 9.5]", "engine.accelerationCurve[2]: key times must rise"},
         {"\"front\": [1.5, 1.0]", "\"front\": \"grippy\"", "friction.front: must be a list of 2 numbers"},
         {"\"front\": [1.5, 1.0]", "\"front\": [0, 0]", "friction.front: static plus dynamic friction must be above 0"},
-        {"\"layout\": \"bike\"", "\"layout\": \"boat\"", "layout: must be"},
+        {"\"kind\": \"SMX\"", "\"kind\": \"QUAD\"", "kind: is \"QUAD\", expected \"SMX\""},
         {"\"stuntMode\": false", "\"stuntMode\": 0", "steering.stuntMode: must be true or false"},
         {"{", "[", "(file)"},
     };
+    const VehicleKind& smx = *findVehicleKind("SMX");
     const std::string good = readSmx();
     ASSERT_FALSE(good.empty());
     const auto file = scratchDir() / "vehicles" / "smx.json";
@@ -64,12 +65,12 @@ TEST(Tuning, BadFilesAreRefusedNamingFileFieldAndReason) {
         text.replace(at, std::string(c.from).size(), c.to);
         std::ofstream(file) << text;
         std::string error;
-        EXPECT_FALSE(loadVehicleTuning(file, error)) << c.message;
+        EXPECT_FALSE(loadVehicleTuning(file, smx, error)) << c.message;
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_FALSE(loadVehicleTuning(file.parent_path() / "none.json", error));
+    EXPECT_FALSE(loadVehicleTuning(file.parent_path() / "none.json", smx, error));
     EXPECT_NE(error.find("none.json: (file): cannot be opened"), std::string::npos) << error;
 }
 
@@ -83,7 +84,7 @@ TEST(Tuning, ContentFolderFromTheEnvironmentAndARefusedFileBuildsNoVehicle) {
     Node* v = world.instantiate(vehicleTemplate("SMX"), vec3::zero, identityQuat());
     ::unsetenv("DIRTLINE_CONTENT");
     EXPECT_EQ(v, nullptr);
-    EXPECT_TRUE(log.contains((dir / "vehicles" / "smx.json").string() + ": layout: missing")) << log.text();
+    EXPECT_TRUE(log.contains((dir / "vehicles" / "smx.json").string() + ": color: missing")) << log.text();
     EXPECT_TRUE(std::filesystem::is_directory(contentDir() / "vehicles"));
     std::filesystem::remove_all(dir);
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Widget.h"
-#include "rider/Followers.h"
+#include "rider/cabezavista.h"
+#include "rider/followhead.h"
+#include "rider/followrpoint.h"
+#include "rider/slidergiro.h"
+#include "rider/vista.h"
 #include "rider/cameramenumov.h"
 #include "rider/pppcam.h"
 
@@ -141,6 +146,31 @@ TEST(Followers, PlaceTheirObjectsFromTheTargets) {
     const Vec3 e = marker->transform().eulerAngles();
     EXPECT_NEAR(e.x, 0, 1e-3f);
     EXPECT_NEAR(e.y, 100, 1e-3f);
+}
+
+TEST(Followers, AMissingReferenceStopsTheTickAndIsLoggedOncePerField) {
+    struct Case {
+        const char* line;
+        void (*add)(World&, Node&);
+    } cases[] = {
+        {"cabezavista: bikepos is not set",
+         [](World&, Node& n) { n.addComponent<cabezavista>()->cameravista = &n.transform(); }},
+        {"followhead: targetObject is not set", [](World&, Node& n) { n.addComponent<followhead>(); }},
+        {"followrpoint: targetObj is not set", [](World&, Node& n) { n.addComponent<followrpoint>(); }},
+        {"vista: target is not set", [](World&, Node& n) { n.addComponent<vista>()->bikepos = &n.transform(); }},
+        {"slidergiro: joystickbase is not set", [](World&, Node& n) { n.addComponent<slidergiro>(); }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        Node* n = w.createRoot("follower");
+        n->transform().setPosition({1, 2, 3});
+        c.add(w, *n);
+        log::Capture log;
+        for (int i = 0; i < 4; ++i) w.advanceFrame(0.02f);
+        EXPECT_EQ(log.lines(), 1) << log.text();
+        EXPECT_TRUE(log.contains(c.line)) << log.text();
+        EXPECT_EQ(n->transform().position(), Vec3(1, 2, 3)) << c.line;
+    }
 }
 
 }  // namespace

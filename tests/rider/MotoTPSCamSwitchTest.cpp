@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/Log.h"
 #include "rider/MotoCamera.h"
 #include "rider/MotoTPSCamSwitch.h"
 #include "vehicle/CrashFixture.h"
@@ -53,6 +54,15 @@ TEST(MotoTPSCamSwitch, AnInactiveOutsideCharacterKeepsTheLastTarget) {
     cam->target = f.root;
     f.frames(2);
     EXPECT_EQ(cam->target.get(), f.root);
+}
+
+TEST(MotoTPSCamSwitch, WithoutAChaseCameraSaysSoOnce) {
+    World world;
+    world.createRoot("chase")->addComponent<MotoTPSCamSwitch>();
+    log::Capture log;
+    for (int i = 0; i < 4; ++i) world.advanceFrame(0.02f);
+    EXPECT_EQ(log.lines(), 1) << log.text();
+    EXPECT_TRUE(log.contains("MotoTPSCamSwitch: motoCamera (the scene's MotoCamera) is not set")) << log.text();
 }
 
 }  // namespace

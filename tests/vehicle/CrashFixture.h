@@ -79,13 +79,7 @@ struct CrashFixture {
         camppp->setActive(false);
         rider = attachRiderAndStatus(world, *r, *mc, RiderMount{{0, 0.35f, -0.2f}, {0.33f, 0.55f, 0.45f}}, form);
         root = world.addRoot(std::move(r));
-        setCameras(root->getComponent<MotoStatus>());
-        setCameras(root->getComponent<mstatusofline>());
-        setCameras(root->getComponent<motostatusonline>());
-    }
-    template <class S>
-    void setCameras(S* s) {
-        if (!s) return;
+        auto* s = root->getComponent<CrashStatus>();
         s->camfps = camfps;
         s->camppp = camppp;
     }

@@ -1,6 +1,7 @@
 // The ride step's rules, one physics step at a time, on the real SMX and QUAD rigs.
 #include <gtest/gtest.h>
 
+#include "platform/engine/Log.h"
 #include "vehicle/RideFixture.h"
 #include "vehicle/bolcont.h"
 
@@ -247,6 +248,32 @@ TEST(SetUp, TwoWheelerHasNoSecondFrontWheelAndNewControllerDefaults) {
     EXPECT_EQ(fresh.topkmh, 120);
     EXPECT_EQ(fresh.wheelieup, -8);
     EXPECT_EQ(fresh.EngineFlow, 1);
+}
+
+TEST(RideStep, AMissingReferenceStopsThatStepLogsOnceAndTheGameGoesOn) {
+    struct Case {
+        const char* field;
+        void (*clear)(MotoController&);
+        const char* then = nullptr;  // a second gap the first one leaves, logged in its own line
+    } cases[] = {
+        {"geartxt", [](MotoController& m) { m.geartxt = nullptr; }},
+        {"bolco", [](MotoController& m) { m.bolco = nullptr; }},
+        {"forward", [](MotoController& m) { m.forward = nullptr; }},
+        {"left", [](MotoController& m) { m.left = nullptr; }},
+        {"wheelFrictionSettings.rPhysicMaterial", [](MotoController& m) { m.wheelFrictionSettings.rPhysicMaterial = nullptr; }},
+        // a node without a body where the second front wheel should be
+        {"motoGeometry.secondaryFPhysicsWheel's RigidBody",
+         [](MotoController& m) { m.motoGeometry.secondaryFPhysicsWheel = m.motoGeometry.handles; }, "rWheelRb"},
+    };
+    for (const Case& c : cases) {
+        Ride r;
+        c.clear(*r.mc);
+        log::Capture log;
+        r.ride(0.5f);
+        EXPECT_TRUE(log.contains(std::string("MotoController: ") + c.field + " is not set")) << log.text();
+        if (c.then) EXPECT_TRUE(log.contains(std::string("MotoController: ") + c.then + " is not set")) << log.text();
+        EXPECT_EQ(log.lines(), c.then ? 2 : 1) << log.text();
+    }
 }
 
 }  // namespace

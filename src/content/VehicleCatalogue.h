@@ -1,0 +1,47 @@
+#pragma once
+// The vehicle kinds the game knows, one row per caption the vehicle-kind picker offers and the
+// profile stores under "numbie". Every part of the game that needs to know what a caption means
+// (which tuning file, which rig, which crash status, how to build it) asks this table.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "garage/oflinebikes.h"
+
+namespace dl {
+
+class Node;
+class World;
+
+enum class RigLayout { Bike, Quad, Kart };
+// Which crash status a vehicle carries (MotoStatus, mstatusofline, motostatusonline).
+enum class CrashForm { Full, Offline, Online };
+
+struct VehicleKind;
+using VehicleBuilder = std::unique_ptr<Node> (*)(World&, const VehicleKind&);
+
+struct VehicleKind {
+    std::string_view caption;
+    std::string_view tuningFile;  // under contentPath("vehicles"); empty when the kind has none
+    RigLayout layout = RigLayout::Bike;
+    CrashForm crash = CrashForm::Full;
+    VehicleBuilder build = nullptr;           // null: the kind has no template
+    Template oflinebikes::*offlineField = nullptr;  // where the offline ride keeps its template
+
+    bool buildable() const { return build != nullptr; }
+};
+
+// The captions other code compares with.
+namespace kinds {
+inline constexpr std::string_view smx = "SMX";
+inline constexpr std::string_view quad = "QUAD";
+inline constexpr std::string_view kart = "KART";
+}  // namespace kinds
+
+// All eighteen rows, in the picker's order.
+const std::vector<VehicleKind>& vehicleCatalogue();
+// The row of a caption, compared whole; null for a caption the game does not know.
+const VehicleKind* findVehicleKind(std::string_view caption);
+
+}  // namespace dl

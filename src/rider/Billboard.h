@@ -1,0 +1,18 @@
+#pragma once
+// Keeps a label facing the camera.
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+namespace dl {
+
+class Camera;
+
+class Billboard : public Behaviour {
+public:
+    void frameTick() override;
+
+private:
+    Ref<Camera> cam;  // found lazily; a destroyed camera is looked for again
+};
+
+}  // namespace dl
