@@ -39,8 +39,9 @@ TEST(GameScene, CreatesTheStoredKindAtTheOrigin) {
             // A kind of the catalogue that has no template says so, once; an unknown one is silent.
             const bool known = std::string(c.stored) == "TRAIL" || std::string(c.stored) == "MXE-06";
             EXPECT_EQ(log.lines(), known ? 1 : 0) << c.stored << ": " << log.text();
-            if (known)
+            if (known) {
                 EXPECT_TRUE(log.contains("vehicle kind \"" + std::string(c.stored) + "\" has no template: nothing to ride"));
+            }
             continue;
         }
         ASSERT_EQ(controllers.size(), 1u) << c.created;

@@ -271,7 +271,9 @@ TEST(RideStep, AMissingReferenceStopsThatStepLogsOnceAndTheGameGoesOn) {
         log::Capture log;
         r.ride(0.5f);
         EXPECT_TRUE(log.contains(std::string("MotoController: ") + c.field + " is not set")) << log.text();
-        if (c.then) EXPECT_TRUE(log.contains(std::string("MotoController: ") + c.then + " is not set")) << log.text();
+        if (c.then) {
+            EXPECT_TRUE(log.contains(std::string("MotoController: ") + c.then + " is not set")) << log.text();
+        }
         EXPECT_EQ(log.lines(), c.then ? 2 : 1) << log.text();
     }
 }
