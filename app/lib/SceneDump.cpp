@@ -27,6 +27,11 @@ std::string typeName(const Behaviour& b) {
 
 void boolean(std::string& o, bool b) { o += b ? "true" : "false"; }
 
+void text(std::string& o, const std::string& s) {
+    o += ",\"text\":";
+    json::str(o, s);
+}
+
 void component(std::string& o, Behaviour& b) {
     o += "{\"type\":";
     json::str(o, typeName(b));
@@ -49,17 +54,13 @@ void component(std::string& o, Behaviour& b) {
         }
         o += ']';
     } else if (auto* t = dynamic_cast<Text*>(&b)) {
-        o += ",\"text\":";
-        json::str(o, t->text);
+        text(o, t->text);
     } else if (auto* f = dynamic_cast<InputField*>(&b)) {
-        o += ",\"text\":";
-        json::str(o, f->text);
+        text(o, f->text);
     } else if (auto* l = dynamic_cast<TextLabel*>(&b)) {
-        o += ",\"text\":";
-        json::str(o, l->text);
-    } else if (auto* n = dynamic_cast<Button*>(&b)) {
-        o += ",\"text\":";
-        json::str(o, n->label);
+        text(o, l->text);
+    } else if (auto* button = dynamic_cast<Button*>(&b)) {
+        text(o, button->label);
     } else if (auto* d = dynamic_cast<Dropdown*>(&b)) {
         o += ",\"options\":[";
         for (std::size_t i = 0; i < d->options.size(); ++i) {
@@ -73,8 +74,7 @@ void component(std::string& o, Behaviour& b) {
     } else if (auto* g = dynamic_cast<Toggle*>(&b)) {
         o += ",\"value\":";
         boolean(o, g->isOn);
-        o += ",\"text\":";
-        json::str(o, g->label);
+        text(o, g->label);
     }
     o += '}';
 }

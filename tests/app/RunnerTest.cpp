@@ -284,6 +284,7 @@ TEST(SceneDump, ShowsEveryNodeWithWhatThePlayerSeesAndAlwaysParses) {
     auto* body = world.createRoot("Bike")->addComponent<MeshRenderer>();
     body->sharedMaterials = {std::make_shared<Material>("paint", Vec4(1, 0.5f, 0, 1)), nullptr};
     body->setEnabled(false);
+    world.createRoot("Play")->addComponent<Button>()->label = "PLAY";
 
     DataValue scene;
     std::string error;
@@ -292,7 +293,7 @@ TEST(SceneDump, ShowsEveryNodeWithWhatThePlayerSeesAndAlwaysParses) {
     std::vector<std::string> paths;
     for (const DataValue& n : nodes.items) paths.push_back(member(n, "path").string);
     EXPECT_EQ(paths, (std::vector<std::string>{"Hud", "Hud/Title", "Hud/dropdownbie", "Hud/slider", "Hud/bttick",
-                                               "Hud/Hidden", "Hud/Hidden/Inner", "Bike"}));
+                                               "Hud/Hidden", "Hud/Hidden/Inner", "Bike", "Play"}));
     const auto first = [&](std::size_t i) -> const DataValue& { return member(nodes.items[i], "components").items.at(0); };
     EXPECT_EQ(member(first(1), "type").string, "Text");
     EXPECT_EQ(member(first(1), "text").string, "<b>\"Best\"</b>\n\xef\xbf\xbd");
@@ -310,6 +311,7 @@ TEST(SceneDump, ShowsEveryNodeWithWhatThePlayerSeesAndAlwaysParses) {
     EXPECT_EQ(member(paint, "name").string, "paint");
     EXPECT_EQ(member(paint, "color").items.at(1).number, 0.5);
     EXPECT_EQ(member(bike, "materials").items.at(1).type, DataValue::Type::Null);
+    EXPECT_EQ(member(first(8), "text").string, "PLAY");
 }
 
 TEST(Runner, DumpSceneIsTheRideAsTheLastLineBeforeTheProfile) {
