@@ -39,10 +39,6 @@ std::string trim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-}  // namespace
-
-namespace {
-
 enum class FloatRead { Ok, NotANumber, OutOfRange };
 
 // A finite float; a number that overflows a float, or underflows it to 0, is out of range.
