@@ -13,6 +13,7 @@
 #include "Runner.h"
 #include "SceneDump.h"
 #include "Session.h"
+#include "content/GameSetup.h"
 #include "platform/engine/DataFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -330,6 +331,14 @@ TEST(Runner, DumpSceneIsTheRideAsTheLastLineBeforeTheProfile) {
     EXPECT_EQ(l[3].rfind("{\"profile\":", 0), 0u);
 }
 
+int ridesWithNothing(const log::Capture& capture) {
+    int n = 0;
+    for (auto at = capture.text().find("the ride has no"); at != std::string::npos;
+         at = capture.text().find("the ride has no", at + 1))
+        ++n;
+    return n;
+}
+
 TEST(Runner, ARideThatBuildsNothingSaysOnceWhichValueMatchedNothing) {
     struct Case {
         std::vector<const char*> args;
@@ -347,9 +356,20 @@ TEST(Runner, ARideThatBuildsNothingSaysOnceWhichValueMatchedNothing) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         std::string out, err;
         ASSERT_EQ(run(args, out, err), 0) << err;
-        EXPECT_EQ(capture.lines(), int(c.says.size())) << capture.text();
+        EXPECT_EQ(ridesWithNothing(capture), int(c.says.size())) << capture.text();
         for (const std::string& line : c.says) EXPECT_TRUE(capture.contains(line)) << capture.text();
     }
+
+    // Loaded again (a retry, a second Play), the ride does not say it again.
+    log::Capture capture;
+    World world;
+    setupGameWorld(world);
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseSetting("numbie=smx", o.settings.emplace_back(), error));
+    applyOptions(world, o);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(world.loadSceneNow("Game"));
+    EXPECT_EQ(ridesWithNothing(capture), 1) << capture.text();
 }
 
 TEST(Runner, TheLogGoesBesideTheProfileGiven) {
