@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CommandLine.h"
+#include "SceneDump.h"
 #include "Session.h"
 #include "content/GameSetup.h"
 #include "platform/audio/AudioMixer.h"
@@ -43,7 +43,7 @@ struct WindowArgs {
 
 const char* kWindowUsage =
     "  --screenshot FILE  render the frames, write the last one as a PNG to FILE and exit\n"
-    "  --frames N         run N frames and exit (default 1 with --screenshot)\n"
+    "  --frames N         run N frames and exit, 1 to 1000000 (default 1 with --screenshot)\n"
     "                     With either, every frame is 1/60 s of game time, so a run repeats\n"
     "                     exactly, and the profile is a fresh temporary one unless --profile\n"
     "                     is given; otherwise frames follow real time.\n"
@@ -59,8 +59,10 @@ std::string usage() {
         "usage: dirtline [options]\n\n"
         "  --scene NAME       scene to start in (default \"Menu\"; \"RenderShowcase\" shows the\n"
         "                     renderer by itself)\n"
-        "  --profile PATH     profile database to use (default: the player's own,\n"
-        "                     $XDG_DATA_HOME/dirtline/profile.db or ~/.local/share/dirtline/profile.db)\n";
+        "  --profile PATH     profile database to use, with the log dirtline.log beside it\n"
+        "                     (default: the player's own, $XDG_DATA_HOME/dirtline/profile.db or\n"
+        "                     ~/.local/share/dirtline/profile.db; with --screenshot or --frames\n"
+        "                     a fresh temporary one and no log file)\n";
     std::string line;
     std::getline(shared, line);  // its usage line
     bool skip = false;
@@ -69,8 +71,6 @@ std::string usage() {
         if (line.rfind("  --", 0) == 0) skip = line.rfind("  --scene", 0) == 0 || line.rfind("  --profile", 0) == 0;
         if (!skip) text += line + "\n";
     }
-    // The last shared option is --input; the game resolves its names once, at the start.
-    text += "                     in the scene the game starts in\n";
     return text + kWindowUsage + "  --help             this text\n";
 }
 
@@ -87,9 +87,7 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
             std::string v = argv[++i];
             long n = 0;
             if (!dl::app::parseLong(v, n) || n < min || n > max) {
-                error = a + ": '" + v + "' is not a whole number " +
-                        (max == std::numeric_limits<long>::max() ? "of at least " + std::to_string(min)
-                                                                 : "from " + std::to_string(min) + " to " + std::to_string(max));
+                error = a + ": '" + v + "' is not a whole number from " + std::to_string(min) + " to " + std::to_string(max);
                 return false;
             }
             out = n;
@@ -103,7 +101,7 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
             }
             w.screenshot = argv[++i];
         } else if (a == "--frames") {
-            if (!number(1, std::numeric_limits<long>::max(), w.frames)) return false;
+            if (!number(1, dl::app::kMaxFrames, w.frames)) return false;
         } else if (a == "--width" || a == "--height") {
             if (!number(64, kMaxWindowSide, n)) return false;
             (a == "--width" ? w.width : w.height) = int(n);
@@ -139,10 +137,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The player's own profile, unless a script runs us: a screenshot must not change it.
-    if (!win.profileGiven && !win.scripted()) {
-        options.profile = defaultProfilePath().string();
-        log::setFile(logPathBeside(options.profile).string());
-    }
+    if (!win.profileGiven && !win.scripted()) options.profile = defaultProfilePath().string();
     auto profile = app::openProfile(options);
 
     WindowOptions wo;
@@ -180,10 +175,6 @@ int main(int argc, char** argv) {
         app::applyOptions(world, options);
         world.loadSceneNow(start);
         app::InputScript script(options.inputs);
-        if (!script.resolve(world, error)) {
-            std::cerr << "dirtline: " << error << "\n";
-            return 2;
-        }
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -195,7 +186,11 @@ int main(int argc, char** argv) {
                 dt = std::chrono::duration<float>(now - last).count();
                 last = now;
             }
-            script.apply(world, world.time().time);
+            if (!script.apply(world, dt, error)) {
+                std::cerr << "dirtline: " << error << "\n";
+                exitCode = 2;
+                break;
+            }
             world.advanceFrame(dt);
             window.drawOverlays();
             if (win.scripted() && frame >= win.frames) {
@@ -210,6 +205,7 @@ int main(int argc, char** argv) {
                 if (Clock::now() < due) std::this_thread::sleep_until(due);
             }
         }
+        if (options.dumpScene && exitCode != 2) std::cout << app::sceneLine(world) << std::endl;
         profile->flush();
         world.setProfile(nullptr);
     }

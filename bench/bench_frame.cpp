@@ -45,11 +45,13 @@ struct RideRig {
     bool restart() {
         dl::profile::keys::mapacode.set(world->profile(), 5);
         if (!world->loadSceneNow("Game")) return false;
-        dl::app::ScriptedInput press;
+        // Throttle held, seen from the chase camera as the recorded figures were.
+        dl::app::ScriptedInput press, view;
         press.button = "forward";
-        script = std::make_unique<dl::app::InputScript>(std::vector{press});
+        view.button = "view";
+        script = std::make_unique<dl::app::InputScript>(std::vector{press, view});
         std::string error;
-        if (!script->resolve(*world, error)) return false;
+        if (!script->apply(*world, kDt, error)) return false;
         framesSinceStart = 0;
         // Warm up: shaders compiled, meshes and textures uploaded, the vehicle rolling.
         for (int i = 0; i < 30; ++i) frame();
@@ -58,7 +60,8 @@ struct RideRig {
     }
 
     void frame() {
-        script->apply(*world, world->time().time);
+        std::string error;
+        script->apply(*world, kDt, error);
         world->advanceFrame(kDt);
         ++framesSinceStart;
     }

@@ -1,8 +1,13 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+
+#include "platform/engine/Time.h"
+#include "profile/ProfileKeys.h"
 
 namespace dl::app {
 
@@ -34,21 +39,58 @@ std::string trim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
+enum class FloatRead { Ok, NotANumber, OutOfRange };
+
+// A finite float; a number that overflows a float, or underflows it to 0, is out of range.
+FloatRead readFloat(const std::string& s, float& out) {
+    double d = 0;
+    if (!parseDouble(s, d)) return FloatRead::NotANumber;
+    const float f = static_cast<float>(d);
+    if (!std::isfinite(f) || (d != 0 && f == 0)) return FloatRead::OutOfRange;
+    out = f;
+    return FloatRead::Ok;
+}
+
+bool readInt(const std::string& s, int& out) {
+    long i = 0;
+    if (!parseLong(s, i) || i < INT32_MIN || i > INT32_MAX) return false;
+    out = static_cast<int>(i);
+    return true;
+}
+
 }  // namespace
 
 bool parseSetting(const std::string& text, ProfileSetting& out, std::string& error) {
     const auto eq = text.find('=');
-    if (eq == std::string::npos || eq == 0) {
-        error = "malformed --set '" + text + "': expected KEY=VALUE";
+    const auto bad = [&](const std::string& why) {
+        error = "malformed --set '" + text + "': " + why;
         return false;
-    }
+    };
+    if (eq == std::string::npos || eq == 0) return bad("expected KEY=VALUE");
     out.key = text.substr(0, eq);
     const std::string v = text.substr(eq + 1);
-    long i = 0;
-    double d = 0;
-    if (parseLong(v, i) && i >= INT32_MIN && i <= INT32_MAX) out.value = static_cast<int>(i);
-    else if (v.find('.') != std::string::npos && parseDouble(v, d)) out.value = static_cast<float>(d);
-    else out.value = v;
+    int i = 0;
+    float f = 0;
+    // A key the game uses takes its own type; any other is guessed from the text, and a number
+    // with a '.' counts as a float even when out of range, so that it is refused, not kept as text.
+    profile::KeyType type = profile::KeyType::String;
+    if (const profile::KeyInfo* k = profile::find(out.key)) type = k->type;
+    else if (readInt(v, i)) type = profile::KeyType::Int;
+    else if (v.find('.') != std::string::npos && readFloat(v, f) != FloatRead::NotANumber) type = profile::KeyType::Float;
+    switch (type) {
+    case profile::KeyType::Int:
+        if (!readInt(v, i)) return bad(out.key + " holds a whole number from -2147483648 to 2147483647");
+        out.value = i;
+        break;
+    case profile::KeyType::Float:
+        switch (readFloat(v, f)) {
+        case FloatRead::Ok: out.value = f; break;
+        case FloatRead::NotANumber: return bad(out.key + " holds a finite number");
+        case FloatRead::OutOfRange: return bad("'" + v + "' is beyond the range of a float");
+        }
+        break;
+    case profile::KeyType::String: out.value = v; break;
+    }
     return true;
 }
 
@@ -84,8 +126,14 @@ bool parseInput(const std::string& text, ScriptedInput& out, std::string& error)
     return bad("the action is 'press NAME', 'release NAME' or 'joystick X'");
 }
 
+long frameCount(const Options& options) {
+    if (options.frames) return *options.frames;
+    return std::max(1L, static_cast<long>(std::llround(*options.seconds / options.dt)));
+}
+
 bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options& out, std::string& error) {
     const bool runner = sets & kRunnerOptions;
+    std::string secondsText;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const auto value = [&](std::string& v) {
@@ -113,19 +161,30 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
             ScriptedInput in;
             if (!value(v) || !parseInput(v, in, error)) return false;
             out.inputs.push_back(std::move(in));
+        } else if (arg == "--seed") {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!parseLong(v, n) || n < 0 || n > long(UINT32_MAX)) {
+                error = "--seed needs a whole number from 0 to 4294967295, got '" + v + "'";
+                return false;
+            }
+            out.seed = static_cast<unsigned>(n);
+        } else if (arg == "--dump-scene") {
+            out.dumpScene = true;
         } else if (runner && arg == "--dt") {
             double d = 0;
             if (!value(v)) return false;
-            if (!parseDouble(v, d) || d <= 0 || d > 1) {
-                error = "--dt needs seconds between 0 and 1, got '" + v + "'";
+            // Beyond the engine's longest frame a frame would silently count as shorter.
+            if (!parseDouble(v, d) || d < kMinFrameSeconds || static_cast<float>(d) > Time{}.maximumDeltaTime) {
+                error = "--dt needs seconds from 0.000001 to 0.3333 (the engine's longest frame), got '" + v + "'";
                 return false;
             }
             out.dt = static_cast<float>(d);
         } else if (runner && arg == "--frames") {
             long n = 0;
             if (!value(v)) return false;
-            if (!parseLong(v, n) || n < 1) {
-                error = "--frames needs a whole number of frames, 1 or more, got '" + v + "'";
+            if (!parseLong(v, n) || n < 1 || n > kMaxFrames) {
+                error = "--frames needs a whole number of frames from 1 to " + std::to_string(kMaxFrames) + ", got '" + v + "'";
                 return false;
             }
             out.frames = n;
@@ -137,6 +196,7 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
                 return false;
             }
             out.seconds = s;
+            secondsText = v;
         } else if (runner && arg == "--every") {
             long k = 0;
             if (!value(v)) return false;
@@ -157,29 +217,44 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
             error = "give exactly one of --frames N or --seconds S";
             return false;
         }
+        // Checked before rounding: llround of a huge count is undefined.
+        if (out.seconds && *out.seconds / out.dt > kMaxFrames + 0.5) {
+            error = "--seconds '" + secondsText + "' is more than " + std::to_string(kMaxFrames) + " frames of --dt";
+            return false;
+        }
     }
     return true;
 }
 
 std::string usage(const std::string& tool, unsigned sets) {
-    std::string u = "usage: " + tool + " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--flat-ground]";
-    if (sets & kRunnerOptions) u += " [--dt SECONDS] (--frames N | --seconds S)";
-    u += " [--input T:ACTION]...";
-    if (sets & kRunnerOptions) u += " [--every K] [--dump-profile]";
+    const bool runner = sets & kRunnerOptions;
+    std::string u = "usage: " + tool + " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--flat-ground] [--seed N]";
+    if (runner) u += "\n       [--dt SECONDS] (--frames N | --seconds S)";
+    u += " [--input T:ACTION]... [--dump-scene]";
+    if (runner) u += " [--every K] [--dump-profile]";
     u += "\n\n"
          "  --scene NAME       scene to load (default \"Game\")\n"
-         "  --profile PATH     profile database to use (default: a fresh temporary profile)\n"
-         "  --set KEY=VALUE    write a profile key before the scene loads: an integer if VALUE\n"
-         "                     parses as one, a float if it has a '.', else a string\n"
-         "  --flat-ground      add a large flat ground at height 0 to the loaded scene\n"
-         "  --input T:ACTION   at scaled time T seconds: 'press NAME', 'release NAME' or\n"
-         "                     'joystick X' (a press of a button that acts on a click, such as\n"
-         "                     Play or pause, taps it); NAME is forward, backward, left, right,\n"
-         "                     up, go, st, uop or any UI button's node name\n";
-    if (sets & kRunnerOptions)
-        u += "  --dt SECONDS       frame length (default 1/60)\n"
-             "  --frames N         run N frames\n"
-             "  --seconds S        run S seconds of frames\n"
+         "  --profile PATH     profile database to use, with the log dirtline.log beside it\n"
+         "                     (default: a fresh temporary profile and no log file)\n"
+         "  --set KEY=VALUE    write a profile key before the scene loads: a key the game uses\n"
+         "                     takes its own type (\"rv=1\" stores the float 1.0); any other is an\n"
+         "                     integer if VALUE parses as one, a float if it has a '.', else a\n"
+         "                     string. A float must be finite and within a float's range\n"
+         "  --flat-ground      add a large flat ground at height 0 to every scene loaded\n"
+         "  --seed N           seed every random draw of the run, 0 to 4294967295 (default " +
+         std::to_string(Random::kDefaultSeed) +
+         ")\n"
+         "  --input T:ACTION   in the frame that starts nearest scaled time T seconds: 'press\n"
+         "                     NAME', 'release NAME' or 'joystick X' (-1 to 1). NAME is forward,\n"
+         "                     backward, left, right, up, go, st, uop, view or any UI button's\n"
+         "                     node name, looked up in the scene of that moment; a press of a\n"
+         "                     button that acts on a click, such as Play or pause, taps it\n"
+         "  --dump-scene       at the last frame print the scene tree as one JSON line\n"
+         "                     {\"scene\":{...}}\n";
+    if (runner)
+        u += "  --dt SECONDS       frame length, 0.000001 to 0.3333 (default 1/60)\n"
+             "  --frames N         run N frames, 1 to " + std::to_string(kMaxFrames) + "\n"
+             "  --seconds S        run round(S / dt) frames, at least 1 and at most " + std::to_string(kMaxFrames) + "\n"
              "  --every K          print a JSON line every K frames and at the last (default 1)\n"
              "  --dump-profile     print the profile as a last line {\"profile\":{...}}\n";
     return u;

@@ -1,6 +1,7 @@
 #pragma once
 // The command line shared by the game and the headless runner:
 //   --scene NAME  --profile PATH  --set KEY=VALUE ...  --flat-ground  --input T:ACTION ...
+//   --seed N  --dump-scene
 // plus the runner's own --dt --frames --seconds --every --dump-profile. Each tool says which
 // options it takes; anything else is refused with one line saying which.
 #include <optional>
@@ -9,12 +10,15 @@
 #include <vector>
 
 #include "platform/engine/ProfileStore.h"
+#include "platform/engine/World.h"
 
 namespace dl::app {
 
 struct ProfileSetting {
     std::string key;
-    ProfileValue value;  // an int if it parses as one, a float if it has a '.', else a string
+    // The registered type of the key; for a key the game does not use, an int if it parses as
+    // one, a float if it has a '.', else a string.
+    ProfileValue value;
 };
 
 struct ScriptedInput {
@@ -26,12 +30,19 @@ struct ScriptedInput {
     std::string text;    // as given, for messages
 };
 
+// Longer runs than this are refused: about four and a half hours at 60 frames a second.
+inline constexpr long kMaxFrames = 1000000;
+// The shortest frame --dt takes; the longest is the engine's own maximum frame (Time).
+inline constexpr double kMinFrameSeconds = 1e-6;
+
 struct Options {
     std::string scene = "Game";
     std::string profile;  // empty: a fresh temporary profile
     std::vector<ProfileSetting> settings;
     bool flatGround = false;
     std::vector<ScriptedInput> inputs;
+    unsigned seed = Random::kDefaultSeed;  // the World's own, so runs without --seed repeat too
+    bool dumpScene = false;
     // Runner only.
     float dt = 1.0f / 60.0f;
     std::optional<long> frames;
@@ -42,7 +53,7 @@ struct Options {
 };
 
 enum OptionSet : unsigned {
-    kCommonOptions = 1,   // --scene --profile --set --flat-ground --input --help
+    kCommonOptions = 1,   // --scene --profile --set --flat-ground --input --seed --dump-scene --help
     kRunnerOptions = 2,   // --dt --frames --seconds --every --dump-profile
 };
 
@@ -53,6 +64,8 @@ std::string usage(const std::string& tool, unsigned optionSets);
 
 // A whole decimal number and nothing else; false when out of range for a long.
 bool parseLong(const std::string& s, long& out);
+// The frame count of a run of --frames N or --seconds S of frames of dt: at least 1.
+long frameCount(const Options& options);
 
 // "KEY=VALUE" and "T:ACTION" parsers, exposed for tests.
 bool parseSetting(const std::string& text, ProfileSetting& out, std::string& error);

@@ -1,11 +1,12 @@
 #include "Runner.h"
 
-#include <cmath>
 #include <ostream>
 
+#include "SceneDump.h"
 #include "Session.h"
 #include "Trace.h"
 #include "content/GameSetup.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
 
@@ -16,32 +17,33 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     World world;
     world.setProfile(profile.get());
     setupGameWorld(world);
+    const auto finish = [&](int status) {
+        out.flush();
+        profile->flush();
+        world.setProfile(nullptr);
+        if (!options.profile.empty()) log::setFile("");  // the log went with this run's profile
+        return status;
+    };
     if (!world.hasScene(options.scene)) {
         err << "dirtline-run: unknown scene '" << options.scene << "'\n";
-        world.setProfile(nullptr);
-        return 2;
+        return finish(2);
     }
     applyOptions(world, options);
     world.loadSceneNow(options.scene);
     InputScript script(options.inputs);
     std::string error;
-    if (!script.resolve(world, error)) {
-        err << "dirtline-run: " << error << "\n";
-        world.setProfile(nullptr);
-        return 2;
-    }
-    const long frames = options.frames ? *options.frames
-                                       : std::max(1L, static_cast<long>(std::llround(*options.seconds / options.dt)));
+    const long frames = frameCount(options);
     for (long f = 1; f <= frames; ++f) {
-        script.apply(world, world.time().time);
+        if (!script.apply(world, options.dt, error)) {
+            err << "dirtline-run: " << error << "\n";
+            return finish(2);
+        }
         world.advanceFrame(options.dt);
         if (f % options.every == 0 || f == frames) out << traceLine(world, f) << '\n';
     }
+    if (options.dumpScene) out << sceneLine(world) << '\n';
     if (options.dumpProfile) out << profileLine(world) << '\n';
-    out.flush();
-    profile->flush();
-    world.setProfile(nullptr);
-    return 0;
+    return finish(0);
 }
 
 int runnerMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {

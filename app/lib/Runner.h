@@ -6,7 +6,8 @@
 
 namespace dl::app {
 
-// Exit status: 0 when the run completes, 2 for an unknown scene or button (one line on err).
+// Exit status: 0 when the run completes, 2 for an unknown scene, or a button or joystick an
+// input does not find in the scene it acts in (one line on err).
 int runHeadless(const Options& options, std::ostream& out, std::ostream& err);
 // The whole tool: parse, --help, run.
 int runnerMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -1,12 +1,17 @@
 #include "Session.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 
 #include "content/Maps.h"
+#include "flow/seloflinemap.h"
+#include "garage/oflinebikes.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SqliteProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Widget.h"
+#include "profile/ProfileKeys.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/logicajoy.h"
@@ -27,8 +32,30 @@ bool actsOnClickOnly(Node& node) {
 
 std::unique_ptr<ProfileStore> openProfile(const Options& options) {
     if (options.profile.empty()) return std::make_unique<MemoryProfileStore>();
+    // Before opening, so what the store says about a bad file is in the log too.
+    log::setFile(logPathBeside(options.profile).string());
     return std::make_unique<SqliteProfileStore>(options.profile);
 }
+
+namespace {
+// A ride whose stored choice builds nothing goes on empty; say which value it was, once a run.
+struct UnmatchedChoices {
+    bool vehicleSaid = false, mapSaid = false;
+    void check(World& world) {
+        if (!vehicleSaid && world.findObjectOfType<oflinebikes>() && !world.findObjectOfType<MotoController>()) {
+            vehicleSaid = true;
+            log::warning("the ride has no vehicle: none was built for \"numbie\" = \"" +
+                         profile::keys::numbie.get(world.profile()) + "\"");
+        }
+        const int map = profile::keys::mapacode.get(world.profile());
+        // 0 is no map chosen.
+        if (!mapSaid && map != 0 && world.findObjectOfType<seloflinemap>() && !mapTemplate(map)) {
+            mapSaid = true;
+            log::warning("the ride has no map: none was built for \"mapacode\" = " + std::to_string(map));
+        }
+    }
+};
+}  // namespace
 
 void applyOptions(World& world, const Options& options) {
     ProfileStore& p = world.profile();
@@ -37,21 +64,25 @@ void applyOptions(World& world, const Options& options) {
         else if (auto* f = std::get_if<float>(&s.value)) p.setFloat(s.key, *f);
         else p.setString(s.key, std::get<std::string>(s.value));
     }
+    world.random().seed(options.seed);
     if (options.flatGround) world.addSceneHook([](World& w) { w.addRoot(buildFlatGround(w)); });
+    world.addSceneHook([said = std::make_shared<UnmatchedChoices>()](World& w) { said->check(w); });
 }
 
 InputScript::InputScript(std::vector<ScriptedInput> inputs) : inputs_(std::move(inputs)) {
     std::stable_sort(inputs_.begin(), inputs_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    for (const auto& in : inputs_)
+        if (!in.button.empty() && std::find(names_.begin(), names_.end(), in.button) == names_.end()) names_.push_back(in.button);
+    pressed_.assign(names_.size(), false);
 }
 
-InputScript::Resolved InputScript::find(World& world, const std::string& name) const {
-    // Pointer ids per name, so several buttons can be held at once as with fingers.
-    std::vector<std::string> names;
-    for (const auto& in : inputs_)
-        if (!in.button.empty() && std::find(names.begin(), names.end(), in.button) == names.end()) names.push_back(in.button);
-    const int id = 200 + static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
-
-    if (auto* mc = world.findObjectOfType<MotoController>()) {
+InputScript::Resolved InputScript::find(World& world, const ScriptedInput& in) const {
+    auto* mc = world.findObjectOfType<MotoController>();
+    if (in.kind == ScriptedInput::Kind::Joystick)
+        return {mc && mc->joi && mc->joi->joystickbase ? &mc->joi->joystickbase->node() : nullptr, 0};
+    const std::string& name = in.button;
+    const int id = 200 + static_cast<int>(finger(name));
+    if (mc) {
         const std::pair<const char*, MobileButtonHandler*> fields[] = {
             {"forward", mc->forward}, {"backward", mc->backward}, {"left", mc->left}, {"right", mc->right}, {"up", mc->up}};
         for (const auto& [field, handler] : fields)
@@ -65,45 +96,31 @@ InputScript::Resolved InputScript::find(World& world, const std::string& name) c
     return {};
 }
 
-bool InputScript::resolve(World& world, std::string& error) {
-    targets_.clear();
-    for (const auto& in : inputs_) {
-        Resolved r;
-        if (in.kind == ScriptedInput::Kind::Joystick) {
-            auto* mc = world.findObjectOfType<MotoController>();
-            if (!mc || !mc->joi || !mc->joi->joystickbase) {
-                error = "--input '" + in.text + "': the scene has no vehicle joystick";
-                return false;
-            }
-            r.node = &mc->joi->joystickbase->node();
-        } else {
-            r = find(world, in.button);
-            if (!r.node) {
-                error = "--input '" + in.text + "': unknown button '" + in.button + "'";
-                return false;
-            }
-        }
-        targets_.push_back(r);
-    }
-    return true;
-}
-
-void InputScript::apply(World& world, double now) {
-    (void)world;
-    while (next_ < inputs_.size() && inputs_[next_].time <= now + 1e-9) {
+bool InputScript::apply(World& world, float dt, std::string& error) {
+    const Time& time = world.time();
+    const double halfFrame = 0.5 * std::min(dt, time.maximumDeltaTime) * time.timeScale;
+    // T = now always acts, even while the clock stands still.
+    const double due = time.time + std::max(halfFrame, 1e-9);
+    while (next_ < inputs_.size() && inputs_[next_].time < due) {
         const ScriptedInput& in = inputs_[next_];
-        // Found again when it fires: a reloaded ride (retry) has new buttons, the old are gone.
-        Resolved r = in.kind == ScriptedInput::Kind::Joystick ? targets_[next_] : find(world, in.button);
         ++next_;
-        if (in.kind == ScriptedInput::Kind::Joystick) {
-            auto* mc = world.findObjectOfType<MotoController>();
-            r.node = mc && mc->joi && mc->joi->joystickbase ? &mc->joi->joystickbase->node() : nullptr;
+        // Found when it fires: a loaded scene or a reloaded ride (retry) has new buttons.
+        const Resolved r = find(world, in);
+        if (!r.node && in.kind == ScriptedInput::Kind::Release && pressed_[finger(in.button)]) continue;
+        if (!r.node) {
+            char at[32];
+            std::snprintf(at, sizeof at, "%.4f", time.time);
+            error = "--input '" + in.text + "' at " + at + " s: " +
+                    (in.kind == ScriptedInput::Kind::Joystick ? std::string("no vehicle joystick")
+                                                              : "unknown button '" + in.button + "'") +
+                    " in scene '" + world.sceneName() + "'";
+            return false;
         }
-        if (!r.node || r.node->destroyed()) continue;
         PointerEvent e;
         e.pointerId = r.pointerId;
         switch (in.kind) {
         case ScriptedInput::Kind::Press:
+            pressed_[finger(in.button)] = true;
             ui::pointerDown(*r.node, e);
             if (actsOnClickOnly(*r.node)) ui::pointerUp(*r.node, e);
             break;
@@ -113,6 +130,7 @@ void InputScript::apply(World& world, double now) {
             break;
         }
     }
+    return true;
 }
 
 }  // namespace dl::app

@@ -1,6 +1,7 @@
 #pragma once
 // Turning parsed options into a running World: the profile, the --set keys, the flat ground, and
 // the scripted inputs pressed through the same path as a touch.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,18 +16,22 @@ class ProfileStore;
 
 namespace dl::app {
 
-// The profile at --profile, or a fresh in-memory one.
+// The profile at --profile, with the log file beside it, or a fresh in-memory one (no log file).
 std::unique_ptr<ProfileStore> openProfile(const Options& options);
-// Writes the --set keys and arranges the --flat-ground hook; call before loading the scene.
+// Writes the --set keys, seeds the World's random source and arranges the scene hooks (the
+// --flat-ground, and one log line when a ride's stored vehicle kind or map number builds
+// nothing); call before loading the scene.
 void applyOptions(World& world, const Options& options);
 
 class InputScript {
 public:
     explicit InputScript(std::vector<ScriptedInput> inputs);
-    // Finds every named button in the loaded scene; false with `error` naming the first unknown one.
-    bool resolve(World& world, std::string& error);
-    // Applies the inputs due at scaled time `now` (those with T <= now), in the order given.
-    void apply(World& world, double now);
+    // Before a frame of `dt` seconds: applies, in the order given, the inputs whose time lies
+    // before the middle of that frame, so each acts in the frame that starts nearest its time.
+    // Names are looked up in the scene of that moment; false with `error` naming the input, its
+    // time and the scene when one is not there. Releasing a button pressed earlier that has gone
+    // with its scene (Play, once the ride loads) just lifts the finger.
+    bool apply(World& world, float dt, std::string& error);
     bool finished() const { return next_ >= inputs_.size(); }
 
 private:
@@ -34,9 +39,13 @@ private:
         Node* node = nullptr;
         int pointerId = 0;
     };
-    Resolved find(World& world, const std::string& name) const;
+    Resolved find(World& world, const ScriptedInput& input) const;
+    std::size_t finger(const std::string& name) const {
+        return static_cast<std::size_t>(std::find(names_.begin(), names_.end(), name) - names_.begin());
+    }
     std::vector<ScriptedInput> inputs_;  // sorted by time, stable
-    std::vector<Resolved> targets_;
+    std::vector<std::string> names_;     // one finger each, so buttons can be held together
+    std::vector<bool> pressed_;          // per name: pressed at some point of the run
     std::size_t next_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "Trace.h"
 
-#include <cmath>
-#include <cstdio>
+#include "Json.h"
 
 #include "content/RideWatch.h"
 #include "platform/engine/ProfileStore.h"
@@ -14,43 +13,9 @@
 
 namespace dl::app {
 
-namespace {
-
-void num(std::string& out, double v) {
-    if (std::abs(v) < 5e-5) v = 0;  // no "-0.0000"
-    char b[40];
-    std::snprintf(b, sizeof b, "%.4f", v);
-    out += b;
-}
-
-void str(std::string& out, const std::string& s) {
-    out += '"';
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char b[8];
-            std::snprintf(b, sizeof b, "\\u%04x", c);
-            out += b;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void vec(std::string& out, const Vec3& v) {
-    out += '[';
-    num(out, v.x);
-    out += ',';
-    num(out, v.y);
-    out += ',';
-    num(out, v.z);
-    out += ']';
-}
-
-}  // namespace
+using json::num;
+using json::str;
+using json::vec;
 
 std::string traceLine(World& world, long frame) {
     std::string o = "{\"frame\":" + std::to_string(frame) + ",\"t\":";
@@ -58,8 +23,9 @@ std::string traceLine(World& world, long frame) {
     o += ",\"kind\":";
     str(o, profile::keys::numbie.get(world.profile()));
     auto* mc = world.findObjectOfType<MotoController>();
+    const std::string seed = ",\"seed\":" + std::to_string(world.random().seed()) + "}";
     if (!mc) {
-        o += ",\"vehicle\":null}";
+        o += ",\"vehicle\":null" + seed;
         return o;
     }
     Transform& t = mc->transform();
@@ -97,7 +63,7 @@ std::string traceLine(World& world, long frame) {
     o += ",\"camera\":";
     if (ride.hasCamera) vec(o, ride.camera);
     else o += "null";
-    o += '}';
+    o += seed;
     return o;
 }
 
@@ -110,11 +76,8 @@ std::string profileLine(World& world) {
         str(o, key);
         o += ':';
         if (auto* i = std::get_if<int>(&value)) o += std::to_string(*i);
-        else if (auto* f = std::get_if<float>(&value)) {
-            char b[40];
-            std::snprintf(b, sizeof b, "%.9g", *f);
-            o += b;
-        } else str(o, std::get<std::string>(value));
+        else if (auto* f = std::get_if<float>(&value)) json::floatValue(o, *f);
+        else str(o, std::get<std::string>(value));
     }
     o += "}}";
     return o;

@@ -9,10 +9,10 @@ class World;
 namespace dl::app {
 
 // frame, t, kind, and for the first vehicle in the scene: pos, euler, speed, gear, currentGear,
-// gearRatio, speedometer, steer, lean, drive, rawDrive, airborne. Fixed decimals, so equal runs
-// print equal bytes.
+// gearRatio, speedometer, steer, lean, drive, rawDrive, airborne, the crash and view fields;
+// last the seed of the World's random source. Fixed decimals, so equal runs print equal bytes.
 std::string traceLine(World& world, long frame);
-// {"profile":{KEY:VALUE,...}} in key order.
+// {"profile":{KEY:VALUE,...}} in key order; a float always with a '.'.
 std::string profileLine(World& world);
 
 }  // namespace dl::app

@@ -115,8 +115,6 @@ RideViews addRideViews(World& world, Node& root) {
     v.view = switchNode->addComponent<pppcam>();
     v.view->camppp = parts.firstPersonView ? parts.firstPersonView->getComponent<Camera>() : nullptr;
     v.view->tpers = v.thirdPerson;
-    // A ride opens behind the bike, so the player sees vehicle and rider; C switches to the helmet view.
-    v.view->startView = 1;
     if (!v.view->camppp) log::error("ride views: " + root.path() + " has no rider with a first-person camera");
 
     v.hud = world.createRoot("RideHud");

@@ -6,7 +6,6 @@
 namespace dl {
 
 void pppcam::start() {
-    numca = startView;
     if (protocolo) startSequence(Startup());
     frameTick();  // the first frame already shows the chosen view
 }

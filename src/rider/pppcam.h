@@ -11,9 +11,7 @@ class pppcam : public Behaviour {
 public:
     Camera* camppp = nullptr;  // first person
     Node* tpers = nullptr;     // the chase camera object
-    bool protocolo = false;
-    // The view a ride opens on, laid out with the scene: 0 first person, 1 the chase camera.
-    int startView = 0;
+    bool protocolo = false;  // pass through the chase view for a tenth of a second at the start
 
     void start() override;
     void frameTick() override;

@@ -1,11 +1,24 @@
 // The shared command line and the headless runner's contract.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "CommandLine.h"
+#include "Json.h"
 #include "Runner.h"
+#include "SceneDump.h"
+#include "Session.h"
+#include "content/GameSetup.h"
+#include "platform/engine/DataFile.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Widget.h"
 
 namespace dl::app {
 namespace {
@@ -19,18 +32,36 @@ int run(std::vector<const char*> args, std::string& out, std::string& err) {
     return rc;
 }
 
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+// The first traced frame whose raw drive is not 0; 0 when none.
+long firstDrivenFrame(const std::string& out) {
+    for (const std::string& l : lines(out))
+        if (l.find("\"rawDrive\":0.0000") == std::string::npos && l.find("\"rawDrive\":") != std::string::npos)
+            return std::stol(l.substr(l.find(':') + 1));
+    return 0;
+}
+
 TEST(CommandLine, SetValuesTakeTheirType) {
+    // A key the game uses keeps its registered type; any other is guessed from the text.
     struct Case {
         const char* text;
         ProfileValue value;
     } cases[] = {{"numbie=QUAD", std::string("QUAD")}, {"mapacode=5", 5},        {"rv=0.5", 0.5f},
+                 {"rv=1", 1.0f},                        {"musicVolume=0", 0.0f},  {"numbie=5", std::string("5")},
                  {"numctrl=-1", -1},                    {"username=1e3", std::string("1e3")},
-                 {"onlinemap=0.1", 0.1f},               {"numbie=PIT BIKE", std::string("PIT BIKE")},
-                 {"username=", std::string()}};
+                 {"onlinemap=0.1", std::string("0.1")}, {"numbie=PIT BIKE", std::string("PIT BIKE")},
+                 {"username=", std::string()},          {"x=2", 2},               {"x=1.5", 1.5f},
+                 {"x=1e3", std::string("1e3")},         {"x=99999999999", std::string("99999999999")}};
     for (const Case& c : cases) {
         ProfileSetting s;
         std::string error;
-        ASSERT_TRUE(parseSetting(c.text, s, error)) << c.text;
+        ASSERT_TRUE(parseSetting(c.text, s, error)) << c.text << ": " << error;
         EXPECT_EQ(s.value, c.value) << c.text;
     }
 }
@@ -53,8 +84,26 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLineSayingWhich) {
         {{"--frames", "0"}, "--frames needs"},
         {{"--frames"}, "--frames needs a value"},
         {{"--frames", "5", "--dt", "-1"}, "--dt needs"},
-        {{"--frames", "5", "--input", "0:press throttle"}, "unknown button 'throttle'"},
+        {{"--frames", "5", "--input", "0:press throttle"}, "unknown button 'throttle' in scene 'Game'"},
+        {{"--frames", "5", "--scene", "Menu", "--input", "0:joystick 0.5"}, "no vehicle joystick in scene 'Menu'"},
+        {{"--frames", "5", "--input", "0:release nothing"}, "unknown button 'nothing' in scene 'Game'"},
         {{"--frames", "5", "--scene", "Nowhere"}, "unknown scene 'Nowhere'"},
+        // Nonsense that used to run quietly.
+        {{"--seconds", "1e19"}, "--seconds '1e19' is more than 1000000 frames"},
+        {{"--seconds", "20000", "--dt", "0.01"}, "--seconds '20000' is more than 1000000 frames"},
+        {{"--frames", "1000001"}, "--frames needs a whole number of frames from 1 to 1000000"},
+        {{"--frames", "5", "--dt", "1e-50"}, "--dt needs seconds from 0.000001 to 0.3333"},
+        {{"--frames", "5", "--dt", "1"}, "--dt needs seconds from 0.000001 to 0.3333"},
+        {{"--frames", "5", "--dt", "0.34"}, "--dt needs seconds from 0.000001 to 0.3333"},
+        {{"--frames", "5", "--set", "x=1.e40"}, "'1.e40' is beyond the range of a float"},
+        {{"--frames", "5", "--set", "x=1.e-50"}, "'1.e-50' is beyond the range of a float"},
+        {{"--frames", "5", "--set", "rv=1e39"}, "'1e39' is beyond the range of a float"},
+        {{"--frames", "5", "--set", "rv=inf"}, "rv holds a finite number"},
+        {{"--frames", "5", "--set", "rv=red"}, "rv holds a finite number"},
+        {{"--frames", "5", "--set", "mapacode=5.5"}, "mapacode holds a whole number"},
+        {{"--frames", "5", "--set", "mapacode=3000000000"}, "mapacode holds a whole number"},
+        {{"--frames", "5", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
+        {{"--frames", "5", "--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
     };
     for (const Case& c : cases) {
         std::string out, err;
@@ -81,7 +130,7 @@ TEST(Runner, PrintsEveryKFramesAndTheLastSameBytesEachRun) {
     EXPECT_EQ(lines[2].rfind("{\"frame\":90,", 0), 0u) << lines[2];
     for (const char* field : {"\"euler\":[", "\"speed\":", "\"gear\":\"(1)\"", "\"currentGear\":", "\"gearRatio\":",
                               "\"speedometer\":\"", "\"steer\":", "\"lean\":", "\"drive\":", "\"rawDrive\":2.0000",
-                              "\"airborne\":false"})
+                              "\"airborne\":false", "\"seed\":12345}"})
         EXPECT_NE(lines[0].find(field), std::string::npos) << field << " in " << lines[0];
     EXPECT_EQ(lines[3], "{\"profile\":{\"numbie\":\"QUAD\"}}");
 }
@@ -103,15 +152,237 @@ TEST(Runner, ScriptedPressOfAClickButtonTapsIt) {
 TEST(Runner, HelpNamesEveryOption) {
     std::string out, err;
     EXPECT_EQ(run({"--help"}, out, err), 0);
-    for (const char* o : {"--scene", "--profile", "--set", "--flat-ground", "--dt", "--frames", "--seconds", "--input",
-                          "--every", "--dump-profile"})
+    for (const char* o : {"--scene", "--profile", "--set", "--flat-ground", "--seed", "--dump-scene", "--dt", "--frames",
+                          "--seconds", "--input", "--every", "--dump-profile"})
         EXPECT_NE(out.find(o), std::string::npos) << o;
     const std::string game = usage("dirtline", kCommonOptions);
     EXPECT_EQ(game.find("--frames"), std::string::npos);
+    for (const char* o : {"--seed", "--dump-scene"}) EXPECT_NE(game.find(o), std::string::npos) << o;
     Options o;
     std::string error;
     const char* argv[] = {"dirtline", "--frames", "3"};
     EXPECT_FALSE(parseCommandLine(3, argv, kCommonOptions, o, error));  // the game takes no runner options
+}
+
+TEST(Runner, AnInputActsInTheFrameThatStartsNearestItsTime) {
+    // Frame N starts at (N - 1) dt; float sums of dt fall just short of the exact times.
+    struct Case {
+        const char* dt;
+        const char* input;
+        long frame;
+    } cases[] = {{"0.02", "0.2:press forward", 11},   {"0.02", "0.205:press forward", 11},
+                 {"0.02", "0.215:press forward", 12}, {"0.02", "0:press forward", 1},
+                 {"0.0166666667", "0.5:press forward", 31}, {"0.1", "1:press forward", 11}};
+    for (const Case& c : cases) {
+        std::string out, err;
+        ASSERT_EQ(run({"--flat-ground", "--dt", c.dt, "--frames", "40", "--input", c.input}, out, err), 0) << err;
+        EXPECT_EQ(firstDrivenFrame(out), c.frame) << "--dt " << c.dt << " --input " << c.input;
+    }
+}
+
+TEST(Runner, InputNamesAreLookedUpInTheSceneTheyActIn) {
+    // Play at 0 loads the ride at the end of that frame; the throttle exists only there.
+    std::string out, err;
+    ASSERT_EQ(run({"--scene", "Menu", "--frames", "40", "--input", "0:press Play", "--input", "0.3:press forward"}, out,
+                  err),
+              0)
+        << err;
+    EXPECT_EQ(firstDrivenFrame(out), 19);
+    EXPECT_TRUE(err.empty()) << err;
+
+    ASSERT_EQ(run({"--scene", "Menu", "--frames", "40", "--input", "0:press Play", "--input", "0.3:press throttle"}, out,
+                  err),
+              2);
+    EXPECT_EQ(err, "dirtline-run: --input '0.3:press throttle' at 0.3000 s: unknown button 'throttle' in scene 'Game'\n");
+}
+
+TEST(Runner, SeedsTheWorldsRandomSourceAndTracesTheSeed) {
+    struct Case {
+        std::vector<const char*> args;
+        unsigned seed;
+    } cases[] = {{{}, Random::kDefaultSeed}, {{"--seed", "7"}, 7}, {{"--seed", "4294967295"}, 4294967295u}};
+    for (const Case& c : cases) {
+        std::vector<const char*> args{"--frames", "1", "--set", "numbie=NONE"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string out, err;
+        ASSERT_EQ(run(args, out, err), 0) << err;
+        EXPECT_NE(out.find(",\"seed\":" + std::to_string(c.seed) + "}"), std::string::npos) << out;
+
+        Options o;
+        std::string error;
+        std::vector<const char*> argv{"dirtline"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ASSERT_TRUE(parseCommandLine(int(argv.size()), argv.data(), kCommonOptions, o, error)) << error;
+        World world;
+        world.random().seed(c.seed + 1);
+        applyOptions(world, o);
+        Random same(c.seed);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(world.random().value(), same.value()) << c.seed;
+    }
+}
+
+TEST(Json, FloatsReadAsFloatsAndNothingPrintsInvalidJson) {
+    struct Case {
+        float value;
+        const char* text;
+    } floats[] = {{1.0f, "1.0"},     {0.5f, "0.5"},   {-3.0f, "-3.0"},        {0.0f, "0.0"},
+                  {1e10f, "1.0e+10"}, {0.1f, "0.100000001"}, {INFINITY, "null"}, {NAN, "null"}};
+    for (const Case& c : floats) {
+        std::string o;
+        json::floatValue(o, c.value);
+        EXPECT_EQ(o, c.text) << c.value;
+    }
+    struct Text {
+        std::string in, out;
+    } texts[] = {{"a\"b\\c", "\"a\\\"b\\\\c\""}, {"tab\tx", "\"tab\\u0009x\""},
+                 {"caf\xc3\xa9", "\"caf\xc3\xa9\""}, {"bad\xff\xc3", "\"bad\\ufffd\\ufffd\""},
+                 {"\xe2\x82", "\"\\ufffd\\ufffd\""}};
+    for (const Text& t : texts) {
+        std::string o;
+        json::str(o, t.in);
+        EXPECT_EQ(o, t.out);
+    }
+    std::string o;
+    json::num(o, NAN);
+    EXPECT_EQ(o, "null");
+}
+
+TEST(Runner, DumpProfilePrintsRegisteredFloatsAsFloats) {
+    std::string out, err;
+    ASSERT_EQ(run({"--frames", "1", "--set", "rv=1", "--set", "musicVolume=0", "--set", "mapacode=5", "--dump-profile"},
+                  out, err),
+              0)
+        << err;
+    const std::string last = lines(out).back();
+    EXPECT_NE(last.find("\"rv\":1.0}"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"musicVolume\":0.0,"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"mapacode\":5,"), std::string::npos) << last;
+}
+
+// A member of a parsed object, failing the test when absent.
+const DataValue& member(const DataValue& v, const char* key) {
+    static const DataValue none;
+    const DataValue* m = v.find(key);
+    EXPECT_TRUE(m) << key;
+    return m ? *m : none;
+}
+
+TEST(SceneDump, ShowsEveryNodeWithWhatThePlayerSeesAndAlwaysParses) {
+    World world;
+    Node* hud = world.createRoot("Hud");
+    auto* title = hud->createChild("Title")->addComponent<Text>();
+    title->text = "<b>\"Best\"</b>\n\xff";
+    auto* pick = hud->createChild("dropdownbie")->addComponent<Dropdown>();
+    pick->options = {"SMX", "QUAD"};
+    pick->setValueWithoutNotify(1);
+    hud->createChild("slider")->addComponent<Slider>()->setValueWithoutNotify(0.25f);
+    auto* tick = hud->createChild("bttick")->addComponent<Toggle>();
+    tick->isOn = true;
+    tick->label = "FPS";
+    Node* hidden = hud->createChild("Hidden");
+    hidden->createChild("Inner");
+    hidden->setActive(false);
+    auto* body = world.createRoot("Bike")->addComponent<MeshRenderer>();
+    body->sharedMaterials = {std::make_shared<Material>("paint", Vec4(1, 0.5f, 0, 1)), nullptr};
+    body->setEnabled(false);
+    world.createRoot("Play")->addComponent<Button>()->label = "PLAY";
+
+    DataValue scene;
+    std::string error;
+    ASSERT_TRUE(parseData(sceneLine(world), scene, error)) << error << "\n" << sceneLine(world);
+    const DataValue& nodes = member(member(scene, "scene"), "nodes");
+    std::vector<std::string> paths;
+    for (const DataValue& n : nodes.items) paths.push_back(member(n, "path").string);
+    EXPECT_EQ(paths, (std::vector<std::string>{"Hud", "Hud/Title", "Hud/dropdownbie", "Hud/slider", "Hud/bttick",
+                                               "Hud/Hidden", "Hud/Hidden/Inner", "Bike", "Play"}));
+    const auto first = [&](std::size_t i) -> const DataValue& { return member(nodes.items[i], "components").items.at(0); };
+    EXPECT_EQ(member(first(1), "type").string, "Text");
+    EXPECT_EQ(member(first(1), "text").string, "<b>\"Best\"</b>\n\xef\xbf\xbd");
+    EXPECT_EQ(member(first(2), "options").items.at(1).string, "QUAD");
+    EXPECT_EQ(member(first(2), "value").number, 1);
+    EXPECT_EQ(member(first(3), "value").number, 0.25);
+    EXPECT_TRUE(member(first(4), "value").boolean);
+    EXPECT_EQ(member(first(4), "text").string, "FPS");
+    EXPECT_FALSE(member(nodes.items[6], "active").boolean);
+    EXPECT_TRUE(member(nodes.items[0], "active").boolean);
+    const DataValue& bike = first(7);
+    EXPECT_EQ(member(bike, "type").string, "MeshRenderer");
+    EXPECT_FALSE(member(bike, "enabled").boolean);
+    const DataValue& paint = member(bike, "materials").items.at(0);
+    EXPECT_EQ(member(paint, "name").string, "paint");
+    EXPECT_EQ(member(paint, "color").items.at(1).number, 0.5);
+    EXPECT_EQ(member(bike, "materials").items.at(1).type, DataValue::Type::Null);
+    EXPECT_EQ(member(first(8), "text").string, "PLAY");
+}
+
+TEST(Runner, DumpSceneIsTheRideAsTheLastLineBeforeTheProfile) {
+    std::string out, err;
+    ASSERT_EQ(run({"--set", "mapacode=5", "--frames", "2", "--dump-scene", "--dump-profile"}, out, err), 0) << err;
+    const auto l = lines(out);
+    ASSERT_EQ(l.size(), 4u);
+    for (const std::string& line : l) {
+        DataValue v;
+        std::string error;
+        EXPECT_TRUE(parseData(line, v, error)) << error;
+    }
+    EXPECT_EQ(l[2].rfind("{\"scene\":{\"name\":\"Game\",\"nodes\":[", 0), 0u);
+    EXPECT_NE(l[2].find("{\"path\":\"ViewSwitch\",\"active\":true,\"components\":[{\"type\":\"pppcam\""),
+              std::string::npos);
+    EXPECT_EQ(l[3].rfind("{\"profile\":", 0), 0u);
+}
+
+int ridesWithNothing(const log::Capture& capture) {
+    int n = 0;
+    for (auto at = capture.text().find("the ride has no"); at != std::string::npos;
+         at = capture.text().find("the ride has no", at + 1))
+        ++n;
+    return n;
+}
+
+TEST(Runner, ARideThatBuildsNothingSaysOnceWhichValueMatchedNothing) {
+    struct Case {
+        std::vector<const char*> args;
+        std::vector<std::string> says;
+    } cases[] = {
+        {{"--set", "numbie=TRAIL", "--set", "mapacode=7"},
+         {"none was built for \"numbie\" = \"TRAIL\"", "none was built for \"mapacode\" = 7"}},
+        {{"--set", "numbie=smx", "--set", "mapacode=5"}, {"none was built for \"numbie\" = \"smx\""}},
+        {{"--set", "mapacode=5"}, {}},
+        {{"--flat-ground"}, {}},  // no map chosen
+    };
+    for (const Case& c : cases) {
+        log::Capture capture;
+        std::vector<const char*> args{"--frames", "3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string out, err;
+        ASSERT_EQ(run(args, out, err), 0) << err;
+        EXPECT_EQ(ridesWithNothing(capture), int(c.says.size())) << capture.text();
+        for (const std::string& line : c.says) EXPECT_TRUE(capture.contains(line)) << capture.text();
+    }
+
+    // Loaded again (a retry, a second Play), the ride does not say it again.
+    log::Capture capture;
+    World world;
+    setupGameWorld(world);
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseSetting("numbie=smx", o.settings.emplace_back(), error));
+    applyOptions(world, o);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(world.loadSceneNow("Game"));
+    EXPECT_EQ(ridesWithNothing(capture), 1) << capture.text();
+}
+
+TEST(Runner, TheLogGoesBesideTheProfileGiven) {
+    std::string dir = (std::filesystem::temp_directory_path() / "dirtline-runner-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string profile = dir + "/p.db";
+    std::string out, err;
+    ASSERT_EQ(run({"--profile", profile.c_str(), "--frames", "2", "--set", "numbie=NONE"}, out, err), 0) << err;
+    std::ifstream logFile(dir + "/dirtline.log");
+    std::stringstream text;
+    text << logFile.rdbuf();
+    EXPECT_NE(text.str().find("\"numbie\" = \"NONE\""), std::string::npos) << text.str();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

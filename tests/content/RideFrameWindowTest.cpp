@@ -8,6 +8,7 @@
 #include "platform/render/FrameCheck.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/MotoController.h"
 
@@ -26,6 +27,11 @@ TEST(RideFrameWindow, TheVehicleIsDrawnNearTheMiddleOfTheFrame) {
     ASSERT_TRUE(world.loadSceneNow("Game"));
     auto* mc = world.findObjectOfType<MotoController>();
     ASSERT_NE(mc, nullptr) << "the ride has no vehicle";
+    // The ride opens in first person; the view button brings the chase camera, bike and rider in view.
+    Node* view = world.find("view");
+    ASSERT_NE(view, nullptr) << "the ride has no view button";
+    ui::pointerDown(*view);
+    ui::pointerUp(*view);
 
     // A second of riding at rest: the vehicle has settled on the ground and the cameras follow.
     FrameCheck check = checkSubjectInFrame(world, window, mc->node(), 60);

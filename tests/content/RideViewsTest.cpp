@@ -71,7 +71,7 @@ TEST(RideViews, EveryKindCrashesOntoThePanelAndItsRetryPutsTheRiderBack) {
         Node* now = r.vehicle();
         EXPECT_FALSE(rideTraceFields(r.world).dislodged) << kind;
         EXPECT_FALSE(r.find("CrashPanel")->activeSelf());
-        EXPECT_EQ(drawingCamera(r.world)->node().name(), "ThirdPersonView");
+        EXPECT_EQ(drawingCamera(r.world)->node().name(), "FirstPersonView");
         // The full status never clears a crash: its retry reloads the ride.
         EXPECT_EQ(now != first, full) << kind;
         EXPECT_EQ(RideWatch::of(r.world)->crashes(), 1);
@@ -104,16 +104,16 @@ TEST(RideViews, TheThrownBodyFliesOnWithTheBikeHoldsTogetherAndTheCameraFollowsI
     EXPECT_LT(glm::length(drawingCamera(r.world)->transform().position() - h), 8);
 }
 
-TEST(RideViews, RideOpensOnTheChaseCameraAndTheViewButtonSwitches) {
+TEST(RideViews, RideOpensInFirstPersonAndTheViewButtonSwitches) {
     Ride r("SMX");
-    EXPECT_EQ(drawingCamera(r.world)->node().name(), "ThirdPersonView");
+    EXPECT_EQ(drawingCamera(r.world)->node().name(), "FirstPersonView");
     EXPECT_EQ(r.world.findObjectOfType<MotoCamera>()->target.get(), r.vehicle());
     r.press("view");
     r.frames(1);
-    EXPECT_EQ(drawingCamera(r.world)->node().name(), "FirstPersonView");
+    EXPECT_EQ(drawingCamera(r.world)->node().name(), "ThirdPersonView");
     r.press("view");
     r.frames(1);
-    EXPECT_EQ(drawingCamera(r.world)->node().name(), "ThirdPersonView");
+    EXPECT_EQ(drawingCamera(r.world)->node().name(), "FirstPersonView");
 }
 
 TEST(RideViews, TrickButtonsBAndCAreLockedUntilAlltricks) {

@@ -45,16 +45,6 @@ TEST(pppcam, ChangecamTwiceReturnsAndTheFirstFrameShowsFirstPerson) {
     EXPECT_TRUE(v.firstPerson());
 }
 
-TEST(pppcam, ARideLaidOutOnTheChaseViewOpensOnItAndChangecamLeavesIt) {
-    Views v(false);
-    v.view->startView = 1;
-    v.world.advanceFrame(1.0f / 60);
-    EXPECT_TRUE(v.thirdPerson());
-    v.view->Changecam();
-    v.world.advanceFrame(1.0f / 60);
-    EXPECT_TRUE(v.firstPerson());
-}
-
 TEST(pppcam, StartUpPassesThroughThirdPersonForATenth) {
     Views v(true);
     v.world.advanceFrame(1.0f / 60);

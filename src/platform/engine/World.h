@@ -34,13 +34,19 @@ public:
 
 class Random {
 public:
-    explicit Random(unsigned seed = 12345) : engine_(seed) {}
-    void seed(unsigned s) { engine_.seed(s); }
+    static constexpr unsigned kDefaultSeed = 12345;
+    explicit Random(unsigned seed = kDefaultSeed) : engine_(seed), seed_(seed) {}
+    void seed(unsigned s) {
+        engine_.seed(s);
+        seed_ = s;
+    }
+    unsigned seed() const { return seed_; }  // the last one given
     float value();                        // 0..1 inclusive
     float range(float min, float max);    // min..max inclusive
     int range(int min, int maxExclusive); // min..max-1
 private:
     std::mt19937 engine_;
+    unsigned seed_;
 };
 
 class World {

@@ -1,0 +1,110 @@
+#include "SceneDump.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "Json.h"
+#include "platform/engine/World.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Widget.h"
+
+namespace dl::app {
+
+namespace {
+
+// The class name without the engine's namespace: "MeshRenderer", "pppcam".
+std::string typeName(const Behaviour& b) {
+    const char* mangled = typeid(b).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && readable ? readable.get() : mangled;
+    if (name.rfind("dl::", 0) == 0) name.erase(0, 4);
+    return name;
+}
+
+void boolean(std::string& o, bool b) { o += b ? "true" : "false"; }
+
+void text(std::string& o, const std::string& s) {
+    o += ",\"text\":";
+    json::str(o, s);
+}
+
+void component(std::string& o, Behaviour& b) {
+    o += "{\"type\":";
+    json::str(o, typeName(b));
+    o += ",\"enabled\":";
+    boolean(o, b.enabled());
+    if (auto* r = dynamic_cast<MeshRenderer*>(&b)) {
+        o += ",\"materials\":[";
+        for (std::size_t i = 0; i < r->sharedMaterials.size(); ++i) {
+            if (i) o += ',';
+            const MaterialPtr& m = r->sharedMaterials[i];
+            if (!m) {
+                o += "null";
+                continue;
+            }
+            o += "{\"name\":";
+            json::str(o, m->name);
+            o += ",\"color\":";
+            json::vec(o, m->color());
+            o += '}';
+        }
+        o += ']';
+    } else if (auto* t = dynamic_cast<Text*>(&b)) {
+        text(o, t->text);
+    } else if (auto* f = dynamic_cast<InputField*>(&b)) {
+        text(o, f->text);
+    } else if (auto* l = dynamic_cast<TextLabel*>(&b)) {
+        text(o, l->text);
+    } else if (auto* button = dynamic_cast<Button*>(&b)) {
+        text(o, button->label);
+    } else if (auto* d = dynamic_cast<Dropdown*>(&b)) {
+        o += ",\"options\":[";
+        for (std::size_t i = 0; i < d->options.size(); ++i) {
+            if (i) o += ',';
+            json::str(o, d->options[i]);
+        }
+        o += "],\"value\":" + std::to_string(d->value());
+    } else if (auto* s = dynamic_cast<Slider*>(&b)) {
+        o += ",\"value\":";
+        json::num(o, s->value());
+    } else if (auto* g = dynamic_cast<Toggle*>(&b)) {
+        o += ",\"value\":";
+        boolean(o, g->isOn);
+        text(o, g->label);
+    }
+    o += '}';
+}
+
+void node(std::string& o, Node& n, bool& first) {
+    if (!first) o += ',';
+    first = false;
+    o += "{\"path\":";
+    json::str(o, n.path());
+    o += ",\"active\":";
+    boolean(o, n.activeInHierarchy());
+    o += ",\"components\":[";
+    for (std::size_t i = 0; i < n.components().size(); ++i) {
+        if (i) o += ',';
+        component(o, *n.components()[i]);
+    }
+    o += "]}";
+    for (const auto& child : n.children()) node(o, *child, first);
+}
+
+}  // namespace
+
+std::string sceneLine(World& world) {
+    std::string o = "{\"scene\":{\"name\":";
+    json::str(o, world.sceneName());
+    o += ",\"nodes\":[";
+    bool first = true;
+    for (const auto& root : world.roots()) node(o, *root, first);
+    o += "]}}";
+    return o;
+}
+
+}  // namespace dl::app
