@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/Maps.h"
+#include "content/VehicleCatalogue.h"
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
 #include "platform/engine/Log.h"
@@ -44,8 +45,10 @@ struct UnmatchedChoices {
     void check(World& world) {
         if (!vehicleSaid && world.findObjectOfType<oflinebikes>() && !world.findObjectOfType<MotoController>()) {
             vehicleSaid = true;
-            log::warning("the ride has no vehicle: none was built for \"numbie\" = \"" +
-                         profile::keys::numbie.get(world.profile()) + "\"");
+            const std::string kind = profile::keys::numbie.get(world.profile());
+            // A kind of the catalogue without a template has said so already, when it was chosen.
+            if (!findVehicleKind(kind))
+                log::warning("the ride has no vehicle: \"numbie\" = \"" + kind + "\" names no vehicle kind");
         }
         const int map = profile::keys::mapacode.get(world.profile());
         // 0 is no map chosen.

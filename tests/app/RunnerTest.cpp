@@ -344,9 +344,11 @@ TEST(Runner, ARideThatBuildsNothingSaysOnceWhichValueMatchedNothing) {
         std::vector<const char*> args;
         std::vector<std::string> says;
     } cases[] = {
-        {{"--set", "numbie=TRAIL", "--set", "mapacode=7"},
-         {"none was built for \"numbie\" = \"TRAIL\"", "none was built for \"mapacode\" = 7"}},
-        {{"--set", "numbie=smx", "--set", "mapacode=5"}, {"none was built for \"numbie\" = \"smx\""}},
+        {{"--set", "numbie=smx", "--set", "mapacode=7"},
+         {"\"numbie\" = \"smx\" names no vehicle kind", "none was built for \"mapacode\" = 7"}},
+        {{"--set", "numbie=SMX ", "--set", "mapacode=5"}, {"\"numbie\" = \"SMX \" names no vehicle kind"}},
+        // A kind of the catalogue says for itself, when chosen, whether it has nothing to ride.
+        {{"--set", "numbie=TRAIL", "--set", "mapacode=5"}, {}},
         {{"--set", "mapacode=5"}, {}},
         {{"--flat-ground"}, {}},  // no map chosen
     };
