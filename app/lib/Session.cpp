@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SqliteProfileStore.h"
 #include "platform/engine/World.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
@@ -22,6 +23,14 @@ bool actsOnClickOnly(Node& node) {
     for (auto& c : node.components())
         if (c.get() != b && dynamic_cast<PointerHandler*>(c.get())) return false;
     return true;
+}
+
+// A press goes where a finger could press at that moment: not on a hidden control, not under an
+// open modal panel. Releases always get through, as a lifting finger's would.
+bool reachable(World& world, Node& node) {
+    auto* ui = UiSystem::of(world);
+    auto* w = node.getComponent<Widget>();
+    return !ui || !w || ui->reachable(*w);
 }
 }  // namespace
 
@@ -89,7 +98,6 @@ bool InputScript::resolve(World& world, std::string& error) {
 }
 
 void InputScript::apply(World& world, double now) {
-    (void)world;
     while (next_ < inputs_.size() && inputs_[next_].time <= now + 1e-9) {
         const ScriptedInput& in = inputs_[next_];
         // Found again when it fires: a reloaded ride (retry) has new buttons, the old are gone.
@@ -104,11 +112,13 @@ void InputScript::apply(World& world, double now) {
         e.pointerId = r.pointerId;
         switch (in.kind) {
         case ScriptedInput::Kind::Press:
+            if (!reachable(world, *r.node)) break;
             ui::pointerDown(*r.node, e);
             if (actsOnClickOnly(*r.node)) ui::pointerUp(*r.node, e);
             break;
         case ScriptedInput::Kind::Release: ui::pointerUp(*r.node, e); break;
         case ScriptedInput::Kind::Joystick:
+            if (in.value != 0 && !reachable(world, *r.node)) break;
             if (auto* j = r.node->getComponent<Joystick>()) j->setValue({in.value, j->vertical()});
             break;
         }

@@ -403,7 +403,7 @@ struct UiRenderer::Impl {
 
     void drawHelp(Vec2 screen) {
         const float s = std::min(screen.x / 1920, screen.y / 1080);
-        const auto lines = ui::helpLines();
+        const auto lines = ui::helpLines(ui().bindings());
         const float rowH = 52, w = 1500, h = 170 + rowH * float(lines.size());
         const ImVec2 c{screen.x / 2, screen.y / 2};
         Box b{{c.x - w / 2 * s, c.y - h / 2 * s}, {c.x + w / 2 * s, c.y + h / 2 * s}};
