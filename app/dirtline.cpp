@@ -1,5 +1,4 @@
 // Dirtline: the game in a window.
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,6 @@
 // Window tests: the real renderer under Xvfb (CI runs them with xvfb-run); skipped with no display.
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <png.h>
 #include <unistd.h>
