@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "RideWatch.h"
 #include "Session.h"
 #include "Trace.h"
 #include "content/GameSetup.h"
@@ -16,6 +17,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     World world;
     world.setProfile(profile.get());
     setupGameWorld(world);
+    RideWatch::install(world);
     if (!world.hasScene(options.scene)) {
         err << "dirtline-run: unknown scene '" << options.scene << "'\n";
         world.setProfile(nullptr);

@@ -4,7 +4,7 @@
 
 #include "content/Maps.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SqliteProfileStore.h"
+#include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "content/RideWatch.h"
+#include "RideWatch.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"

@@ -2,7 +2,7 @@
 
 #include "rider/MotoCamera.h"
 #include "rider/MotoTPSCamSwitch.h"
-#include "vehicle/CrashFixture.h"
+#include "support/CrashFixture.h"
 #include "vehicle/MotoStatus.h"
 
 namespace dl {

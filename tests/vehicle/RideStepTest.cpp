@@ -1,7 +1,7 @@
 // The ride step's rules, one physics step at a time, on the real SMX and QUAD rigs.
 #include <gtest/gtest.h>
 
-#include "vehicle/RideFixture.h"
+#include "support/RideFixture.h"
 #include "vehicle/bolcont.h"
 
 namespace dl::test {

@@ -11,9 +11,9 @@
 
 #include "platform/engine/Node.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ShowcaseScene.h"
+#include "showcase/ShowcaseScene.h"
 #include "platform/render/Window.h"
-#include "platform/render/FrameCheck.h"
+#include "support/FrameCheck.h"
 
 namespace dl {
 namespace {
