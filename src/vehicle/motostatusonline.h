@@ -35,7 +35,7 @@ public:
     int crashCount() const { return crashes_; }
 
 private:
-    bool prevOnBike = false;
+    [[maybe_unused]] bool prevOnBike = false;
     bool prevDislodged = false;
     MotoController* motoController = nullptr;
     RigidBody* rb = nullptr;
