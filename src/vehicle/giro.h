@@ -15,9 +15,11 @@ public:
     bolcont* bolco = nullptr;
     bool ctrl = false;
 
+    void awake() override;
     void frameTick() override;
 
 private:
+    void show();
     bool warned_ = false;  // a missing reference is logged once
 };
 
