@@ -28,6 +28,12 @@ UiSystem::~UiSystem() = default;
 
 void UiSystem::setScreenSize(Vec2 pixels) { screen_ = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)}; }
 
+void UiSystem::setBindings(ui::Bindings bindings) {
+    bindings_ = std::move(bindings);
+    steerHeld_.clear();
+    padAxisHeld_.clear();
+}
+
 float UiSystem::scale(const Canvas& c) const {
     const Vec2 ref = c.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0) return 1;
@@ -110,12 +116,6 @@ using Kind = UiSystem::Event::Kind;
 void UiSystem::pointerDown(int id, Vec2 s) { push(Kind::Down, id, s); }
 void UiSystem::pointerMove(int id, Vec2 s) { push(Kind::Move, id, s); }
 void UiSystem::pointerUp(int id, Vec2 s) { push(Kind::Up, id, s); }
-void UiSystem::setBindings(ui::Bindings bindings) {
-    bindings_ = std::move(bindings);
-    steerHeld_.clear();
-    padAxisHeld_.clear();
-}
-
 void UiSystem::keyDown(ui::Key k) { push(Kind::KeyDown, 0, {}, int(k)); }
 void UiSystem::keyUp(ui::Key k) { push(Kind::KeyUp, 0, {}, int(k)); }
 void UiSystem::padButtonDown(ui::PadButton b) { push(Kind::PadDown, 0, {}, int(b)); }
