@@ -93,9 +93,10 @@ int main(int argc, char** argv) {
 
     std::vector<fs::path> files;
     for (const char* top : {"src", "app"})
-        for (const auto& e : fs::recursive_directory_iterator(root / top))
-            if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp"))
-                files.push_back(e.path());
+        if (fs::is_directory(root / top))
+            for (const auto& e : fs::recursive_directory_iterator(root / top))
+                if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp"))
+                    files.push_back(e.path());
     std::sort(files.begin(), files.end());
 
     int broken = 0;
