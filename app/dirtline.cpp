@@ -1,5 +1,4 @@
 // Dirtline: the game in a window.
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,11 +16,11 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"
-#include "platform/engine/SqliteProfileStore.h"
+#include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ShowcaseScene.h"
+#include "showcase/ShowcaseScene.h"
 #include "platform/render/Window.h"
 #include "platform/ui/draw/UiRenderer.h"
 

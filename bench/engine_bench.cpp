@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/engine/Node.h"
-#include "platform/engine/SqliteProfileStore.h"
+#include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
 #include "profile/ProfileKeys.h"
 

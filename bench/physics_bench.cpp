@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/WheeledRig.h"
+#include "support/WheeledRig.h"
 
 namespace {
 

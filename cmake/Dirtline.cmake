@@ -1,8 +1,10 @@
-# dirtline_library(NAME DIRS dir... DEPS lib... [EXCLUDE dir...])
+# dirtline_library(NAME DIRS dir... DEPS lib... [PRIVATE lib...] [EXCLUDE dir...])
 # One static library per subsystem, from every .cpp under its folders, so adding a source file
-# needs no edit here. A folder with no sources yet becomes an interface library.
+# needs no edit here. DEPS are what its headers may use; PRIVATE libraries (the third-party ones
+# a platform target wraps) stay out of its users' include paths. A folder with no sources yet
+# becomes an interface library.
 function(dirtline_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PRIVATE;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -14,7 +16,7 @@ function(dirtline_library name)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential clang cmake pkg-config git
   libbullet-dev libsdl2-dev libimgui-dev libenet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgl1-mesa-dev libgl1-mesa-dri libepoxy-dev libpng-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "RideWatch.h"
 #include "SceneDump.h"
 #include "Session.h"
 #include "Trace.h"
@@ -24,6 +25,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         if (!options.profile.empty()) log::setFile("");  // the log went with this run's profile
         return status;
     };
+    RideWatch::install(world);
     if (!world.hasScene(options.scene)) {
         err << "dirtline-run: unknown scene '" << options.scene << "'\n";
         return finish(2);

@@ -9,8 +9,9 @@
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/SqliteProfileStore.h"
+#include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/MobileButtonHandler.h"
@@ -28,6 +29,14 @@ bool actsOnClickOnly(Node& node) {
     for (auto& c : node.components())
         if (c.get() != b && dynamic_cast<PointerHandler*>(c.get())) return false;
     return true;
+}
+
+// A press goes where a finger could press at that moment: not on a hidden control, not under an
+// open modal panel. Releases always get through, as a lifting finger's would.
+bool reachable(World& world, Node& node) {
+    auto* ui = UiSystem::of(world);
+    auto* w = node.getComponent<Widget>();
+    return !ui || !w || ui->reachable(*w);
 }
 }  // namespace
 
@@ -123,12 +132,14 @@ bool InputScript::apply(World& world, float dt, std::string& error) {
         e.pointerId = r.pointerId;
         switch (in.kind) {
         case ScriptedInput::Kind::Press:
+            if (!reachable(world, *r.node)) break;
             pressed_[finger(in.button)] = true;
             ui::pointerDown(*r.node, e);
             if (actsOnClickOnly(*r.node)) ui::pointerUp(*r.node, e);
             break;
         case ScriptedInput::Kind::Release: ui::pointerUp(*r.node, e); break;
         case ScriptedInput::Kind::Joystick:
+            if (in.value != 0 && !reachable(world, *r.node)) break;
             if (auto* j = r.node->getComponent<Joystick>()) j->setValue({in.value, j->vertical()});
             break;
         }

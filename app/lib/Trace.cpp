@@ -2,7 +2,7 @@
 
 #include "Json.h"
 
-#include "content/RideWatch.h"
+#include "RideWatch.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"

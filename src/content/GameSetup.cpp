@@ -1,5 +1,6 @@
 #include "content/GameSetup.h"
 
+#include "content/ControlBindings.h"
 #include "content/FlowScenes.h"
 #include "content/Maps.h"
 #include "content/RideViews.h"
@@ -10,6 +11,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 
 namespace dl {
 
@@ -42,6 +44,7 @@ void buildGameScene(World& world) {
 
 void setupGameWorld(World& world) {
     if (!PhysicsWorld::of(world)) PhysicsWorld::install(world);
+    UiSystem::install(world).setBindings(gameBindings());
     vehicleHooks(world).add(addVehicleSound);
     installRider(world);
     world.registerScene("Game", buildGameScene);

@@ -1,6 +1,6 @@
 #pragma once
-// Sets up a World for the game: physics, the vehicle hooks, the scenes. The game, the headless
-// runner and tests all start from here.
+// Sets up a World for the game: physics, the UI with its key and pad table, the vehicle hooks,
+// the scenes. The game, the headless runner and tests all start from here.
 namespace dl {
 
 class World;

@@ -3,7 +3,6 @@
 #include "content/Widgets.h"
 #include "flow/ResetScene.h"
 
-#include "content/RideWatch.h"
 #include "content/VehicleTemplates.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Log.h"
@@ -197,7 +196,6 @@ RideViews addRideViews(World& world, Node& root) {
 
 void installRider(World& world) {
     AnimationSystem::install(world);
-    RideWatch::install(world);
     vehicleHooks(world).add([](World& w, VehicleParts& p) {
         if (!p.root || !p.controller) return;
         RiderMount m = mountFor(*p.root, *p.controller);

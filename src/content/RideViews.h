@@ -44,8 +44,8 @@ struct RideViews {
 // attachRiderAndStatus, and wires them to it.
 RideViews addRideViews(World& world, Node& vehicleRoot);
 
-// Installs what the rider needs in a World: the animation system, the ride watch, and the
-// vehicle hook that seats a rider with its crash status on every vehicle built.
+// Installs what the rider needs in a World: the animation system and the vehicle hook that seats
+// a rider with its crash status on every vehicle built.
 void installRider(World& world);
 // The ride views for the vehicle of the scene just built, if it has one.
 void addRideViewsForRide(World& world);

@@ -29,7 +29,7 @@ public:
     ConfigurableJoint* configuredJoint() const { return joint; }
 
 private:
-    Node* limb = nullptr;  // declared; not used
+    [[maybe_unused]] Node* limb = nullptr;  // declared; not used
     JointDrive drive;
     SoftJointLimitSpring spring;
     ConfigurableJoint* joint = nullptr;

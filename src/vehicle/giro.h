@@ -16,9 +16,11 @@ public:
     bolcont* bolco = nullptr;
     bool ctrl = false;
 
+    void awake() override;
     void frameTick() override;
 
 private:
+    void show();
     MissingReference missing_;
 };
 

@@ -149,6 +149,35 @@ TEST(Runner, ScriptedPressOfAClickButtonTapsIt) {
     }
 }
 
+// Crashed, then paused: the pause panel lies over the crash panel, so a scripted retry, like a
+// finger, cannot reach it. Reloading there left a frozen ride with no panel.
+TEST(Runner, AScriptedPressUnderThePausePanelDoesNothing) {
+    const std::vector<const char*> args{"--flat-ground", "--frames", "300",        "--input", "0:press forward",
+                                        "--input",       "2:press uop", "--input", "3:press pause",
+                                        "--input",       "3:press retry", "--every", "300"};
+    std::string out, err;
+    ASSERT_EQ(run(args, out, err), 0) << err;
+    EXPECT_EQ(out.rfind("{\"frame\":300,\"t\":3.0000,", 0), 0u) << "still paused: " << out;
+    EXPECT_NE(out.find("\"crashes\":1,"), std::string::npos) << "not reloaded: " << out;
+    EXPECT_EQ(out.find("\"pos\":[0.0000,0.0000,0.0000]"), std::string::npos) << "not back at the start: " << out;
+}
+
+// Before the first frame only the steering set of the stored mode is shown, so a press at time 0
+// reaches it rather than the other set lying over it.
+TEST(Runner, SteeringPressedAtTimeZeroSteers) {
+    struct Case {
+        const char* mode;
+        const char* input;
+    } cases[] = {{"numctrl=0", "0:press left"}, {"numctrl=1", "0:joystick -1"}};
+    for (const Case& c : cases) {
+        const std::vector<const char*> args{"--set", c.mode, "--flat-ground", "--frames", "60", "--input",
+                                            "0:press forward", "--input", c.input, "--every", "60"};
+        std::string out, err;
+        ASSERT_EQ(run(args, out, err), 0) << err;
+        EXPECT_NE(out.find("\"steer\":-1.0000"), std::string::npos) << c.input << ": " << out;
+    }
+}
+
 TEST(Runner, HelpNamesEveryOption) {
     std::string out, err;
     EXPECT_EQ(run({"--help"}, out, err), 0);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "content/GameSetup.h"
-#include "content/RideWatch.h"
+#include "RideWatch.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
@@ -104,6 +104,7 @@ struct TrackOneRide {
 
     explicit TrackOneRide(const char* kind) {
         setupGameWorld(world);
+        RideWatch::install(world);
         profile::keys::numbie.set(world.profile(), kind);
         profile::keys::mapacode.set(world.profile(), 5);
         world.loadSceneNow("Game");

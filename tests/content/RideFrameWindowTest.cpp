@@ -5,7 +5,7 @@
 
 #include "content/GameSetup.h"
 #include "platform/engine/Node.h"
-#include "platform/render/FrameCheck.h"
+#include "support/FrameCheck.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Widget.h"

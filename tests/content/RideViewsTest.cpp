@@ -3,7 +3,7 @@
 #include "content/GameSetup.h"
 #include "content/Maps.h"
 #include "content/RideViews.h"
-#include "content/RideWatch.h"
+#include "RideWatch.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -25,6 +25,7 @@ struct Ride {
     explicit Ride(const std::string& kind) {
         profile::keys::numbie.set(world.profile(), kind);
         setupGameWorld(world);
+        RideWatch::install(world);
         world.addSceneHook([](World& w) { w.addRoot(buildFlatGround(w)); });
         world.loadSceneNow("Game");
         frames(30);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/MeshRenderer.h"
-#include "vehicle/CrashFixture.h"
+#include "support/CrashFixture.h"
 
 namespace dl {
 namespace {

@@ -17,7 +17,7 @@
 #include "vehicle/EngineSoundNew.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/MotoSound.h"
-#include "vehicle/RideFixture.h"
+#include "support/RideFixture.h"
 
 namespace dl {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Tap.h"
+#include "support/Tap.h"
+#include "content/ControlBindings.h"
 #include "content/FlowScenes.h"
 #include "flow/GoMenu.h"
 #include "flow/OpenSceneManager.h"
@@ -37,6 +38,7 @@ struct Game {
             w.createRoot("Ride")->addComponent<RideProbe>();
         });
         ui.setScreenSize({1280, 720});
+        ui.setBindings(gameBindings());
         world.loadSceneNow("Game");
     }
     RideProbe& ride() { return *world.findObjectOfType<RideProbe>(); }

@@ -1,7 +1,9 @@
 // The pause panel over the real offline ride.
 #include <gtest/gtest.h>
 
-#include "Tap.h"
+#include <functional>
+
+#include "support/Tap.h"
 #include "content/GameSetup.h"
 #include "flow/PauseMenu.h"
 #include "platform/engine/Node.h"
@@ -65,6 +67,48 @@ TEST(RidePause, PhysicsStandsStillWhileTheSpeedometerGoesOnRefreshing) {
     r.seconds(0.5f);
     EXPECT_GT(r.world.time().fixedTime, fixed);
     EXPECT_NE(r.bodyPosition(), at);
+}
+
+// While the pause panel shows, only its own buttons are reachable: R and the pad's Back must not
+// reload a crashed ride under it (that left time stopped, the flag set and no panel).
+TEST(RidePause, RetryUnderThePausePanelIsOutOfReach) {
+    struct Case {
+        const char* name;
+        std::function<void(Ride&)> retry;
+    } cases[] = {
+        {"R", [](Ride& r) { r.key(ui::Key::R); }},
+        {"pad Back", [](Ride& r) {
+             r.ui.padButtonDown(ui::PadButton::Back);
+             r.seconds(0.05f);
+             r.ui.padButtonUp(ui::PadButton::Back);
+             r.seconds(0.05f);
+         }},
+    };
+    for (const Case& c : cases) {
+        Ride r;
+        r.ui.keyDown(ui::Key::Up);
+        r.seconds(2);
+        r.ui.keyDown(ui::Key::Space);  // a wheelie held until the rider comes off
+        Node* retry = r.world.find("retry");
+        for (int i = 0; i < 300 && !retry; ++i, retry = r.world.find("retry")) r.seconds(1.0f / 60);
+        ASSERT_NE(retry, nullptr) << c.name << ": the ride should have crashed";
+        r.ui.keyUp(ui::Key::Space);
+        r.ui.keyUp(ui::Key::Up);
+        r.key(ui::Key::Escape);
+        ASSERT_TRUE(PauseMenu::GameIsPaused) << c.name;
+        const Vec3 at = r.bodyPosition();
+
+        c.retry(r);
+        EXPECT_TRUE(PauseMenu::GameIsPaused) << c.name;
+        EXPECT_EQ(r.world.time().timeScale, 0) << c.name;
+        ASSERT_NE(r.world.find("PausePanel"), nullptr) << c.name << ": the panel must still show";
+        EXPECT_EQ(r.bodyPosition(), at) << c.name << ": the ride must not have been reloaded";
+
+        r.key(ui::Key::Escape);  // resumed, R retries again
+        r.key(ui::Key::R);
+        EXPECT_FALSE(PauseMenu::GameIsPaused) << c.name;
+        EXPECT_LT(glm::length(r.bodyPosition()), 1.0f) << c.name << ": retry starts afresh";
+    }
 }
 
 TEST(RidePause, RestartFromThePanelIsAFreshRideAtNormalTime) {

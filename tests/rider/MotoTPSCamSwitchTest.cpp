@@ -3,7 +3,7 @@
 #include "platform/engine/Log.h"
 #include "rider/MotoCamera.h"
 #include "rider/MotoTPSCamSwitch.h"
-#include "vehicle/CrashFixture.h"
+#include "support/CrashFixture.h"
 #include "vehicle/MotoStatus.h"
 
 namespace dl {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "profile/ProfileKeys.h"
-#include "vehicle/RideFixture.h"
+#include "support/RideFixture.h"
 #include "vehicle/Velocimetro.h"
 #include "vehicle/bolcont.h"
 #include "vehicle/kartpower.h"

@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "rider/MotoRagdollJointImitation.h"
-#include "vehicle/CrashFixture.h"
+#include "support/CrashFixture.h"
 #include "vehicle/MotoStatus.h"
 
 namespace dl {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
-#include "vehicle/RideFixture.h"
+#include "support/RideFixture.h"
 #include "vehicle/bolcont.h"
 
 namespace dl::test {

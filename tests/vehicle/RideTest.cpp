@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "vehicle/RideFixture.h"
+#include "support/RideFixture.h"
 
 namespace dl::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/World.h"
-#include "vehicle/RideFixture.h"
+#include "support/RideFixture.h"
 #include "vehicle/Suspension.h"
 
 namespace dl {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vehicle/CrashFixture.h"
+#include "support/CrashFixture.h"
 #include "vehicle/motostatusonline.h"
 #include "vehicle/mstatusofline.h"
 

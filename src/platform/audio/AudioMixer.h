@@ -48,6 +48,7 @@ public:
     void setMasterVolume(float volume);  // kept within 0..1
     float masterVolume() const { return master_; }
 
+    using WorldSystem::render;  // the frame's render stage, which the mixer leaves alone
     // Copies every component's fields to the mixer and mixes the next frames into out
     // (interleaved stereo). Main thread; meant for the null device and tests, since on the SDL
     // device the audio thread pulls by itself.

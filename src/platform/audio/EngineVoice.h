@@ -56,7 +56,7 @@ private:
     float rpm_ = 0, throttle_ = 0, volume_ = 0, twoStroke_ = 0, cylinders_ = 1;
     // derived every control block
     float fireStep_ = 0, exhaustWidth_ = 0.35f, onsetSamples_ = 48, onsetGain_ = 0, humpGain_ = 0;
-    float rasp_ = 0, intakeGain_ = 0, tickGain_ = 0, whineGain_ = 0, drive_ = 1, running_ = 0;
+    float rasp_ = 0, intakeGain_ = 0, tickGain_ = 0, whineGain_ = 0, drive_ = 1;
     float pipeDelay_ = 180, pipeFeedback_ = -0.5f, pipeDelayTarget_ = 180;
     float bodyGain_ = 0.5f, gain_ = 0, gainTarget_ = 0, gainStep_ = 0;
     float intakeStart_ = 0.4f, intakeEnd_ = 0.75f;

@@ -23,7 +23,7 @@ DataValue convert(const J& j) {
         break;
     case J::value_t::object:
         v.type = DataValue::Type::Object;
-        for (auto it = j.begin(); it != j.end(); ++it) v.members.emplace_back(it.key(), convert(it.value()));
+        for (auto it = j.begin(); it != j.end(); ++it) v.members.push_back({it.key(), convert(it.value())});
         break;
     default: break;
     }

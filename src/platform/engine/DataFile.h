@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace dl {
+
+struct DataMember;
 
 struct DataValue {
     enum class Type { Null, Bool, Number, String, Array, Object };
@@ -15,13 +16,19 @@ struct DataValue {
     double number = 0;
     std::string string;
     std::vector<DataValue> items;                             // arrays
-    std::vector<std::pair<std::string, DataValue>> members;   // objects, in file order
+    std::vector<DataMember> members;                         // objects, in file order
 
     bool isNumber() const { return type == Type::Number; }
     bool isArray() const { return type == Type::Array; }
     bool isObject() const { return type == Type::Object; }
     // A member of an object; null when absent or when this is not an object.
     const DataValue* find(std::string_view key) const;
+};
+
+// A std::pair could not hold the still incomplete DataValue.
+struct DataMember {
+    std::string key;
+    DataValue value;
 };
 
 // False with a reason ("line 3, column 7: ...") when the text is not valid JSON.

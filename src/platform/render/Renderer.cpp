@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>

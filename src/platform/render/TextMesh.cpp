@@ -9,7 +9,7 @@
 #include <imgui/imstb_truetype.h>
 
 #include "platform/engine/Log.h"
-#include "platform/ui/RichText.h"
+#include "platform/engine/RichText.h"
 
 namespace dl {
 namespace {
@@ -40,7 +40,7 @@ std::vector<RichChar> labelChars(std::string_view text, const Vec4& baseColor, b
         add(text, baseColor, false);
         return out;
     }
-    for (const ui::TextRun& run : ui::parseRichText(text, baseColor, false)) add(run.text, run.color, run.bold);
+    for (const TextRun& run : parseRichText(text, baseColor, false)) add(run.text, run.color, run.bold);
     return out;
 }
 

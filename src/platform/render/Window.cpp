@@ -1,5 +1,6 @@
 #include "platform/render/Window.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <png.h>
 

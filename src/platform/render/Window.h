@@ -3,11 +3,12 @@
 // off-screen colour buffer (frameBuffer()): the renderer draws the 3D scene into it, then the
 // overlays (the UI) draw on top; screenshots read it and swap() shows it. Reading our own buffer
 // rather than the window's back buffer keeps screenshots right for hidden and covered windows.
-#include <SDL.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+union SDL_Event;
+struct SDL_Window;
 
 namespace dl {
 
@@ -90,7 +91,7 @@ public:
     Size size() const;           // window size in screen coordinates
     Size drawableSize() const;   // in pixels (differs on high-DPI screens)
     SDL_Window* sdlWindow() const { return window_; }
-    SDL_GLContext glContext() const { return context_; }
+    void* glContext() const { return context_; }
     const char* glslVersion() const { return "#version 330 core"; }
 
     // Multisampling the renderer may use (0 or 1 when the driver has none).
@@ -101,7 +102,7 @@ private:
     void releaseFrameBuffer();
 
     SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    void* context_ = nullptr;  // an SDL_GLContext
     std::string error_;
     bool fullscreen_ = false;
     bool vsync_ = true;

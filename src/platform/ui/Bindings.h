@@ -1,17 +1,13 @@
 #pragma once
 // Desktop bindings: keys and game-controller buttons act as touches on the on-screen controls.
-// Each control names the HUD nodes it presses; the first one active in the scene wins, so one key
-// can mean "pause" in the ride and "resume" on the pause panel. This is the one table of those
-// names: templates and scenes name their control nodes after it.
+// The game hands the UI system its table of controls: which nodes each one presses and which
+// keys, pad buttons, trigger or stick reach it. This file knows only the devices.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dl::ui {
-
-enum class Control {
-    Throttle, Brake, SteerLeft, SteerRight, Wheelie, Lift, StuntLift,
-    Trick1, Trick2, Trick3, View, Retry, Pause, Help,
-};
 
 // Keys the platform translates its key codes into.
 enum class Key {
@@ -24,30 +20,28 @@ enum class PadButton {
 
 enum class PadAxis { LeftX, LeftY, TriggerLeft, TriggerRight };
 
-struct ControlInfo {
-    Control control;
-    const char* description;         // for the help overlay and the README
-    std::vector<std::string> nodes;  // HUD node names, first active wins
+struct ControlBinding {
+    std::string description{};         // for the help overlay
+    std::vector<std::string> nodes{};  // node names; the first one a touch could reach is pressed
+    std::vector<Key> keys{};
+    std::vector<PadButton> padButtons{};
+    std::optional<PadAxis> trigger{};  // a trigger pulled past its threshold holds the control
+    // -1 or 1: the left stick pushed that way holds the control; while none of its nodes is
+    // shown (joystick mode) its keys and the stick move the on-screen joystick that way instead.
+    int stick = 0;
+    bool togglesHelp = false;  // shows or hides the help overlay rather than pressing a node
 };
 
-struct KeyBinding {
-    Key key;
-    Control control;
+struct Bindings {
+    std::vector<ControlBinding> controls{};
 };
 
-struct PadBinding {
-    PadButton button;
-    Control control;
-};
-
-const std::vector<ControlInfo>& controls();
-const ControlInfo& control(Control c);
-const std::vector<KeyBinding>& keyBindings();
-const std::vector<PadBinding>& padBindings();
 const char* keyName(Key k);
 const char* padButtonName(PadButton b);
+const char* padAxisName(PadAxis a);
 
-// Help overlay lines: "Arrows / WASD  Throttle, brake and steer"…
-std::vector<std::pair<std::string, std::string>> helpLines();
+// Help overlay lines, one per control ("Up / W   (pad: RB / RT)", "Throttle"), then the
+// window's own keys and the look drag.
+std::vector<std::pair<std::string, std::string>> helpLines(const Bindings& bindings);
 
 }  // namespace dl::ui

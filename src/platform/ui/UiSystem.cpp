@@ -10,7 +10,7 @@ namespace dl {
 namespace {
 constexpr int kKeyPointer = 100;   // + key
 constexpr int kPadPointer = 200;   // + pad button
-constexpr int kAxisPointer = 300;  // + axis slot: steer left, steer right, throttle, brake
+constexpr int kAxisPointer = 300;  // + control held by a trigger or the stick
 
 Vec2 centreOf(const Widget::Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 }  // namespace
@@ -27,6 +27,12 @@ UiSystem* UiSystem::of(World& world) { return world.service<UiSystem>(); }
 UiSystem::~UiSystem() = default;
 
 void UiSystem::setScreenSize(Vec2 pixels) { screen_ = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)}; }
+
+void UiSystem::setBindings(ui::Bindings bindings) {
+    bindings_ = std::move(bindings);
+    steerHeld_.clear();
+    padAxisHeld_.clear();
+}
 
 float UiSystem::scale(const Canvas& c) const {
     const Vec2 ref = c.referenceResolution;
@@ -78,6 +84,14 @@ Widget* UiSystem::hitTest(Vec2 screen, const Canvas** canvasOut) const {
         }
     }
     return nullptr;
+}
+
+bool UiSystem::reachable(const Widget& w) const {
+    if (!w.isActiveAndEnabled()) return false;
+    Canvas* c = canvasOf(w);
+    if (!c || !c->isActiveAndEnabled()) return false;
+    const Widget* hit = hitTest(centreOf(w.rect(layoutSize(*c))) * scale(*c));
+    return hit && &hit->node() == &w.node();
 }
 
 Widget* UiSystem::captured(int id) const {
@@ -142,7 +156,7 @@ void UiSystem::sceneUnloaded(World&) {
     looking_.clear();
     steerHeld_.clear();
     keyJoystick_ = nullptr;
-    padAxisHeld_ = {};
+    padAxisHeld_.clear();
     focused_ = nullptr;
 }
 
@@ -212,42 +226,44 @@ void UiSystem::handle(const Event& e) {
     }
     case K::KeyDown:
     case K::KeyUp:
-        for (const auto& b : ui::keyBindings())
-            if (int(b.key) == e.code) {
-                if (e.kind == K::KeyDown) controlDown(kKeyPointer + e.code, b.control);
-                else controlUp(kKeyPointer + e.code, b.control);
-            }
+        for (int i = 0; i < int(bindings_.controls.size()); ++i)
+            for (ui::Key k : bindings_.controls[i].keys)
+                if (int(k) == e.code) {
+                    if (e.kind == K::KeyDown) controlDown(kKeyPointer + e.code, i);
+                    else controlUp(kKeyPointer + e.code, i);
+                }
         break;
     case K::PadDown:
     case K::PadUp:
-        for (const auto& b : ui::padBindings())
-            if (int(b.button) == e.code) {
-                if (e.kind == K::PadDown) controlDown(kPadPointer + e.code, b.control);
-                else controlUp(kPadPointer + e.code, b.control);
-            }
+        for (int i = 0; i < int(bindings_.controls.size()); ++i)
+            for (ui::PadButton b : bindings_.controls[i].padButtons)
+                if (int(b) == e.code) {
+                    if (e.kind == K::PadDown) controlDown(kPadPointer + e.code, i);
+                    else controlUp(kPadPointer + e.code, i);
+                }
         break;
     case K::PadAxis: {
         // Hysteresis keeps a stick resting near the threshold from chattering.
-        auto hold = [&](int slot, ui::Control c, bool on) {
-            if (on == padAxisHeld_[slot]) return;
-            padAxisHeld_[slot] = on;
-            if (on) controlDown(kAxisPointer + slot, c);
-            else controlUp(kAxisPointer + slot, c);
-        };
         const float v = e.value;
         const auto axis = ui::PadAxis(e.code);
         if (axis == ui::PadAxis::LeftX) {
             padSteer_ = std::abs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
-            if (!target(ui::Control::SteerLeft) && !target(ui::Control::SteerRight)) {
-                if (auto* j = world_.findObjectOfType<Joystick>(); j && !j->held()) j->setValue({padSteer_, 0});
+            if (!stickNodeShown()) {
+                // Centring always gets through, as a lifted finger would.
+                Joystick* j = padSteer_ == 0 ? world_.findObjectOfType<Joystick>() : reachableJoystick();
+                if (j && !j->held()) j->setValue({padSteer_, 0});
                 return;
             }
-            hold(0, ui::Control::SteerLeft, v < (padAxisHeld_[0] ? -0.3f : -0.5f));
-            hold(1, ui::Control::SteerRight, v > (padAxisHeld_[1] ? 0.3f : 0.5f));
-        } else if (axis == ui::PadAxis::TriggerRight) {
-            hold(2, ui::Control::Throttle, v > (padAxisHeld_[2] ? 0.2f : 0.35f));
-        } else if (axis == ui::PadAxis::TriggerLeft) {
-            hold(3, ui::Control::Brake, v > (padAxisHeld_[3] ? 0.2f : 0.35f));
+            for (int i = 0; i < int(bindings_.controls.size()); ++i) {
+                const int dir = bindings_.controls[i].stick;
+                if (dir == 0) continue;
+                const float threshold = padAxisHeld_.count(i) ? 0.3f : 0.5f;
+                holdFromAxis(i, v * float(dir) > threshold);
+            }
+        } else {
+            for (int i = 0; i < int(bindings_.controls.size()); ++i)
+                if (bindings_.controls[i].trigger == axis)
+                    holdFromAxis(i, v > (padAxisHeld_.count(i) ? 0.2f : 0.35f));
         }
         break;
     }
@@ -292,31 +308,61 @@ bool UiSystem::pickFromOpenList(Vec2 screen, Widget* hit) {
     return false;
 }
 
-Node* UiSystem::target(ui::Control c) const {
-    for (const auto& name : ui::control(c).nodes) {
+Node* UiSystem::target(int control) const {
+    for (const auto& name : bindings_.controls[control].nodes) {
         Node* n = world_.find(name);
-        if (n && n->activeInHierarchy() && n->getComponent<Widget>()) return n;
+        if (!n || !n->activeInHierarchy()) continue;
+        if (auto* w = n->getComponent<Widget>(); w && reachable(*w)) return n;
     }
     return nullptr;
 }
 
-void UiSystem::controlDown(int pointerId, ui::Control c) {
-    if (c == ui::Control::Help) {
+bool UiSystem::stickNodeShown() const {
+    for (const auto& c : bindings_.controls) {
+        if (c.stick == 0) continue;
+        for (const auto& name : c.nodes)
+            if (Node* n = world_.find(name); n && n->activeInHierarchy() && n->getComponent<Widget>()) return true;
+    }
+    return false;
+}
+
+Joystick* UiSystem::reachableJoystick() const {
+    Joystick* j = world_.findObjectOfType<Joystick>();
+    return j && reachable(*j) ? j : nullptr;
+}
+
+void UiSystem::holdFromAxis(int control, bool on) {
+    if (on == bool(padAxisHeld_.count(control))) return;
+    if (on) {
+        padAxisHeld_.insert(control);
+        controlDown(kAxisPointer + control, control);
+    } else {
+        padAxisHeld_.erase(control);
+        controlUp(kAxisPointer + control, control);
+    }
+}
+
+void UiSystem::controlDown(int pointerId, int control) {
+    const ui::ControlBinding& c = bindings_.controls[control];
+    if (c.togglesHelp) {
         helpVisible_ = !helpVisible_;
         return;
     }
     if (captures_.count(pointerId)) return;  // key repeat
-    if ((c == ui::Control::SteerLeft || c == ui::Control::SteerRight) && !target(c)) {
+    if (c.stick != 0 && !stickNodeShown()) {
         // Joystick mode: the steering buttons are hidden, the keys move the stick.
-        steerHeld_.insert(c);
+        Joystick* j = reachableJoystick();
+        if (!j) return;
+        keyJoystick_ = j;
+        steerHeld_.insert(control);
         steerFromKeys();
         return;
     }
-    press(pointerId, c);
+    press(pointerId, control);
 }
 
-void UiSystem::controlUp(int pointerId, ui::Control c) {
-    if (steerHeld_.erase(c)) steerFromKeys();
+void UiSystem::controlUp(int pointerId, int control) {
+    if (steerHeld_.erase(control)) steerFromKeys();
     release(pointerId);
 }
 
@@ -327,13 +373,13 @@ void UiSystem::steerFromKeys() {
         keyJoystick_ = j;
     }
     if (!j || j->held()) return;  // a finger on the stick wins
-    const float x = (steerHeld_.count(ui::Control::SteerRight) ? 1.0f : 0.0f) -
-                    (steerHeld_.count(ui::Control::SteerLeft) ? 1.0f : 0.0f);
-    j->setValue({x, 0});
+    float x = 0;
+    for (int held : steerHeld_) x += float(bindings_.controls[held].stick);
+    j->setValue({std::clamp(x, -1.0f, 1.0f), 0});
 }
 
-void UiSystem::press(int pointerId, ui::Control c) {
-    Node* n = target(c);
+void UiSystem::press(int pointerId, int control) {
+    Node* n = target(control);
     if (!n) return;
     Widget* w = n->getComponent<Widget>();
     PointerEvent pe;

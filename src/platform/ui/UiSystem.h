@@ -6,7 +6,6 @@
 // the window by its height, or by its width when the window is narrower than the reference
 // aspect; the layout area then stretches in the other direction, so edge-anchored controls stay
 // on the edges of any landscape screen.
-#include <array>
 #include <deque>
 #include <map>
 #include <set>
@@ -37,7 +36,9 @@ public:
     void pointerDown(int id, Vec2 screen);
     void pointerMove(int id, Vec2 screen);
     void pointerUp(int id, Vec2 screen);
-    // Keys and pads press the HUD's controls as touches would.
+    // Keys and pads press the controls of this table as touches would.
+    void setBindings(ui::Bindings bindings);
+    const ui::Bindings& bindings() const { return bindings_; }
     void keyDown(ui::Key key);
     void keyUp(ui::Key key);
     void padButtonDown(ui::PadButton b);
@@ -55,6 +56,9 @@ public:
     bool helpVisible() const { return helpVisible_; }
     void setHelpVisible(bool on) { helpVisible_ = on; }
 
+    // Whether a touch could press the widget now: shown, and the topmost target at its centre
+    // (an open modal panel over it takes every touch). Keys, pads and scripts press only these.
+    bool reachable(const Widget& w) const;
     // The widget a pointer holds, or null.
     Widget* captured(int id) const;
     // The topmost active raycast target under a screen point, and its canvas.
@@ -91,13 +95,16 @@ private:
         Vec2 last{0, 0};  // reference pixels in its canvas
     };
     void handle(const Event& e);
-    void press(int pointerId, ui::Control c);
+    void press(int pointerId, int control);
     void release(int pointerId, bool inside = true);
-    void controlDown(int pointerId, ui::Control c);
-    void controlUp(int pointerId, ui::Control c);
+    void controlDown(int pointerId, int control);
+    void controlUp(int pointerId, int control);
+    void holdFromAxis(int control, bool on);
     void steerFromKeys();
     bool pickFromOpenList(Vec2 screen, Widget* hit);
-    Node* target(ui::Control c) const;
+    bool stickNodeShown() const;
+    Joystick* reachableJoystick() const;
+    Node* target(int control) const;
     Vec2 toReference(const Canvas& c, Vec2 screen) const;
 
     World& world_;
@@ -106,10 +113,11 @@ private:
     std::map<int, Capture> captures_;
     std::map<int, Vec2> looking_;  // pointers dragging on no widget, last screen position
     Vec2 look_{0, 0};
-    std::set<ui::Control> steerHeld_;   // steer keys held while the joystick stands in for buttons
+    ui::Bindings bindings_;
+    std::set<int> steerHeld_;  // stick controls held by keys while the joystick stands in for them
     Ref<Joystick> keyJoystick_;
     float padSteer_ = 0;
-    std::array<bool, 4> padAxisHeld_{};  // left, right, throttle, brake pressed by axes
+    std::set<int> padAxisHeld_;  // controls held by a trigger or the stick
     bool helpVisible_ = false;
     Ref<InputField> focused_;  // empty once the field is destroyed
 };

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/physics/PhysicsFixture.h"
-#include "platform/physics/WheeledRig.h"
+#include "support/WheeledRig.h"
 
 namespace dl::test {
 namespace {

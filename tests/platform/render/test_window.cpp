@@ -1,5 +1,6 @@
 // Window tests: the real renderer under Xvfb (CI runs them with xvfb-run); skipped with no display.
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <png.h>
 #include <unistd.h>
@@ -10,9 +11,9 @@
 
 #include "platform/engine/Node.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/ShowcaseScene.h"
+#include "showcase/ShowcaseScene.h"
 #include "platform/render/Window.h"
-#include "platform/render/FrameCheck.h"
+#include "support/FrameCheck.h"
 
 namespace dl {
 namespace {

@@ -3,44 +3,31 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
+#include "support/Hud.h"
 
 namespace dl {
 namespace {
 
-// What a press handler on a HUD button does: value while held, 0 once released.
-class PressProbe : public Behaviour, public PointerHandler {
-public:
-    float value = 0;
-    int downs = 0;
-    void onPointerDown(const PointerEvent&) override {
-        value = 1;
-        ++downs;
-    }
-    void onPointerUp(const PointerEvent&) override { value = 0; }
-};
+// A table of the shapes a game's has: a held control with a trigger, steering that falls back on
+// the joystick, a pad button, one key meaning either of two nodes, the help toggle.
+ui::Bindings testBindings() {
+    using ui::Key;
+    using ui::PadAxis;
+    using ui::PadButton;
+    return {{
+        {"Throttle", {"forward"}, {Key::Up}, {}, PadAxis::TriggerRight},
+        {"Steer left", {"left"}, {Key::Left}, {}, {}, -1},
+        {"Steer right", {"right"}, {Key::Right, Key::D}, {}, {}, 1},
+        {"Wheelie", {"uop"}, {Key::Space}, {PadButton::A}},
+        {"Pause / resume", {"resume", "pause"}, {Key::Escape}, {PadButton::Start}},
+        {"Help", {}, {Key::H}, {}, {}, 0, true},
+    }};
+}
 
-struct Hud {
-    World world;
-    UiSystem& ui = UiSystem::install(world);
-    Node* canvas = nullptr;
+using test::PressProbe;
 
-    Hud() {
-        canvas = world.createRoot("Canvas");
-        canvas->addComponent<Canvas>();
-        ui.setScreenSize({1920, 1080});
-    }
-    Button* button(const std::string& name, Vec2 anchor, Vec2 offset = {0, 0}, Vec2 size = {200, 200}) {
-        Node* n = canvas->createChild(name);
-        auto* b = n->addComponent<Button>();
-        b->anchor = anchor;
-        b->pivot = anchor;
-        b->offset = offset;
-        b->size = size;
-        n->addComponent<PressProbe>();
-        return b;
-    }
-    PressProbe& probe(const std::string& name) { return *world.find(name)->getComponent<PressProbe>(); }
-    void frame() { world.advanceFrame(1.0f / 60); }
+struct Hud : test::Hud {
+    Hud() : test::Hud(testBindings()) {}
 };
 
 TEST(UiPointer, CapturedUntilReleasedEvenAfterSlidingOff) {
@@ -203,42 +190,6 @@ TEST(UiPointer, ADragOnNoWidgetFeedsThePointerAxes) {
     EXPECT_EQ(in.touchCount, 1);
 }
 
-TEST(UiKeys, AKeyPressesTheSameHandlerAsATouch) {
-    struct Case {
-        ui::Key key;
-        const char* node;
-    };
-    const Case cases[] = {
-        {ui::Key::Up, "forward"}, {ui::Key::W, "forward"},   {ui::Key::Down, "backward"},
-        {ui::Key::S, "backward"}, {ui::Key::Left, "left"},   {ui::Key::A, "left"},
-        {ui::Key::Right, "right"}, {ui::Key::D, "right"},    {ui::Key::Space, "uop"},
-        {ui::Key::Shift, "go"},   {ui::Key::Ctrl, "st"},     {ui::Key::Num1, "trick1"},
-        {ui::Key::Num2, "trick2"}, {ui::Key::Num3, "trick3"}, {ui::Key::C, "view"},
-        {ui::Key::R, "retry"},    {ui::Key::Escape, "pause"},
-    };
-    Hud hud;
-    float x = 0;
-    for (const auto& c : cases)
-        if (!hud.world.find(c.node)) hud.button(c.node, {0, 0}, {x += 210, 0});
-    for (const auto& c : cases) {
-        auto* b = hud.world.find(c.node)->getComponent<Button>();
-        int clicks = 0;
-        b->onClick.clear();
-        b->onClick.add([&] { ++clicks; });
-        hud.ui.keyDown(c.key);
-        hud.ui.keyDown(c.key);  // auto-repeat
-        hud.frame();
-        EXPECT_EQ(hud.probe(c.node).value, 1) << c.node;
-        EXPECT_EQ(hud.probe(c.node).downs, 1) << c.node;
-        hud.ui.keyUp(c.key);
-        hud.frame();
-        EXPECT_EQ(hud.probe(c.node).value, 0) << c.node;
-        EXPECT_FALSE(b->pressed()) << c.node;
-        EXPECT_EQ(clicks, 1) << "a key tap is a click on " << c.node;
-        hud.probe(c.node).downs = 0;
-    }
-}
-
 TEST(UiKeys, EscapePicksResumeWhileThePanelShowsAndHTogglesHelp) {
     Hud hud;
     hud.button("pause", {0.5f, 0});
@@ -268,6 +219,48 @@ TEST(UiKeys, EscapePicksResumeWhileThePanelShowsAndHTogglesHelp) {
     hud.ui.keyDown(ui::Key::H);
     hud.frame();
     EXPECT_FALSE(hud.ui.helpVisible());
+}
+
+// Keys press only what a finger could: a control under an open modal panel is out of reach, and
+// so is the joystick under it; letting go always gets through.
+TEST(UiKeys, NothingUnderAModalPanelIsPressed) {
+    Hud hud;
+    Button* throttle = hud.button("forward", {1, 1});
+    Node* j = hud.canvas->createChild("joystick");
+    auto* stick = j->addComponent<Joystick>();
+    stick->anchor = stick->pivot = {0, 1};
+    stick->size = {300, 300};
+    Node* top = hud.world.createRoot("Modal");
+    top->addComponent<Canvas>()->sortOrder = 5;
+    auto* cover = top->createChild("cover")->addComponent<Image>();
+    cover->fillParent = true;
+    cover->raycastTarget = true;
+    Node* resume = top->createChild("resume");
+    resume->addComponent<Button>();
+    resume->addComponent<PressProbe>();
+    EXPECT_FALSE(hud.ui.reachable(*throttle));
+    EXPECT_TRUE(hud.ui.reachable(*resume->getComponent<Button>()));
+
+    hud.ui.keyDown(ui::Key::Up);
+    hud.ui.keyDown(ui::Key::Left);  // no steering buttons: the keys would move the stick
+    hud.ui.padButtonDown(ui::PadButton::Start);
+    hud.frame();
+    EXPECT_FALSE(throttle->pressed());
+    EXPECT_EQ(stick->horizontal(), 0);
+    EXPECT_EQ(resume->getComponent<PressProbe>()->downs, 1) << "the panel's own button is reachable";
+    hud.ui.keyUp(ui::Key::Up);
+    hud.ui.keyUp(ui::Key::Left);
+    hud.frame();
+
+    top->setActive(false);
+    EXPECT_TRUE(hud.ui.reachable(*throttle));
+    hud.ui.keyDown(ui::Key::Left);
+    hud.frame();
+    EXPECT_EQ(stick->horizontal(), -1);
+    top->setActive(true);
+    hud.ui.keyUp(ui::Key::Left);
+    hud.frame();
+    EXPECT_EQ(stick->horizontal(), 0) << "a release is heard under the panel too";
 }
 
 TEST(UiKeys, InJoystickModeSteerKeysMoveTheStick) {

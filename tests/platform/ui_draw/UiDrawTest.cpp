@@ -1,5 +1,6 @@
 // Window tests: the widgets drawn over the frame under Xvfb; skipped with no display.
 #include <gtest/gtest.h>
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>

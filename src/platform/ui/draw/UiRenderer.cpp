@@ -1,5 +1,7 @@
 #include "platform/ui/draw/UiRenderer.h"
 
+#include <SDL.h>
+
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -15,8 +17,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "platform/ui/RichText.h"
+#include "platform/engine/RichText.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/draw/SdlInput.h"
 
 namespace dl {
 
@@ -40,48 +43,6 @@ struct Box {
     ImVec2 centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
 };
 
-std::optional<ui::Key> keyOf(SDL_Keycode k) {
-    switch (k) {
-    case SDLK_UP: return ui::Key::Up;
-    case SDLK_DOWN: return ui::Key::Down;
-    case SDLK_LEFT: return ui::Key::Left;
-    case SDLK_RIGHT: return ui::Key::Right;
-    case SDLK_w: return ui::Key::W;
-    case SDLK_a: return ui::Key::A;
-    case SDLK_s: return ui::Key::S;
-    case SDLK_d: return ui::Key::D;
-    case SDLK_SPACE: return ui::Key::Space;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return ui::Key::Shift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return ui::Key::Ctrl;
-    case SDLK_1: case SDLK_KP_1: return ui::Key::Num1;
-    case SDLK_2: case SDLK_KP_2: return ui::Key::Num2;
-    case SDLK_3: case SDLK_KP_3: return ui::Key::Num3;
-    case SDLK_c: return ui::Key::C;
-    case SDLK_r: return ui::Key::R;
-    case SDLK_ESCAPE: return ui::Key::Escape;
-    case SDLK_h: return ui::Key::H;
-    default: return std::nullopt;
-    }
-}
-
-std::optional<ui::PadButton> padButtonOf(Uint8 b) {
-    switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return ui::PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B: return ui::PadButton::B;
-    case SDL_CONTROLLER_BUTTON_X: return ui::PadButton::X;
-    case SDL_CONTROLLER_BUTTON_Y: return ui::PadButton::Y;
-    case SDL_CONTROLLER_BUTTON_BACK: return ui::PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_START: return ui::PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return ui::PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ui::PadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return ui::PadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ui::PadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ui::PadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ui::PadButton::DpadRight;
-    default: return std::nullopt;
-    }
-}
-
 }  // namespace
 
 struct UiRenderer::Impl {
@@ -89,19 +50,18 @@ struct UiRenderer::Impl {
     SDL_Window* window;
     ImGuiContext* context = nullptr;
     bool sdlReady = false, glReady = false;
-    bool padsReady = false;  // the controller subsystem is ours to quit
     float fontScale = 0;  // screen pixels per reference pixel the fonts were baked for
     struct Baked {
         float refSize;
         ImFont* font;
     };
     std::vector<Baked> bold, regular;
-    std::map<SDL_FingerID, int> fingers;
-    std::vector<SDL_GameController*> pads;
     bool textInputOn = false;
     ImDrawList* dl = nullptr;
 
-    Impl(World& w, SDL_Window* win) : world(w), window(win) {}
+    SdlInput input;
+
+    Impl(World& w, SDL_Window* win) : world(w), window(win), input(w, win) {}
 
     UiSystem& ui() { return UiSystem::install(world); }
 
@@ -156,8 +116,8 @@ struct UiRenderer::Impl {
     void drawRichText(const std::string& text, bool rich, Vec4 color, bool isBold, float refSize, float scale,
                       const Box& box, Text::Align align, bool shadow, bool wrap = true) {
         const float px = refSize * scale;
-        std::vector<ui::TextRun> runs = rich ? ui::parseRichText(text, color, isBold)
-                                             : std::vector<ui::TextRun>{{text, color, isBold}};
+        std::vector<TextRun> runs = rich ? parseRichText(text, color, isBold)
+                                             : std::vector<TextRun>{{text, color, isBold}};
         std::vector<std::vector<Piece>> lines(1);
         std::vector<float> widths(1, 0);
         const float maxWidth = std::max(1.0f, box.w());
@@ -208,7 +168,7 @@ struct UiRenderer::Impl {
         if (text.empty()) return;
         ImFont* f = font(refSize, true);
         float px = refSize * scale;
-        const std::string plain = ui::stripRichText(text);
+        const std::string plain = stripRichText(text);
         float w = f->CalcTextSizeA(px, FLT_MAX, 0, plain.c_str()).x;
         const float room = box.w() * 0.88f;
         if (w > room && w > 0) {
@@ -294,7 +254,7 @@ struct UiRenderer::Impl {
         } else if (!btn.icon.empty()) {
             // Icon to the left of the label.
             const float iconSize = std::min(m * 0.42f, btn.fontSize * s * 0.8f);
-            const std::string plain = ui::stripRichText(btn.label);
+            const std::string plain = stripRichText(btn.label);
             const float lw = std::min(font(btn.fontSize, true)->CalcTextSizeA(btn.fontSize * s, FLT_MAX, 0, plain.c_str()).x,
                                       b.w() * 0.88f - iconSize * 1.5f);
             const float x0 = b.centre().x - (iconSize * 1.5f + lw) * 0.5f;
@@ -403,7 +363,7 @@ struct UiRenderer::Impl {
 
     void drawHelp(Vec2 screen) {
         const float s = std::min(screen.x / 1920, screen.y / 1080);
-        const auto lines = ui::helpLines();
+        const auto lines = ui::helpLines(ui().bindings());
         const float rowH = 52, w = 1500, h = 170 + rowH * float(lines.size());
         const ImVec2 c{screen.x / 2, screen.y / 2};
         Box b{{c.x - w / 2 * s, c.y - h / 2 * s}, {c.x + w / 2 * s, c.y + h / 2 * s}};
@@ -464,121 +424,6 @@ struct UiRenderer::Impl {
             else SDL_StopTextInput();
         }
     }
-
-    // ------------------------------------------------------------------ events
-
-    Vec2 windowPoint(int x, int y) const { return {float(x), float(y)}; }
-
-    Vec2 fingerPoint(float nx, float ny) const {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        return {nx * float(w), ny * float(h)};
-    }
-
-    int fingerPointer(SDL_FingerID f, bool create) {
-        auto it = fingers.find(f);
-        if (it != fingers.end()) return it->second;
-        if (!create) return -1;
-        int id = 1;
-        for (bool taken = true; taken; ) {
-            taken = false;
-            for (auto& [k, v] : fingers)
-                if (v == id) {
-                    taken = true;
-                    ++id;
-                }
-        }
-        fingers[f] = id;
-        return id;
-    }
-
-    bool handle(const SDL_Event& e) {
-        UiSystem& sys = ui();
-        ImGui::SetCurrentContext(context);
-        ImGui_ImplSDL2_ProcessEvent(&e);
-        switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-            sys.pointerDown(0, windowPoint(e.button.x, e.button.y));
-            return sys.hitTest(windowPoint(e.button.x, e.button.y)) != nullptr;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return false;
-            sys.pointerMove(0, windowPoint(e.motion.x, e.motion.y));
-            return sys.captured(0) != nullptr;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-            sys.pointerUp(0, windowPoint(e.button.x, e.button.y));
-            return sys.captured(0) != nullptr;
-        case SDL_FINGERDOWN: {
-            const int id = fingerPointer(e.tfinger.fingerId, true);
-            const Vec2 p = fingerPoint(e.tfinger.x, e.tfinger.y);
-            sys.pointerDown(id, p);
-            return sys.hitTest(p) != nullptr;
-        }
-        case SDL_FINGERMOTION: {
-            const int id = fingerPointer(e.tfinger.fingerId, false);
-            if (id < 0) return false;
-            sys.pointerMove(id, fingerPoint(e.tfinger.x, e.tfinger.y));
-            return true;
-        }
-        case SDL_FINGERUP: {
-            const int id = fingerPointer(e.tfinger.fingerId, false);
-            if (id < 0) return false;
-            fingers.erase(e.tfinger.fingerId);
-            sys.pointerUp(id, fingerPoint(e.tfinger.x, e.tfinger.y));
-            return true;
-        }
-        case SDL_TEXTINPUT:
-            if (!sys.focusedField()) return false;
-            sys.textInput(e.text.text);
-            return true;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool down = e.type == SDL_KEYDOWN;
-            if (sys.focusedField()) {
-                // Typing into a field presses no controls.
-                if (down && e.key.keysym.sym == SDLK_BACKSPACE) sys.backspace();
-                if (down && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) sys.submitText();
-                return e.key.keysym.sym != SDLK_F11;
-            }
-            if (down && e.key.repeat) return keyOf(e.key.keysym.sym).has_value();
-            auto k = keyOf(e.key.keysym.sym);
-            if (!k) return false;
-            if (down) sys.keyDown(*k);
-            else sys.keyUp(*k);
-            return true;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads.push_back(pad);
-            return false;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            std::erase_if(pads, [&](SDL_GameController* p) {
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) != e.cdevice.which) return false;
-                SDL_GameControllerClose(p);
-                return true;
-            });
-            return false;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            auto b = padButtonOf(e.cbutton.button);
-            if (!b) return false;
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) sys.padButtonDown(*b);
-            else sys.padButtonUp(*b);
-            return true;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            const float v = std::clamp(float(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-            switch (e.caxis.axis) {
-            case SDL_CONTROLLER_AXIS_LEFTX: sys.padAxis(ui::PadAxis::LeftX, v); return true;
-            case SDL_CONTROLLER_AXIS_TRIGGERLEFT: sys.padAxis(ui::PadAxis::TriggerLeft, v); return true;
-            case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: sys.padAxis(ui::PadAxis::TriggerRight, v); return true;
-            default: return false;
-            }
-        }
-        default:
-            return false;
-        }
-    }
 };
 
 UiRenderer::UiRenderer(World& world, SDL_Window* window, void* glContext)
@@ -595,12 +440,7 @@ UiRenderer::UiRenderer(World& world, SDL_Window* window, void* glContext)
         log::error("UI: the drawing back end could not start");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-        impl_->padsReady = true;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_IsGameController(i))
-                if (SDL_GameController* pad = SDL_GameControllerOpen(i)) impl_->pads.push_back(pad);
-    }
+    impl_->input.openPads();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     impl_->bakeFonts(std::min(float(w) / 1920, float(h) / 1080));
@@ -611,15 +451,19 @@ UiRenderer::UiRenderer(World& world, SDL_Window* window, void* glContext)
 UiRenderer::~UiRenderer() {
     if (!impl_->context) return;
     ImGui::SetCurrentContext(impl_->context);
-    for (auto* p : impl_->pads) SDL_GameControllerClose(p);
-    if (impl_->padsReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    impl_->input.closePads();
     if (impl_->textInputOn) SDL_StopTextInput();
     if (impl_->glReady) ImGui_ImplOpenGL3_Shutdown();
     if (impl_->sdlReady) ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(impl_->context);
 }
 
-bool UiRenderer::handleEvent(const SDL_Event& e) { return ok_ && impl_->handle(e); }
+bool UiRenderer::handleEvent(const SDL_Event& e) {
+    if (!ok_) return false;
+    ImGui::SetCurrentContext(impl_->context);
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    return impl_->input.handle(e);
+}
 
 void UiRenderer::draw() {
     if (ok_) impl_->draw();

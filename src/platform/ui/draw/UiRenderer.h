@@ -1,10 +1,11 @@
 #pragma once
-// Draws every canvas of a World with Dear ImGui over the 3D frame, and turns the window's SDL
-// events (mouse, touch fingers, keys, game controllers, typed text) into the UiSystem's input.
-// Needs the window's GL context current; headless runs never create one.
-#include <SDL.h>
-
+// Draws every canvas of a World with Dear ImGui over the 3D frame, and passes the window's SDL
+// events on to the UiSystem's input (SdlInput). Needs the window's GL context current; headless
+// runs never create one.
 #include <memory>
+
+union SDL_Event;
+struct SDL_Window;
 
 namespace dl {
 

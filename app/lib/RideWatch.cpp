@@ -1,4 +1,4 @@
-#include "content/RideWatch.h"
+#include "RideWatch.h"
 
 #include "content/RideViews.h"
 #include "platform/engine/Node.h"

@@ -1,8 +1,8 @@
-#include "platform/ui/RichText.h"
+#include "platform/engine/RichText.h"
 
 #include <cctype>
 
-namespace dl::ui {
+namespace dl {
 
 namespace {
 int hexDigit(char c) {
@@ -99,4 +99,4 @@ std::string stripRichText(std::string_view text) {
     return out;
 }
 
-}  // namespace dl::ui
+}  // namespace dl

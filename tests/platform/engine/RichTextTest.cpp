@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/RichText.h"
+#include "platform/engine/RichText.h"
 
-namespace dl::ui {
+namespace dl {
 namespace {
 
 TEST(RichText, RunsCarryColourAndWeight) {
@@ -35,4 +35,4 @@ TEST(RichText, RunsCarryColourAndWeight) {
 }
 
 }  // namespace
-}  // namespace dl::ui
+}  // namespace dl

@@ -8,7 +8,7 @@
 
 #include "platform/engine/Math.h"
 
-namespace dl::ui {
+namespace dl {
 
 struct TextRun {
     std::string text;
@@ -22,4 +22,4 @@ std::string stripRichText(std::string_view text);
 // "#rrggbb", "#rrggbbaa" or a colour name; false when it is neither.
 bool parseColor(std::string_view s, Vec4& out);
 
-}  // namespace dl::ui
+}  // namespace dl

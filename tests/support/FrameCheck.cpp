@@ -1,4 +1,4 @@
-#include "platform/render/FrameCheck.h"
+#include "support/FrameCheck.h"
 
 #include <cmath>
 #include <cstdio>

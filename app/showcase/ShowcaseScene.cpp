@@ -1,4 +1,4 @@
-#include "platform/render/ShowcaseScene.h"
+#include "showcase/ShowcaseScene.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/SqliteProfileStore.h"
+#include "platform/store/SqliteProfileStore.h"
 
 #include <pwd.h>
 #include <sqlite3.h>

@@ -13,7 +13,7 @@
 #include <regex>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/SqliteProfileStore.h"
+#include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
 
 namespace dl {

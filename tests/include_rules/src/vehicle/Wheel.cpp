@@ -1,0 +1,4 @@
+#include <vector>
+#include "platform/ui/Button.h"
+#include <btBulletDynamicsCommon.h>
+#include "Wheel.h"
