@@ -2,8 +2,10 @@
 // The persistent key-value store of the player's profile: 32-bit integers, floats and strings.
 // Reads are in-memory look-ups (appliers poll them every tick). Writes land in memory at once;
 // a persistent store commits a frame's writes in one transaction at endFrame() and on flush().
-// A key read as another type than it holds gives the reader's default.
+// A key read as another type than it holds gives the reader's default (logged once per key); the
+// stored value stays.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -51,7 +53,10 @@ protected:
 
 private:
     void set(std::string_view key, ProfileValue value);
+    template <class T>
+    const T* typed(std::string_view key, const char* expected) const;
     std::map<std::string, ProfileValue, std::less<>> values_;
+    mutable std::set<std::string, std::less<>> mistyped_;  // keys whose wrong-typed read was logged
     std::vector<std::string> dirty_;
 };
 

@@ -233,12 +233,25 @@ TEST_F(SqliteProfileStoreTest, AValueReadAsAnotherTypeGivesTheReadersDefault) {
         store.setString("numbie", "DAX");
         store.setFloat("rv", 0.5f);
     }
+    {
+        log::Capture capture;
+        SqliteProfileStore store(file);
+        for (int tick = 0; tick < 3; ++tick) {
+            EXPECT_EQ(store.getFloat("numcol", 2.5f), 2.5f);
+            EXPECT_EQ(store.getString("numcol", "x"), "x");
+            EXPECT_EQ(store.getInt("numbie", 7), 7);
+            EXPECT_EQ(store.getInt("rv", -1), -1);
+            EXPECT_EQ(store.getInt("numcol"), 3);
+            store.endFrame();
+        }
+        EXPECT_EQ(capture.lines(), 3) << "once per key, not every tick: " << capture.text();
+        EXPECT_TRUE(capture.contains("key 'numbie' holds a string but is read as an int")) << capture.text();
+        EXPECT_TRUE(capture.contains("key 'rv' holds a float but is read as an int")) << capture.text();
+        EXPECT_TRUE(capture.contains("key 'numcol' holds an int but is read as a float")) << capture.text();
+    }
     SqliteProfileStore store(file);
-    EXPECT_EQ(store.getFloat("numcol", 2.5f), 2.5f);
-    EXPECT_EQ(store.getString("numcol", "x"), "x");
-    EXPECT_EQ(store.getInt("numbie", 7), 7);
-    EXPECT_EQ(store.getInt("rv", -1), -1);
-    EXPECT_EQ(store.getInt("numcol"), 3);
+    EXPECT_EQ(store.getString("numbie"), "DAX") << "the player's value is kept";
+    EXPECT_EQ(store.getFloat("rv"), 0.5f);
 }
 
 TEST_F(SqliteProfileStoreTest, AFailedWriteKeepsItsValuesAndGoesAgain) {
