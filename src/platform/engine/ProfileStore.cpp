@@ -78,4 +78,11 @@ bool ProfileStore::endFrame() {
     return true;
 }
 
+bool ProfileStore::flush() {
+    flushing_ = true;
+    const bool ok = endFrame();
+    flushing_ = false;
+    return ok;
+}
+
 }  // namespace dl

@@ -31,8 +31,9 @@ public:
 
     // Commits the writes made since the last commit (the World calls it at the end of a frame).
     bool endFrame();
-    // Same, for exit: nothing written may be lost. False when a commit failed.
-    bool flush() { return endFrame(); }
+    // Same, for exit: nothing written may be lost, so a persistent store may wait a little for
+    // its file here, where a frame's commit never waits. False when a commit failed.
+    bool flush();
 
     const std::map<std::string, ProfileValue, std::less<>>& values() const { return values_; }
     std::size_t pendingWrites() const { return dirty_.size(); }
@@ -50,6 +51,8 @@ protected:
     }
     // For loading: put a value without marking it dirty.
     void load(std::string key, ProfileValue value) { values_[std::move(key)] = std::move(value); }
+    // True while flush() commits.
+    bool flushing() const { return flushing_; }
 
 private:
     void set(std::string_view key, ProfileValue value);
@@ -57,6 +60,7 @@ private:
     const T* typed(std::string_view key, const char* expected) const;
     std::map<std::string, ProfileValue, std::less<>> values_;
     mutable std::set<std::string, std::less<>> mistyped_;  // keys whose wrong-typed read was logged
+    bool flushing_ = false;
     std::vector<std::string> dirty_;
 };
 
