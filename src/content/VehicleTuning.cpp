@@ -12,7 +12,7 @@ namespace dl {
 
 namespace {
 
-std::string fmt(float f) {
+std::string fmt(double f) {
     char b[32];
     std::snprintf(b, sizeof b, "%g", f);
     return b;
@@ -40,7 +40,7 @@ public:
     static float checkNumber(const DataValue& v, const std::string& field, float min, float max) {
         if (!v.isNumber() || !std::isfinite(v.number)) throw Invalid(field, "must be a number");
         if (v.number < min || v.number > max)
-            throw Invalid(field, "must be between " + fmt(min) + " and " + fmt(max) + ", is " + fmt(static_cast<float>(v.number)));
+            throw Invalid(field, "must be between " + fmt(min) + " and " + fmt(max) + ", is " + fmt(v.number));
         return static_cast<float>(v.number);
     }
     int integer(const DataValue& obj, const std::string& path, const std::string& key, int min, int max) const {

@@ -54,12 +54,16 @@ public:
     bool end_array() override { return close(); }
 
     bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) override {
-        if (e.id == 406) return fail(path(), "the number " + token + " is too large");
+        if (e.id == 406)
+            return fail(path(), "the number " + (token.size() > 40 ? token.substr(0, 40) + "..." : token) + " is too large");
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag.
         std::string what = e.what();
         if (const auto end = what.find("] "); what.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
             what.erase(0, end + 2);
         if (what.rfind("parse error at ", 0) == 0) what.erase(0, 15);
+        // The message quotes the bytes it met, which may be anything.
+        for (char& c : what)
+            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
         return fail("(file)", what);
     }
 
@@ -110,7 +114,8 @@ private:
                 p += ']';
             } else {
                 if (!p.empty()) p += '.';
-                p += l.key;
+                // A key may hold any character; the error stays one line.
+                for (const char c : l.key) p += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
             }
         }
         return p.empty() ? "(file)" : p;

@@ -49,6 +49,7 @@ TEST(DataFile, BadTextIsRefusedWithTheFieldAndTheReason) {
             EXPECT_FALSE(ok);
             EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 300);
             EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+            for (const char ch : error) EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << "plain text for the log";
             EXPECT_LT(error.size(), 300u);
         }
     }
