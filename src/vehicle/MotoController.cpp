@@ -325,13 +325,13 @@ float MotoController::CustomInput(float instruction, float& axis, float sensitiv
 void MotoController::ApplyCustomInput() {
     if (ctrl ? missing(left, "left") || missing(right, "right") : missing(joi, "joi")) return;
     // No more than three buttons' worth; a NaN or infinite value keeps the last good one.
-    const float s = std::clamp(finiteOr(ctrl ? left->buttonPressed + right->buttonPressed : joi->buttonPressed, lastSteerInput_), -3.0f, 3.0f);
+    const float source = ctrl ? left->buttonPressed + right->buttonPressed : joi->buttonPressed;
+    const float s = std::clamp(finiteOr(source, lastSteerInput_), -3.0f, 3.0f);
     lastSteerInput_ = s;
     CustomInput(s, customSteerAxis, steerControls.x, steerControls.y, false);
     if (missing(forward, "forward") || missing(up, "up") || missing(backward, "backward")) return;
-    const float d = std::clamp(finiteOr(forward->buttonPressed + up->buttonPressed + backward->buttonPressed,
-                                        rawCustomAccelerationAxis / 2),
-                               -3.0f, 3.0f);
+    const float buttons = forward->buttonPressed + up->buttonPressed + backward->buttonPressed;
+    const float d = std::clamp(finiteOr(buttons, finiteOr(rawCustomAccelerationAxis / 2, 0)), -3.0f, 3.0f);
     CustomInput(d, customAccelerationAxis, 1, 1, false);
     CustomInput(s, customLeanAxis, steerControls.x, steerControls.y, false);
     rawCustomAccelerationAxis = 2 * d;
