@@ -128,11 +128,15 @@ SqliteProfileStore::SqliteProfileStore(fs::path file, std::string vfs) : file_(s
     failing_ = true;
     std::string readReason;
     // Read in place; failing that (a read needs the shared index beside the file, which cannot be
-    // made), as the file lies, which holds every commit only when no write-ahead log sits beside it.
-    const bool readable = fs::exists(file_, ec) &&
-                          (open(readReason, Mode::Read) == OpenResult::Ok ||
-                           (!fs::exists(file_.string() + "-wal", ec) && open(readReason, Mode::ReadAsItLies) == OpenResult::Ok));
-    if (readable) {
+    // made), as the file lies, which holds every commit only when the write-ahead log beside it
+    // holds none: absent, or shorter than its 32-byte header (made, then never written to).
+    const fs::path wal = file_.string() + "-wal";
+    const bool walEmpty = !fs::exists(wal, ec) || fs::file_size(wal, ec) < 32;
+    // A file another copy of the game holds locked may be mid-write, so it is not read as it lies.
+    const bool exists = fs::exists(file_, ec);
+    OpenResult read = exists ? open(readReason, Mode::Read) : OpenResult::Unavailable;
+    if (exists && read == OpenResult::Unavailable && walEmpty) read = open(readReason, Mode::ReadAsItLies);
+    if (read == OpenResult::Ok) {
         readOnly_ = true;
         log::warning("profile: " + file_.string() + " can be read but not written (" + reason +
                      "); its values are loaded, and what changes this session is kept in memory and saved once it can be");
@@ -140,7 +144,7 @@ SqliteProfileStore::SqliteProfileStore(fs::path file, std::string vfs) : file_(s
     }
     // Values that were never read must not be saved over the player's file: a picker re-storing
     // its default would replace their choice.
-    retry_ = !fs::exists(file_, ec);
+    retry_ = !exists;
     log::error("profile: cannot open " + file_.string() + " (" + reason + "); this session's profile is kept in memory only" +
                (retry_ ? ", and saved once the file can be made" : " and never written over that file"));
 }
@@ -227,6 +231,7 @@ SqliteProfileStore::OpenResult SqliteProfileStore::open(std::string& reason, Mod
     auto fail = [&](int code, std::string why) {
         reason = std::move(why);
         if (db) sqlite3_close_v2(db);
+        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) return OpenResult::Locked;
         return isBadFile(code) ? OpenResult::BadFile : OpenResult::Unavailable;
     };
     sqlite3_extended_result_codes(db, 1);

@@ -50,7 +50,7 @@ protected:
     virtual bool waitForLock(int attempt);
 
 private:
-    enum class OpenResult { Ok, BadFile, Unavailable };
+    enum class OpenResult { Ok, BadFile, Unavailable, Locked };  // Locked: held by another connection
     // Load: open for writing and load the values. Read: load them without writing anything, and
     // close; ReadAsItLies the same, ignoring other connections and journals. Reopen: open for
     // writing, keeping the values in memory as they are.
