@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
@@ -19,7 +20,7 @@ float tiledNoise(float x, float y, int period, unsigned seed) {
         h = (h ^ (h >> 13)) * 1274126177u;
         return float(h & 0xffff) / 65535.0f;
     };
-    int xi = int(std::floor(x)), yi = int(std::floor(y));
+    int xi = truncToInt(std::floor(x)), yi = truncToInt(std::floor(y));
     float fx = x - float(xi), fy = y - float(yi);
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
@@ -153,7 +154,7 @@ std::shared_ptr<Texture> makeNoiseTexture(int size, const Vec4& a, const Vec4& b
         for (int x = 0; x < size; ++x) {
             float n = fbm(float(x) / float(size), float(y) / float(size), seed);
             Vec4 c = glm::mix(a, b, n);
-            for (int k = 0; k < 4; ++k) t->rgba[(std::size_t(y) * size + x) * 4 + k] = (unsigned char)(std::clamp(c[k], 0.f, 1.f) * 255);
+            for (int k = 0; k < 4; ++k) t->rgba[(std::size_t(y) * size + x) * 4 + k] = (unsigned char)truncToInt(std::clamp(c[k], 0.f, 1.f) * 255);
         }
     return t;
 }
@@ -169,9 +170,9 @@ std::shared_ptr<Texture> makeNoiseNormalMap(int size, float strength, unsigned s
             float dx = (h(x + 1, y) - h(x - 1, y)) * strength, dy = (h(x, y + 1) - h(x, y - 1)) * strength;
             Vec3 n = glm::normalize(Vec3(-dx, -dy, 1));
             unsigned char* p = &t->rgba[(std::size_t(y) * size + x) * 4];
-            p[0] = (unsigned char)((n.x * 0.5f + 0.5f) * 255);
-            p[1] = (unsigned char)((n.y * 0.5f + 0.5f) * 255);
-            p[2] = (unsigned char)((n.z * 0.5f + 0.5f) * 255);
+            p[0] = (unsigned char)truncToInt((n.x * 0.5f + 0.5f) * 255);
+            p[1] = (unsigned char)truncToInt((n.y * 0.5f + 0.5f) * 255);
+            p[2] = (unsigned char)truncToInt((n.z * 0.5f + 0.5f) * 255);
             p[3] = 255;
         }
     return t;

@@ -131,10 +131,11 @@ bool MotoController::showGearLabel() {
 
 bool MotoController::readAxes(StepInput& in) {
     if (!ctrl && missing(joi, "joi")) return false;
-    in.steer = ctrl ? customSteerAxis : joi->buttonPressed;
-    in.lean = ctrl ? customLeanAxis : joi->buttonPressed;
-    in.drive = rawCustomAccelerationAxis;
-    in.smoothDrive = customAccelerationAxis;
+    // Fields other behaviours write: a NaN or infinity among them counts as no input this step.
+    in.steer = finiteOr(ctrl ? customSteerAxis : joi->buttonPressed, 0);
+    in.lean = finiteOr(ctrl ? customLeanAxis : joi->buttonPressed, 0);
+    in.drive = finiteOr(rawCustomAccelerationAxis, 0);
+    in.smoothDrive = finiteOr(customAccelerationAxis, 0);
     return true;
 }
 
@@ -179,7 +180,7 @@ void MotoController::updateGearBand(float speed) {
     EngineSettings& es = engineSettings;
     const int n = es.numOfGears;
     const float c = (speed + static_cast<float>(n)) / static_cast<float>(n);
-    currGear = std::clamp(static_cast<int>(std::floor(c)), 0, n);
+    currGear = std::clamp(truncToInt(std::floor(c)), 0, n);
     if (changeGear) es.currentGear = currGear;
     es.gearRatio = std::clamp(c - static_cast<float>(currGear), 0.0f, 1.0f);
 }
@@ -305,6 +306,9 @@ void MotoController::frameTick() {
 void MotoController::suspensionVisuals() { moveSuspensionVisuals(*this); }
 
 float MotoController::CustomInput(float instruction, float& axis, float sensitivity, float gravity, bool raw) {
+    // A bad reading leaves the axis where it was; an axis already spoilt starts again from 0.
+    axis = finiteOr(axis, 0);
+    if (!std::isfinite(instruction)) return axis;
     const float target = 2 * instruction;
     const float dt = world().time().unscaledDeltaTime;
     if (raw) {
@@ -320,10 +324,14 @@ float MotoController::CustomInput(float instruction, float& axis, float sensitiv
 
 void MotoController::ApplyCustomInput() {
     if (ctrl ? missing(left, "left") || missing(right, "right") : missing(joi, "joi")) return;
-    const float s = ctrl ? left->buttonPressed + right->buttonPressed : joi->buttonPressed;
+    // No more than three buttons' worth; a NaN or infinite value keeps the last good one.
+    const float source = ctrl ? left->buttonPressed + right->buttonPressed : joi->buttonPressed;
+    const float s = std::clamp(finiteOr(source, lastSteerInput_), -3.0f, 3.0f);
+    lastSteerInput_ = s;
     CustomInput(s, customSteerAxis, steerControls.x, steerControls.y, false);
     if (missing(forward, "forward") || missing(up, "up") || missing(backward, "backward")) return;
-    const float d = forward->buttonPressed + up->buttonPressed + backward->buttonPressed;
+    const float buttons = forward->buttonPressed + up->buttonPressed + backward->buttonPressed;
+    const float d = std::clamp(finiteOr(buttons, finiteOr(rawCustomAccelerationAxis / 2, 0)), -3.0f, 3.0f);
     CustomInput(d, customAccelerationAxis, 1, 1, false);
     CustomInput(s, customLeanAxis, steerControls.x, steerControls.y, false);
     rawCustomAccelerationAxis = 2 * d;

@@ -148,6 +148,7 @@ private:
     // A required reference that is not set stops the operation meeting it; logged once.
     bool missing(const void* p, const char* field);
     MissingReference missing_;
+    float lastSteerInput_ = 0;  // the steering source's last good value
 
     // What one ride step reads once and hands from step to step.
     struct StepInput {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Widget.h"
@@ -16,7 +17,7 @@ void Velocimetro::frameTick() {
     if (!(now > _timer)) return;
     if (!Personaje) return missing_.report(*this, "Personaje");
     speed = glm::length(Personaje->velocity()) * 4.0f;
-    if (Speedvelociti) Speedvelociti->text = std::to_string(static_cast<long long>(std::trunc(speed)));
+    if (Speedvelociti) Speedvelociti->text = std::to_string(truncToInt(speed));
     _timer = now + _hudRefreshRate;
 }
 

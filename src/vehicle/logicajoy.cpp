@@ -1,5 +1,7 @@
 #include "vehicle/logicajoy.h"
 
+#include <cmath>
+
 #include "platform/ui/Widget.h"
 
 #include "vehicle/CrashState.h"
@@ -9,6 +11,7 @@ namespace dl {
 void logicajoy::physicsStep() {
     if (!joystickbase) return missing_.report(*this, "joystickbase");
     const float h = joystickbase->horizontal();
+    if (!std::isfinite(h)) return;  // the filter keeps its last good value
     const float r = h != 0 ? 0.1f : 0.05f;
     valorg = valorg + (h - valorg) * r;
 }

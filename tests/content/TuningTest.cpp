@@ -53,6 +53,21 @@ TEST(Tuning, BadFilesAreRefusedNamingFileFieldAndReason) {
         {"\"kind\": \"SMX\"", "\"kind\": \"QUAD\"", "kind: is \"QUAD\", expected \"SMX\""},
         {"\"stuntMode\": false", "\"stuntMode\": 0", "steering.stuntMode: must be true or false"},
         {"{", "[", "(file)"},
+        {"\"mass\": 40", "\"mass\": 1e999", "body.mass: the number 1e999 is too large"},
+        {"\"mass\": 40", "\"mass\": -1e999", "body.mass: the number -1e999 is too large"},
+        {"\"mass\": 40", "\"mass\": \"heavy\"", "body.mass: must be a number"},
+        {"\"mass\": 40", "\"mass\": 5000", "body.mass: must be between 10 and 1000, is 5000"},
+        {"\"torquereal\": 20", "\"torquereal\": 1e6", "engine.torquereal: must be between 0 and 1000, is 1e+06"},
+        {"\"torquereal\": 20", "\"torquereal\": 900", "engine.torquereal: drives the 40 kg body with 8550 N, more than 2000"},
+        {"[-1, 170]", "[-1, 1700]", "engine.accelerationCurve: brakes the 40 kg body with 3400 N"},
+        {"[-1, 170]", "[-1, 3000]", "engine.accelerationCurve[0][1]: must be between 0 and 2000"},
+        {"[-1, 170]", "[-9, 170]", "engine.accelerationCurve[0][0]: must be between -1 and 1"},
+        {"[[0, 35]", "[[0, 35, 1e5, 0]", "steering.steerAngle[0][2]: must be between"},
+        {"\"frontSpring\": 8000", "\"frontSpring\": 1e7", "suspension.frontSpring: must be between 0 and 100000"},
+        {"\"front\": [1.5, 1.0]", "\"front\": [1.5, 40]", "friction.front[1]: must be between 0 and 3"},
+        {"\"wheelieup\": -8", "\"wheelieup\": -800", "engine.wheelieup: must be between -50 and 50"},
+        {"\"body\": {", "\"body\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]], \"x\": {",
+         "body[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper"},
     };
     const VehicleKind& smx = *findVehicleKind("SMX");
     const std::string good = readSmx();
@@ -72,6 +87,9 @@ TEST(Tuning, BadFilesAreRefusedNamingFileFieldAndReason) {
     std::string error;
     EXPECT_FALSE(loadVehicleTuning(file.parent_path() / "none.json", smx, error));
     EXPECT_NE(error.find("none.json: (file): cannot be opened"), std::string::npos) << error;
+    std::filesystem::create_directories(file.parent_path() / "quad.json");
+    EXPECT_FALSE(loadVehicleTuning(file.parent_path() / "quad.json", smx, error));
+    EXPECT_NE(error.find("quad.json: (file): is a directory"), std::string::npos) << error;
 }
 
 TEST(Tuning, ContentFolderFromTheEnvironmentAndARefusedFileBuildsNoVehicle) {

@@ -1,6 +1,10 @@
 // Touch controls, the joystick filter, the steering mode, the speedometer and the kart motor.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "profile/ProfileKeys.h"
 #include "support/RideFixture.h"
 #include "vehicle/Velocimetro.h"
@@ -117,6 +121,42 @@ TEST(Controls, JoystickModeSteersWithTheFilterOutput) {
     EXPECT_NEAR(mc->joi->buttonPressed, 1 - std::pow(0.9f, 10.0f), 1e-4);
 }
 
+TEST(Controls, ABadInputValueDoesNotSpoilTheRide) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        bool joystick;
+        std::function<void(MotoController&)> spoil;
+    } cases[] = {
+        {"a NaN joystick reading", true, [&](MotoController& mc) { mc.joi->joystickbase->setValue({nan, 0}); }},
+        {"a huge joystick reading", true, [&](MotoController& mc) { mc.joi->joystickbase->setValue({1e30f, 0}); }},
+        {"a NaN filter value", true, [&](MotoController& mc) { mc.joi->buttonPressed = nan; }},
+        {"a NaN throttle", false, [&](MotoController& mc) { mc.forward->buttonPressed = nan; }},
+        {"an infinite steering button", false, [&](MotoController& mc) { mc.right->buttonPressed = inf; }},
+        {"a NaN smoothed axis", false, [&](MotoController& mc) { mc.customSteerAxis = nan; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        setupGameWorld(world);
+        world.addRoot(buildFlatGround(world));
+        profile::keys::numctrl.set(world.profile(), c.joystick ? 1 : 0);
+        auto* mc = world.instantiate(vehicleTemplate("SMX"), vec3::zero, identityQuat())->getComponent<MotoController>();
+        ui::pointerDown(mc->forward->node());
+        for (int i = 0; i < 60; ++i) world.advanceFrame(0.02f);
+        c.spoil(*mc);
+        for (int i = 0; i < 3; ++i) world.advanceFrame(0.02f);
+        c.spoil(*mc);  // and once more, as a sensor stuck on a bad value would
+        for (int i = 0; i < 120; ++i) world.advanceFrame(0.02f);
+        for (float v : {mc->customSteerAxis, mc->customLeanAxis, mc->customAccelerationAxis, mc->rawCustomAccelerationAxis,
+                        mc->joi->valorg, mc->turnLeanAmount})
+            EXPECT_TRUE(std::isfinite(v)) << v;
+        EXPECT_TRUE(std::isfinite(glm::length(mc->transform().position())));
+        EXPECT_GT(glm::length(mc->rb->velocity()), 1.0f) << "still riding";
+    }
+}
+
 TEST(KartMotor, LevelsSetTorqueLimitAndWheelieFactor) {
     struct Case {
         int level;
@@ -160,6 +200,27 @@ TEST(Speedometer, TruncatesAndRefreshesOnceASecondOfRealTime) {
     EXPECT_EQ(v->Speedvelociti->text, "50");
     r.world.advanceFrame(0.25f);
     EXPECT_EQ(v->Speedvelociti->text, "80");
+}
+
+TEST(Speedometer, AndGearLabelShowAWholeNumberForAnySpeed) {
+    const struct {
+        float speed;
+        const char* shown;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), "0"}, {1e30f, "2147483647"}, {-12.7f, "50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        Ride r;
+        r.world.time().timeScale = 0;
+        auto* v = r.mc->node().getComponentInChildren<Velocimetro>();
+        v->Personaje->setVelocity({0, 0, c.speed});
+        r.world.advanceFrame(0.25f);
+        EXPECT_EQ(v->Speedvelociti->text, c.shown);
+        r.mc->physicsStep();
+        r.mc->physicsStep();  // the label shows the band the step before found
+        EXPECT_GE(r.mc->currGear, 0);
+        EXPECT_LE(r.mc->currGear, r.mc->engineSettings.numOfGears);
+        EXPECT_EQ(r.mc->geartxt->text, std::string("(").append(std::to_string(r.mc->currGear)).append(")"));
+    }
 }
 
 }  // namespace

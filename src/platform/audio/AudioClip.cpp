@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 
 namespace dl {
 
@@ -26,7 +27,7 @@ std::shared_ptr<const AudioClip> AudioClip::make(std::string name, std::vector<f
 }
 
 std::shared_ptr<const AudioClip> AudioClip::tone(float hz, float seconds, float amplitude, int sampleRate) {
-    const int n = std::max(0, static_cast<int>(std::lround(seconds * static_cast<float>(sampleRate))));
+    const int n = std::max(0, roundToInt(seconds * static_cast<float>(sampleRate)));
     std::vector<float> s(static_cast<std::size_t>(n));
     const double w = 2.0 * 3.141592653589793 * hz / sampleRate;
     for (int i = 0; i < n; ++i) s[i] = amplitude * static_cast<float>(std::sin(w * i));
@@ -40,9 +41,9 @@ std::shared_ptr<const AudioClip> renderEngineLoop(const EngineLoopOptions& o) {
     // A whole number of samples per firing, so every firing of the loop sits where the seam
     // expects it and the cross-fade lays pulse over pulse.
     const float fire = firingFrequency(o.rpm, o.stroke);
-    const int period = std::max(1, static_cast<int>(std::lround(rate / fire)));
+    const int period = std::max(1, roundToInt(rate / fire));
     const float rpm = o.rpm * (static_cast<float>(rate) / period) / fire;
-    const int cycles = std::max(2, static_cast<int>(std::lround(o.seconds * rate / period)));
+    const int cycles = std::max(2, roundToInt(o.seconds * rate / period));
     const int length = cycles * period;
 
     EngineVoice voice(o.seed, /*steadyTiming=*/true);

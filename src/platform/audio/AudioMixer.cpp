@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/EngineSynth.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 
 namespace dl {
 
@@ -97,7 +98,7 @@ struct SourceVoice final : AudioMixer::Voice {
         for (int i = 0; i < frames; ++i) {
             gainNow += (gainTarget - gainNow) * kGainGlide;
             pitchNow += (pitch - pitchNow) * kPitchGlide;
-            const long f = static_cast<long>(position);
+            const long f = truncToInt(position);
             const float t = static_cast<float>(position - static_cast<double>(f));
             const float l = hermite(at(*c, f - 1, 0), at(*c, f, 0), at(*c, f + 1, 0), at(*c, f + 2, 0), t);
             const float r = stereo

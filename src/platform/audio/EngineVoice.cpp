@@ -185,7 +185,8 @@ void EngineVoice::onFiring() {
     if (overrun_ > 0 && throttle_ < 0.25f && popDelay_ < 0 && popEnv_ < 0.05f && fireStep_ > 0) {
         const float p = 0.35f * smoothstep(2600, 6000, rpm_) * (overrun_ / kOverrunSeconds) * (1 - 0.6f * twoStroke_);
         if ((noise() + 1) * 0.5f < p) {
-            popDelay_ = static_cast<int>((0.15f + 0.35f * (noise() + 1) * 0.5f) / fireStep_);
+            // Capped: at a crawl the step is so small the delay would not fit an int.
+            popDelay_ = static_cast<int>(std::min((0.15f + 0.35f * (noise() + 1) * 0.5f) / fireStep_, 1e6f));
             popAmp_ = 0.6f + 0.6f * (noise() + 1);
         }
     }

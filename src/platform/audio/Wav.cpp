@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
 
 namespace dl {
 
@@ -41,7 +42,7 @@ bool writeWav(const std::string& path, const std::vector<float>& interleaved, in
     put32(f, dataBytes);
     for (float s : interleaved) {
         const float c = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))));
+        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(roundToInt(c * 32767.0f))));
     }
     f.close();
     if (!f) {

@@ -1,6 +1,7 @@
 #pragma once
 // Raw input state the platform writes each frame and game code may read: named axes ("Mouse X",
 // "Mouse Y" are the pointer's motion this frame) and the primary pointer.
+#include <cmath>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,7 +16,10 @@ public:
         auto it = axes_.find(name);
         return it == axes_.end() ? 0.0f : it->second;
     }
-    void setAxis(const std::string& name, float value) { axes_[name] = value; }
+    // A NaN or infinite reading is dropped: the axis keeps its last good value.
+    void setAxis(const std::string& name, float value) {
+        if (std::isfinite(value)) axes_[name] = value;
+    }
     void clearAxes() {
         for (auto& [k, v] : axes_) v = 0;
     }

@@ -3,6 +3,9 @@
 // degrees. Quaternion arithmetic does not care about handedness, so GLM's types serve as they are:
 // a positive turn about x lowers the nose (+z towards -y), a positive turn about y turns +z to +x.
 #define GLM_FORCE_XYZW_ONLY
+#include <cmath>
+#include <limits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -48,6 +51,19 @@ Quat lookRotation(const Vec3& forward, const Vec3& up = vec3::up);
 // Angle in degrees between two rotations.
 float angleBetween(const Quat& a, const Quat& b);
 Quat slerp(const Quat& a, const Quat& b, float t);
+
+// A number as an int, defined for every input (a plain cast is not): truncated towards zero, NaN
+// gives 0 and values beyond int's range its nearest end. Every float shown as a whole number or
+// used as an index goes through one of these.
+inline int truncToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+inline int roundToInt(double v) { return truncToInt(std::round(v)); }
+// An input value, or `last` when it is NaN or infinite: one bad reading must not stick.
+inline float finiteOr(float v, float last) { return std::isfinite(v) ? v : last; }
 
 float clamp01(float v);
 float lerp(float a, float b, float t);

@@ -2,27 +2,47 @@
 
 #include <algorithm>
 
+#include "platform/engine/Log.h"
+
 namespace dl {
 
-int ProfileStore::getInt(std::string_view key, int d) const {
+namespace {
+const char* typeName(const ProfileValue& v) {
+    switch (v.index()) {
+        case 0: return "an int";
+        case 1: return "a float";
+        default: return "a string";
+    }
+}
+}  // namespace
+
+template <class T>
+const T* ProfileStore::typed(std::string_view key, const char* expected) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return d;
-    if (auto* v = std::get_if<int>(&it->second)) return *v;
-    return d;
+    if (it == values_.end()) return nullptr;
+    if (auto* v = std::get_if<T>(&it->second)) return v;
+    // Readers poll every tick: say it once per key, and leave the stored value as it is.
+    if (mistyped_.find(key) == mistyped_.end()) {
+        mistyped_.emplace(key);
+        log::warning("profile: key '" + std::string(key) + "' holds " + typeName(it->second) + " but is read as " +
+                     expected + "; the reader's default is used and the stored value kept");
+    }
+    return nullptr;
+}
+
+int ProfileStore::getInt(std::string_view key, int d) const {
+    const int* v = typed<int>(key, "an int");
+    return v ? *v : d;
 }
 
 float ProfileStore::getFloat(std::string_view key, float d) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return d;
-    if (auto* v = std::get_if<float>(&it->second)) return *v;
-    return d;
+    const float* v = typed<float>(key, "a float");
+    return v ? *v : d;
 }
 
 std::string ProfileStore::getString(std::string_view key, std::string_view d) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::string(d);
-    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
-    return std::string(d);
+    const std::string* v = typed<std::string>(key, "a string");
+    return v ? *v : std::string(d);
 }
 
 bool ProfileStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -56,6 +76,13 @@ bool ProfileStore::endFrame() {
     if (!commit(changes)) return false;
     dirty_.clear();
     return true;
+}
+
+bool ProfileStore::flush() {
+    flushing_ = true;
+    const bool ok = endFrame();
+    flushing_ = false;
+    return ok;
 }
 
 }  // namespace dl

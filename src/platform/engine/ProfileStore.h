@@ -2,8 +2,10 @@
 // The persistent key-value store of the player's profile: 32-bit integers, floats and strings.
 // Reads are in-memory look-ups (appliers poll them every tick). Writes land in memory at once;
 // a persistent store commits a frame's writes in one transaction at endFrame() and on flush().
-// A key read as another type than it holds gives the reader's default.
+// A key read as another type than it holds gives the reader's default (logged once per key); the
+// stored value stays.
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,8 +31,9 @@ public:
 
     // Commits the writes made since the last commit (the World calls it at the end of a frame).
     bool endFrame();
-    // Same, for exit: nothing written may be lost. False when a commit failed.
-    bool flush() { return endFrame(); }
+    // Same, for exit: nothing written may be lost, so a persistent store may wait a little for
+    // its file here, where a frame's commit never waits. False when a commit failed.
+    bool flush();
 
     const std::map<std::string, ProfileValue, std::less<>>& values() const { return values_; }
     std::size_t pendingWrites() const { return dirty_.size(); }
@@ -48,10 +51,16 @@ protected:
     }
     // For loading: put a value without marking it dirty.
     void load(std::string key, ProfileValue value) { values_[std::move(key)] = std::move(value); }
+    // True while flush() commits.
+    bool flushing() const { return flushing_; }
 
 private:
     void set(std::string_view key, ProfileValue value);
+    template <class T>
+    const T* typed(std::string_view key, const char* expected) const;
     std::map<std::string, ProfileValue, std::less<>> values_;
+    mutable std::set<std::string, std::less<>> mistyped_;  // keys whose wrong-typed read was logged
+    bool flushing_ = false;
     std::vector<std::string> dirty_;
 };
 

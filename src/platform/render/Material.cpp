@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Math.h"
+
 namespace dl {
 
 std::shared_ptr<Texture> Texture::solid(const std::string& name, const Vec4& color) {
@@ -10,7 +12,7 @@ std::shared_ptr<Texture> Texture::solid(const std::string& name, const Vec4& col
     t->name = name;
     t->width = t->height = 1;
     t->rgba.resize(4);
-    for (int i = 0; i < 4; ++i) t->rgba[i] = (unsigned char)std::lround(std::clamp(color[i], 0.f, 1.f) * 255.f);
+    for (int i = 0; i < 4; ++i) t->rgba[i] = (unsigned char)roundToInt(std::clamp(finiteOr(color[i], 0), 0.f, 1.f) * 255.f);
     return t;
 }
 

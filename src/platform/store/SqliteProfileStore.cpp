@@ -104,31 +104,54 @@ bool readRow(const Statement& row, std::string& key, ProfileValue& value, std::s
 
 }  // namespace
 
-SqliteProfileStore::SqliteProfileStore(fs::path file) : file_(std::move(file)) {
+SqliteProfileStore::SqliteProfileStore(fs::path file, std::string vfs) : file_(std::move(file)), vfs_(std::move(vfs)) {
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
 
     std::string reason;
-    OpenResult result = open(reason);
+    OpenResult result = open(reason, Mode::Load);
     if (result == OpenResult::BadFile) {
         std::string moveReason;
         if (!moveAside(moveReason)) {
             log::error("profile: " + file_.string() + " is not a usable profile (" + reason +
                        ") and could not be moved aside (" + moveReason +
                        "); it is left untouched and this session's profile is kept in memory only");
+            retry_ = false;
             return;
         }
         log::error("profile: " + file_.string() + " is not a usable profile (" + reason + "); moved it to " +
                    setAside_.string() + " and started a fresh profile");
-        result = open(reason);
+        result = open(reason, Mode::Load);
     }
-    if (result != OpenResult::Ok)
-        log::error("profile: cannot open " + file_.string() + " (" + reason +
-                   "); this session's profile is kept in memory only and will not be saved");
+    if (result == OpenResult::Ok) return;
+    // Said once here; the failed commits that follow stay quiet until one works.
+    failing_ = true;
+    std::string readReason;
+    // Read in place; failing that (a read needs the shared index beside the file, which cannot be
+    // made), as the file lies, which holds every commit only when the write-ahead log beside it
+    // holds none: absent, or shorter than its 32-byte header (made, then never written to).
+    const fs::path wal = file_.string() + "-wal";
+    const bool walEmpty = !fs::exists(wal, ec) || fs::file_size(wal, ec) < 32;
+    // A file another copy of the game holds locked may be mid-write, so it is not read as it lies.
+    const bool exists = fs::exists(file_, ec);
+    OpenResult read = exists ? open(readReason, Mode::Read) : OpenResult::Unavailable;
+    if (exists && read == OpenResult::Unavailable && walEmpty) read = open(readReason, Mode::ReadAsItLies);
+    if (read == OpenResult::Ok) {
+        readOnly_ = true;
+        log::warning("profile: " + file_.string() + " can be read but not written (" + reason +
+                     "); its values are loaded, and what changes this session is kept in memory and saved once it can be");
+        return;
+    }
+    // Values that were never read must not be saved over the player's file: a picker re-storing
+    // its default would replace their choice.
+    retry_ = !exists;
+    log::error("profile: cannot open " + file_.string() + " (" + reason + "); this session's profile is kept in memory only" +
+               (retry_ ? ", and saved once the file can be made" : " and never written over that file"));
 }
 
 SqliteProfileStore::~SqliteProfileStore() {
-    if (db_ && !flush()) log::error("profile: values set this session could not be saved to " + file_.string());
+    if (pendingWrites() > 0 && !flush())
+        log::error("profile: values set this session could not be saved to " + file_.string());
     close();
 }
 
@@ -140,20 +163,79 @@ void SqliteProfileStore::close() {
     db_ = nullptr;
 }
 
-SqliteProfileStore::OpenResult SqliteProfileStore::open(std::string& reason) {
+int SqliteProfileStore::onBusy(void* self, int attempt) {
+    return static_cast<SqliteProfileStore*>(self)->waitForLock(attempt) ? 1 : 0;
+}
+
+bool SqliteProfileStore::waitForLock(int attempt) {
+    if (!opening_ && !flushing()) return false;
+    if (attempt >= 100) return false;
+    sqlite3_sleep(10);
+    return true;
+}
+
+namespace {
+// A path as the file part of an SQLite URI.
+std::string uriPath(const fs::path& p) {
+    std::string out;
+    for (const char c : p.string()) {
+        if (c == '%' || c == '?' || c == '#' || static_cast<unsigned char>(c) < 0x20) {
+            char b[4];
+            std::snprintf(b, sizeof b, "%%%02X", static_cast<unsigned char>(c));
+            out += b;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+SqliteProfileStore::OpenResult SqliteProfileStore::openConnection(sqlite3*& db, Mode mode, std::string& reason) {
+    const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+    auto attempt = [&](const std::string& name, int flags) {
+        db = nullptr;
+        const int rc = sqlite3_open_v2(name.c_str(), &db, flags, vfs);
+        if (rc == SQLITE_OK) return rc;
+        reason = describe(db, rc);
+        sqlite3_close_v2(db);
+        db = nullptr;
+        return rc;
+    };
+    if (!reading(mode)) {
+        const int rc = attempt(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (rc != SQLITE_OK) return isBadFile(rc) ? OpenResult::BadFile : OpenResult::Unavailable;
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            reason = "the file is read-only";
+            sqlite3_close_v2(db);
+            db = nullptr;
+            return OpenResult::Unavailable;
+        }
+        return OpenResult::Ok;
+    }
+    const std::string uri = "file:" + uriPath(file_) + (mode == Mode::Read ? "?mode=ro" : "?immutable=1");
+    return attempt(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) == SQLITE_OK ? OpenResult::Ok : OpenResult::Unavailable;
+}
+
+SqliteProfileStore::OpenResult SqliteProfileStore::open(std::string& reason, Mode mode) {
+    opening_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{opening_};
+
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (const OpenResult r = openConnection(db, mode, reason); r != OpenResult::Ok) return r;
+    int rc = SQLITE_OK;
     // What went wrong, and whose fault it is; the handle is closed on every failure.
     auto fail = [&](int code, std::string why) {
         reason = std::move(why);
         if (db) sqlite3_close_v2(db);
+        if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) return OpenResult::Locked;
         return isBadFile(code) ? OpenResult::BadFile : OpenResult::Unavailable;
     };
-    if (rc != SQLITE_OK) return fail(rc, describe(db, rc));
     sqlite3_extended_result_codes(db, 1);
-    // Another copy of the game may hold the file for a moment; never stall a frame for long.
-    sqlite3_busy_timeout(db, 100);
-
+    sqlite3_busy_handler(db, &SqliteProfileStore::onBusy, this);
     {
         Statement check(db, "PRAGMA quick_check");
         if (!check.ok()) return fail(check.rc(), describe(db, check.rc()));
@@ -180,6 +262,10 @@ SqliteProfileStore::OpenResult SqliteProfileStore::open(std::string& reason) {
             if (!others.ok() || others.step() != SQLITE_ROW) return fail(others.rc(), describe(db, others.rc()));
             if (sqlite3_column_int(others.get(), 0) != 0)
                 return fail(SQLITE_SCHEMA, "a database without a profile table");
+            if (reading(mode)) {
+                sqlite3_close_v2(db);  // an empty file: nothing to load
+                return OpenResult::Ok;
+            }
             if (!exec(db, "CREATE TABLE profile (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)")) {
                 rc = sqlite3_extended_errcode(db);
                 return fail(rc, "cannot create the profile table: " + describe(db, rc));
@@ -188,12 +274,14 @@ SqliteProfileStore::OpenResult SqliteProfileStore::open(std::string& reason) {
             return fail(SQLITE_SCHEMA, "a profile table laid out as (" + layout.substr(0, layout.size() - 1) + ")");
         }
     }
-    // A committed frame survives a crash of the game; WAL keeps each commit cheap.
-    exec(db, "PRAGMA journal_mode=WAL");
-    exec(db, "PRAGMA synchronous=NORMAL");
+    if (!reading(mode)) {
+        // A committed frame survives a crash of the game; WAL keeps each commit cheap.
+        exec(db, "PRAGMA journal_mode=WAL");
+        exec(db, "PRAGMA synchronous=NORMAL");
+    }
 
     std::vector<std::pair<std::string, ProfileValue>> loaded;
-    {
+    if (mode != Mode::Reopen) {
         Statement rows(db, "SELECT key, type, value FROM profile");
         if (!rows.ok()) return fail(rows.rc(), describe(db, rows.rc()));
         while ((rc = rows.step()) == SQLITE_ROW) {
@@ -203,6 +291,12 @@ SqliteProfileStore::OpenResult SqliteProfileStore::open(std::string& reason) {
             else log::warning("profile: skipped key '" + key + "' in " + file_.string() + ": " + why);
         }
         if (rc != SQLITE_DONE) return fail(rc, describe(db, rc));
+    }
+
+    if (reading(mode)) {
+        sqlite3_close_v2(db);
+        for (auto& [key, value] : loaded) load(std::move(key), std::move(value));
+        return OpenResult::Ok;
     }
 
     sqlite3_stmt* upsert = nullptr;
@@ -224,6 +318,7 @@ SqliteProfileStore::OpenResult SqliteProfileStore::open(std::string& reason) {
     for (auto& [key, value] : loaded) load(std::move(key), std::move(value));
     return OpenResult::Ok;
 }
+
 
 bool SqliteProfileStore::moveAside(std::string& reason) {
     const std::string stamp = timeStamp();
@@ -250,8 +345,27 @@ bool SqliteProfileStore::moveAside(std::string& reason) {
     return true;
 }
 
+bool SqliteProfileStore::reopen() {
+    if (!retry_) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!flushing() && lastRetry_ && now - *lastRetry_ < retryInterval) return false;
+    lastRetry_ = now;
+    std::string reason;
+    const OpenResult r = open(reason, Mode::Reopen);
+    if (r == OpenResult::Ok) {
+        readOnly_ = false;
+        return true;
+    }
+    if (r == OpenResult::BadFile) {
+        retry_ = false;
+        log::error("profile: " + file_.string() + " is not a usable profile (" + reason +
+                   "); it is left untouched and this session's values are kept in memory only");
+    }
+    return false;
+}
+
 bool SqliteProfileStore::commit(const std::vector<Change>& changes) {
-    if (!db_) return false;  // memory only; said so at open
+    if (!db_ && !reopen()) return false;  // memory only until the file opens; said so already
     std::string error;
     auto run = [&](const char* sql) {
         if (error.empty() && !exec(db_, sql)) error = describe(db_, sqlite3_extended_errcode(db_));

@@ -75,13 +75,16 @@ float Slider::clampValue(float v) const {
 }
 
 void Slider::setValue(float v) {
+    if (std::isnan(v)) return;
     v = clampValue(v);
     if (v == value_) return;
     value_ = v;
     onValueChanged.invoke(v);
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
+void Slider::setValueWithoutNotify(float v) {
+    if (!std::isnan(v)) value_ = clampValue(v);
+}
 
 void Slider::onPointerDown(const PointerEvent& e) { onDrag(e); }
 
@@ -123,6 +126,10 @@ void InputField::setText(const std::string& t) {
 }
 
 void Joystick::setValue(Vec2 v) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
+    // Brought within ±1 first: the length of a huge vector overflows a float.
+    const float big = std::max(std::abs(v.x), std::abs(v.y));
+    if (big > 1.0f) v /= big;
     const float len = glm::length(v);
     if (len > 1.0f) v /= len;
     if (len < deadZone) v = {0, 0};

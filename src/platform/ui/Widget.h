@@ -121,7 +121,7 @@ public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     float value() const { return value_; }
-    void setValue(float v);                      // clamps, snaps, notifies on change
+    void setValue(float v);                      // clamps, snaps, notifies on change; NaN is ignored
     void setValueWithoutNotify(float v);
     Event<float> onValueChanged;
     void onPointerDown(const PointerEvent& e) override;
@@ -169,7 +169,7 @@ public:
     float horizontal() const { return value_.x; }
     float vertical() const { return value_.y; }
     Vec2 value() const { return value_; }
-    void setValue(Vec2 v);  // clamps to the unit circle (keys, pads, the runner)
+    void setValue(Vec2 v);  // clamps to the unit circle (keys, pads, the runner); NaN or infinity is ignored
     bool held() const { return pointer_ >= 0; }
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;

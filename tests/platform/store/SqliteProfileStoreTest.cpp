@@ -12,6 +12,9 @@
 #include <optional>
 #include <regex>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/engine/Log.h"
 #include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
@@ -52,6 +55,53 @@ public:
         }, this);
     }
     void exec(const std::string& sql) { ASSERT_EQ(sqlite3_exec(database(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+};
+
+// A folder no file can be added to or removed from, as a read-only folder (or a full disk) is
+// even for root: creating a file fails, existing files open as ever.
+struct ReadOnlyFolder {
+    static constexpr const char* name = "dirtline-read-only-folder";
+    static inline bool blocked = true;
+    static inline sqlite3_vfs vfs{};
+    static inline sqlite3_vfs* real = nullptr;
+    static int open(sqlite3_vfs*, const char* file, sqlite3_file* f, int flags, int* outFlags) {
+        if (blocked && file && (flags & SQLITE_OPEN_CREATE) && !fs::exists(file)) {
+            f->pMethods = nullptr;
+            return SQLITE_CANTOPEN;
+        }
+        return real->xOpen(real, file, f, flags, outFlags);
+    }
+    static int remove(sqlite3_vfs*, const char* file, int syncDir) {
+        return blocked ? SQLITE_IOERR_DELETE : real->xDelete(real, file, syncDir);
+    }
+    ReadOnlyFolder() {
+        if (!real) {
+            real = sqlite3_vfs_find(nullptr);
+            vfs = *real;
+            vfs.zName = name;
+            vfs.xOpen = &ReadOnlyFolder::open;
+            vfs.xDelete = &ReadOnlyFolder::remove;
+            sqlite3_vfs_register(&vfs, 0);
+        }
+        blocked = true;
+    }
+};
+
+// Sees every time the store finds its file locked, and whether it waited.
+class LockProbe : public SqliteProfileStore {
+public:
+    using SqliteProfileStore::SqliteProfileStore;
+    int locked = 0, waited = 0;
+    std::function<void()> onLocked;
+
+protected:
+    bool waitForLock(int attempt) override {
+        ++locked;
+        if (onLocked) onLocked();
+        const bool wait = SqliteProfileStore::waitForLock(attempt);
+        waited += wait;
+        return wait;
+    }
 };
 
 struct SqliteProfileStoreTest : testing::Test {
@@ -233,12 +283,25 @@ TEST_F(SqliteProfileStoreTest, AValueReadAsAnotherTypeGivesTheReadersDefault) {
         store.setString("numbie", "DAX");
         store.setFloat("rv", 0.5f);
     }
+    {
+        log::Capture capture;
+        SqliteProfileStore store(file);
+        for (int tick = 0; tick < 3; ++tick) {
+            EXPECT_EQ(store.getFloat("numcol", 2.5f), 2.5f);
+            EXPECT_EQ(store.getString("numcol", "x"), "x");
+            EXPECT_EQ(store.getInt("numbie", 7), 7);
+            EXPECT_EQ(store.getInt("rv", -1), -1);
+            EXPECT_EQ(store.getInt("numcol"), 3);
+            store.endFrame();
+        }
+        EXPECT_EQ(capture.lines(), 3) << "once per key, not every tick: " << capture.text();
+        EXPECT_TRUE(capture.contains("key 'numbie' holds a string but is read as an int")) << capture.text();
+        EXPECT_TRUE(capture.contains("key 'rv' holds a float but is read as an int")) << capture.text();
+        EXPECT_TRUE(capture.contains("key 'numcol' holds an int but is read as a float")) << capture.text();
+    }
     SqliteProfileStore store(file);
-    EXPECT_EQ(store.getFloat("numcol", 2.5f), 2.5f);
-    EXPECT_EQ(store.getString("numcol", "x"), "x");
-    EXPECT_EQ(store.getInt("numbie", 7), 7);
-    EXPECT_EQ(store.getInt("rv", -1), -1);
-    EXPECT_EQ(store.getInt("numcol"), 3);
+    EXPECT_EQ(store.getString("numbie"), "DAX") << "the player's value is kept";
+    EXPECT_EQ(store.getFloat("rv"), 0.5f);
 }
 
 TEST_F(SqliteProfileStoreTest, AFailedWriteKeepsItsValuesAndGoesAgain) {
@@ -308,6 +371,117 @@ TEST_F(SqliteProfileStoreTest, NoUsableFolderMeansMemoryOnlyAndSaysSo) {
     EXPECT_FALSE(store.endFrame());
     EXPECT_EQ(store.getInt("numgem"), 3);
     EXPECT_EQ(readBytes(dir / "a-file"), "x");
+
+    // Once the folder can be made, the values kept in memory are saved.
+    store.retryInterval = std::chrono::milliseconds(0);
+    fs::remove(dir / "a-file");
+    fs::create_directories(dir / "a-file");
+    EXPECT_TRUE(store.endFrame());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(SqliteProfileStore(impossible).getInt("numgem"), 3);
+}
+
+TEST_F(SqliteProfileStoreTest, AProfileThatCannotBeReadAtAllIsNeverWrittenOver) {
+    {
+        SqliteProfileStore store(file);
+        store.setString("numbie", "QUAD");
+    }
+    std::optional<OtherConnection> other;
+    other.emplace(file);
+    ASSERT_TRUE(other->exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE"));  // held so no one reads
+    log::Capture capture;
+    SqliteProfileStore store(file);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(store.readOnly());
+    EXPECT_TRUE(capture.contains("never written over")) << capture.text();
+    store.retryInterval = std::chrono::milliseconds(0);
+    store.setString("numbie", "SMX");  // a picker re-storing the default it read
+    other.reset();
+    EXPECT_FALSE(store.endFrame());
+    EXPECT_FALSE(store.persistent());
+    EXPECT_EQ(SqliteProfileStore(file).getString("numbie"), "QUAD") << "the player's choice stays";
+}
+
+TEST_F(SqliteProfileStoreTest, AProfileInAReadOnlyFolderIsReadAndSavedOnceItCanBe) {
+    {
+        SqliteProfileStore store(file);
+        store.setInt("numgem", 7);
+        store.setString("numbie", "QUAD");
+    }
+    ASSERT_FALSE(fs::exists(file.string() + "-wal")) << "closed cleanly";
+    const std::string before = readBytes(file);
+    ReadOnlyFolder folder;
+    {
+        log::Capture capture;
+        SqliteProfileStore store(file, ReadOnlyFolder::name);
+        store.retryInterval = std::chrono::milliseconds(0);
+        EXPECT_TRUE(store.readOnly());
+        EXPECT_FALSE(store.persistent());
+        EXPECT_EQ(store.getInt("numgem"), 7) << capture.text();
+        EXPECT_EQ(store.getString("numbie"), "QUAD");
+        EXPECT_EQ(capture.lines(), 1) << capture.text();
+        EXPECT_TRUE(capture.contains(file.string() + " can be read but not written")) << capture.text();
+
+        store.setInt("numgem", 8);
+        EXPECT_FALSE(store.endFrame());
+        EXPECT_FALSE(store.endFrame());
+        EXPECT_EQ(capture.lines(), 1) << "said once, not every frame: " << capture.text();
+        EXPECT_EQ(store.getInt("numgem"), 8);
+        EXPECT_EQ(readBytes(file), before) << "the file is not touched";
+
+        ReadOnlyFolder::blocked = false;
+        EXPECT_TRUE(store.endFrame());
+        EXPECT_TRUE(store.persistent());
+        EXPECT_FALSE(store.readOnly());
+        EXPECT_TRUE(capture.contains("works again")) << capture.text();
+    }
+    SqliteProfileStore reopened(file);
+    EXPECT_EQ(reopened.getInt("numgem"), 8);
+    EXPECT_EQ(reopened.getString("numbie"), "QUAD");
+}
+
+TEST_F(SqliteProfileStoreTest, AProfileInAFolderWithoutWritePermissionIsRead) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder; the read-only folder above stands in for it";
+    {
+        SqliteProfileStore store(file);
+        store.setInt("numgem", 7);
+    }
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    {
+        log::Capture capture;
+        SqliteProfileStore store(file);
+        EXPECT_TRUE(store.readOnly()) << capture.text();
+        EXPECT_EQ(store.getInt("numgem"), 7) << capture.text();
+        store.setInt("numgem", 8);
+        EXPECT_FALSE(store.endFrame());
+        chmod(dir.c_str(), 0755);
+        store.retryInterval = std::chrono::milliseconds(0);
+        EXPECT_TRUE(store.endFrame());
+    }
+    chmod(dir.c_str(), 0755);
+    EXPECT_EQ(SqliteProfileStore(file).getInt("numgem"), 8);
+}
+
+TEST_F(SqliteProfileStoreTest, ALockedFileNeverStallsAFrameButTheExitFlushWaitsForIt) {
+    std::optional<OtherConnection> other;
+    {
+        LockProbe store(file);
+        store.setInt("numgem", 1);
+        ASSERT_TRUE(store.endFrame());
+        other.emplace(file);
+        ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+
+        store.setInt("numgem", 2);
+        for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(store.endFrame());
+        EXPECT_EQ(store.locked, 5);
+        EXPECT_EQ(store.waited, 0) << "a frame's commit gives up at once and goes again next frame";
+        EXPECT_EQ(store.pendingWrites(), 1u);
+
+        store.onLocked = [&] { other.reset(); };  // the other copy of the game lets go meanwhile
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(store.waited, 1);
+    }
+    EXPECT_EQ(SqliteProfileStore(file).getInt("numgem"), 2);
 }
 
 // Sets environment variables for one scope and puts them back after.

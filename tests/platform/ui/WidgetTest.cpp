@@ -1,0 +1,66 @@
+// Widget values: a NaN or infinite input never becomes the widget's value; huge ones clamp.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Widget.h"
+
+namespace dl {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+TEST(WidgetValues, JoystickKeepsItsLastGoodValueAndClampsHugeOnes) {
+    const struct {
+        const char* what;
+        Vec2 in, out;
+    } cases[] = {
+        {"inside", {0.5f, -0.25f}, {0.5f, -0.25f}},
+        {"outside the circle", {3, 4}, {0.6f, 0.8f}},
+        {"huge", {1e30f, 0}, {1, 0}},
+        {"huge both ways", {-1e30f, 1e30f}, {-std::sqrt(0.5f), std::sqrt(0.5f)}},
+        {"largest floats", {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()},
+         {std::sqrt(0.5f), -std::sqrt(0.5f)}},
+        {"NaN", {kNaN, 0}, {0.1f, 0.2f}},
+        {"NaN vertical", {0.3f, kNaN}, {0.1f, 0.2f}},
+        {"infinite", {kInf, 0}, {0.1f, 0.2f}},
+        {"minus infinite", {0, -kInf}, {0.1f, 0.2f}},
+    };
+    World world;
+    auto* joy = world.createRoot("Joystick")->addComponent<Joystick>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        joy->setValue({0.1f, 0.2f});
+        joy->setValue(c.in);
+        EXPECT_NEAR(joy->horizontal(), c.out.x, 1e-6f);
+        EXPECT_NEAR(joy->vertical(), c.out.y, 1e-6f);
+    }
+}
+
+TEST(WidgetValues, SliderIgnoresNaNAndClampsInfinities) {
+    World world;
+    auto* slider = world.createRoot("Slider")->addComponent<Slider>();
+    slider->minValue = -1;
+    slider->maxValue = 2;
+    int changes = 0;
+    slider->onValueChanged.add([&](float) { ++changes; });
+    slider->setValue(0.5f);
+    slider->setValue(kNaN);
+    slider->setValueWithoutNotify(kNaN);
+    EXPECT_EQ(slider->value(), 0.5f);
+    EXPECT_EQ(changes, 1);
+    slider->setValue(kInf);
+    EXPECT_EQ(slider->value(), 2);
+    slider->setValueWithoutNotify(-1e30f);
+    EXPECT_EQ(slider->value(), -1);
+    slider->wholeNumbers = true;
+    slider->setValue(kNaN);
+    EXPECT_EQ(slider->value(), -1);
+}
+
+}  // namespace
+}  // namespace dl
