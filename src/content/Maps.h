@@ -12,7 +12,7 @@ class World;
 std::unique_ptr<Node> buildFlatGround(World& world);
 // Map 5: a dirt track loop with bumps, a kicker ramp, a tabletop and two flat turns inside a berm.
 std::unique_ptr<Node> buildTrack1(World& world);
-// The map template of a map number; empty for numbers whose map does not exist yet.
+// The map template of a map number; empty for a number with no map.
 Template mapTemplate(int number);
 
 }  // namespace dl

@@ -9,8 +9,8 @@
 namespace dl {
 
 namespace {
-// Until the garage's map selection exists, Play rides the one track there is when the stored
-// map would create none.
+// The menu has no map picker: Play rides the one track there is when the stored map would
+// create none.
 constexpr int kFirstTrack = 5;
 bool mapExists(int code) { return code >= 1 && code <= 9; }
 }  // namespace

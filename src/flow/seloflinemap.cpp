@@ -10,7 +10,7 @@ void seloflinemap::awake() {
     const int code = profile::keys::mapacode.get(world().profile());
     if (code < 1 || code > 9) return;
     const Template& t = *maps[code - 1];
-    if (!t) return;  // a map not made yet
+    if (!t) return;  // a number with no map laid out builds nothing
     // At the template's own pose.
     std::unique_ptr<Node> map = t.build(world());
     if (!map) return;
