@@ -1,0 +1,44 @@
+#include "garage/menubik.h"
+
+
+#include "platform/engine/World.h"
+#include "profile/ProfileKeys.h"
+
+namespace dl {
+
+namespace {
+
+struct Model {
+    std::string_view kind;
+    std::string_view field;
+    Ref<Node> menubik::*model;
+};
+
+constexpr Model models[] = {
+    {"SMX", "smxbik", &menubik::smxbik},          {"TRAIL", "advbik", &menubik::advbik},
+    {"STUNT", "nkdbik", &menubik::nkdbik},        {"SCOOTER", "sctbik", &menubik::sctbik},
+    {"QUAD", "quabik", &menubik::quabik},         {"PIT BIKE", "pitbik", &menubik::pitbik},
+    {"SPORT", "sprbik", &menubik::sprbik},        {"BRAZIL", "brabik", &menubik::brabik},
+    {"DAX", "monkeybik", &menubik::monkeybik},    {"E-BIKE", "surronbik", &menubik::surronbik},
+    {"SM", "supermbik", &menubik::supermbik},     {"MXE-01", "mxebike1", &menubik::mxebike1},
+    {"MXE-02", "mxebike2", &menubik::mxebike2},   {"MXE-03", "mxebike3", &menubik::mxebike3},
+    {"MXE-04", "mxebike4", &menubik::mxebike4},   {"MXE-05", "mxebike5", &menubik::mxebike5},
+    {"MXE-06", "mxebike6", &menubik::mxebike6},   {"KART", "kart", &menubik::kart},
+};
+
+}  // namespace
+
+void menubik::physicsStep() { show(profile::keys::numbie.get(world().profile())); }
+
+void menubik::show(std::string_view kind) {
+    const Model* shown = nullptr;
+    for (const Model& m : models)
+        if (m.kind == kind) shown = &m;
+    if (!shown) return;
+    bool ok = true;
+    for (const Model& m : models) ok &= missing_.check(static_cast<bool>(this->*m.model), *this, m.field);
+    if (!ok) return;
+    for (const Model& m : models) (this->*m.model)->setActive(&m == shown);
+}
+
+}  // namespace dl
