@@ -1,6 +1,5 @@
 #include "garage/menubik.h"
 
-
 #include "platform/engine/World.h"
 #include "profile/ProfileKeys.h"
 
@@ -8,13 +7,7 @@ namespace dl {
 
 namespace {
 
-struct Model {
-    std::string_view kind;
-    std::string_view field;
-    Ref<Node> menubik::*model;
-};
-
-constexpr Model models[] = {
+constexpr KindEntry<menubik> models[] = {
     {"SMX", "smxbik", &menubik::smxbik},          {"TRAIL", "advbik", &menubik::advbik},
     {"STUNT", "nkdbik", &menubik::nkdbik},        {"SCOOTER", "sctbik", &menubik::sctbik},
     {"QUAD", "quabik", &menubik::quabik},         {"PIT BIKE", "pitbik", &menubik::pitbik},
@@ -31,14 +24,7 @@ constexpr Model models[] = {
 void menubik::physicsStep() { show(profile::keys::numbie.get(world().profile())); }
 
 void menubik::show(std::string_view kind) {
-    const Model* shown = nullptr;
-    for (const Model& m : models)
-        if (m.kind == kind) shown = &m;
-    if (!shown) return;
-    bool ok = true;
-    for (const Model& m : models) ok &= missing_.check(static_cast<bool>(this->*m.model), *this, m.field);
-    if (!ok) return;
-    for (const Model& m : models) (this->*m.model)->setActive(&m == shown);
+    if (const KindEntry<menubik>* shown = entryOf(models, kind)) showOnly(*this, models, shown, missing_);
 }
 
 }  // namespace dl

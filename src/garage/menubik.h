@@ -3,7 +3,7 @@
 // shown. A kind it does not know leaves the models as they are.
 #include <string_view>
 
-#include "garage/RequiredFields.h"
+#include "garage/KindSwitch.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Ref.h"

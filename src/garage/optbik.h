@@ -3,7 +3,7 @@
 // kinds without a panel of their own show none.
 #include <string_view>
 
-#include "garage/RequiredFields.h"
+#include "garage/KindSwitch.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Ref.h"
