@@ -78,6 +78,27 @@ TEST(Appliers, TyreSets) {
     }
 }
 
+TEST(Appliers, PaintAndTyresFollowEveryFrameTheOthersEveryPhysicsStep) {
+    Garage g;
+    keys::numtire.set(g.store(), 1);
+    keys::numbie.set(g.store(), "KART");
+    g.world.advanceFrame(g.world.time().fixedDeltaTime / 4);  // a frame without a physics step
+    EXPECT_EQ(g.paint->moto->getComponent<MeshRenderer>()->sharedMaterial(), g.paint->mat1);
+    EXPECT_TRUE(g.tyres->fsm->activeSelf());
+    EXPECT_FALSE(g.tyres->fmx->activeSelf());
+    EXPECT_EQ(g.helmetColour(), kUntinted);
+    EXPECT_EQ(g.gloves->riderrender->sharedMaterial()->name, "rider");
+    EXPECT_EQ(g.kartBody->chasis->sharedMaterial()->name, "kart");
+    EXPECT_EQ(g.pitColour(0), kUntinted);
+    EXPECT_EQ(g.stunt->chasis->color(), kUntinted);
+    EXPECT_TRUE(g.showroom->smxbik->activeSelf() && g.panels->options->activeSelf());
+
+    g.world.advanceFrame(g.world.time().fixedDeltaTime);
+    EXPECT_EQ(g.helmetColour(), g.helmet->hcolor1);
+    EXPECT_TRUE(g.showroom->kart->activeSelf() && g.panels->kartopt->activeSelf());
+    EXPECT_FALSE(g.showroom->smxbik->activeSelf() || g.panels->options->activeSelf());
+}
+
 TEST(Appliers, HelmetDesignColourAndGoggles) {
     struct Case {
         int helmet, goggles;
