@@ -1,7 +1,8 @@
 #pragma once
 // What a stored appearance index selects. Each applier keeps its index table as one array of
-// positions into its own colour or material list, read through slotOf(); the room appliers read
-// their record's values through the same arrays, so a rider looks alike in the garage and online.
+// positions into its own colour or material list, read through slotOf(). A value from elsewhere
+// than the profile (a room's appearance record) goes through the same array or the applier's
+// apply(), so a rider looks alike wherever the value came from.
 //
 // Orders the stored profiles fix:
 // - helmet colours hcolor1 ... hcolor9 are the helmet dropdown's captions for options 0-8, in order

@@ -1,5 +1,5 @@
 #pragma once
-// The garage's appliers need every reference the chosen look touches. A missing one stops that
+// The garage's appliers and switches need every reference the chosen look touches. A missing one stops that
 // tick's dressing and is logged once for each field, not every tick.
 #include <algorithm>
 #include <string>
