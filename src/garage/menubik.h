@@ -5,8 +5,6 @@
 
 #include "garage/KindSwitch.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Node.h"
-#include "platform/engine/Ref.h"
 
 namespace dl {
 
@@ -14,6 +12,9 @@ class menubik : public Behaviour {
 public:
     Ref<Node> smxbik, advbik, nkdbik, sctbik, quabik, pitbik, sprbik, brabik, monkeybik, surronbik, supermbik;
     Ref<Node> mxebike1, mxebike2, mxebike3, mxebike4, mxebike5, mxebike6, kart;
+
+    // Which model field shows which vehicle-kind caption, set where the showroom is laid out.
+    KindFields<menubik> kindFields;
 
     void physicsStep() override;
     // Shows the model of a kind caption, compared whole, and hides the seventeen others.

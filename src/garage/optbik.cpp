@@ -7,19 +7,16 @@ namespace dl {
 
 namespace {
 
-constexpr KindEntry<optbik> panels[] = {
-    {"SMX", "options", &optbik::options}, {"STUNT", "stuntopt", &optbik::stuntopt},
-    {"SCOOTER", "scutopt", &optbik::scutopt}, {"QUAD", "quadopt", &optbik::quadopt},
-    {"PIT BIKE", "pitbopt", &optbik::pitbopt}, {"SPORT", "sporopt", &optbik::sporopt},
-    {"KART", "kartopt", &optbik::kartopt},
+constexpr NamedField<optbik> panels[] = {
+    {"options", &optbik::options}, {"stuntopt", &optbik::stuntopt}, {"scutopt", &optbik::scutopt},
+    {"quadopt", &optbik::quadopt}, {"pitbopt", &optbik::pitbopt},   {"sporopt", &optbik::sporopt},
+    {"kartopt", &optbik::kartopt},
 };
 
 }  // namespace
 
 void optbik::physicsStep() { show(profile::keys::numbie.get(world().profile())); }
 
-void optbik::show(std::string_view kind) {
-    showOnly(*this, panels, entryOf(panels, kind), missing_);
-}
+void optbik::show(std::string_view kind) { showOnly(*this, panels, fieldOf(kindFields, kind), missing_); }
 
 }  // namespace dl

@@ -5,20 +5,19 @@
 
 #include "garage/KindSwitch.h"
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Node.h"
-#include "platform/engine/Ref.h"
 
 namespace dl {
 
 class optbik : public Behaviour {
 public:
-    Ref<Node> options;   // "SMX": paint, free colour, tyres
-    Ref<Node> stuntopt;  // "STUNT": frame and plastics
-    Ref<Node> scutopt;   // "SCOOTER"
-    Ref<Node> quadopt;   // "QUAD"
-    Ref<Node> pitbopt;   // "PIT BIKE"
-    Ref<Node> sporopt;   // "SPORT"
-    Ref<Node> kartopt;   // "KART": colour and motor
+    Ref<Node> options;   // the dirt bike's paint, free colour and tyres
+    Ref<Node> stuntopt;  // frame and plastics
+    Ref<Node> scutopt, quadopt, pitbopt, sporopt;  // the colour of that kind
+    Ref<Node> kartopt;   // kart colour and motor
+
+    // Which panel field belongs to which vehicle-kind caption, set where the showroom is laid out;
+    // a caption it does not list has no panel.
+    KindFields<optbik> kindFields;
 
     void physicsStep() override;
     // Shows the panel of a kind caption, compared whole; any other text hides all seven.
