@@ -2,6 +2,7 @@
 // The garage's appliers and switches need every reference the chosen look touches. A missing one stops that
 // tick's dressing and is logged once for each field, not every tick.
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,17 @@ public:
         bool reported = false;
         logOnce(owner, reported, std::string(field) + " is not set");
         return false;
+    }
+
+    struct Field {
+        bool set;
+        std::string_view name;
+    };
+    // True when every listed reference is set; reports each one that is not.
+    bool checkAll(const Behaviour& owner, std::initializer_list<Field> fields) {
+        bool ok = true;
+        for (const Field& f : fields) ok = check(f.set, owner, f.name) && ok;
+        return ok;
     }
 
 private:

@@ -28,7 +28,7 @@ void colores::apply(int paint, const Vec4& freeColour) {
     MeshRenderer* motoccR = motocc ? motocc->getComponent<MeshRenderer>() : nullptr;
     MeshRenderer* faceccR = facecc ? facecc->getComponent<MeshRenderer>() : nullptr;
 
-    bool ok = missing_.check(motocc, *this, "motocc") & missing_.check(facecc, *this, "facecc");
+    bool ok = missing_.checkAll(*this, {{motocc != nullptr, "motocc"}, {facecc != nullptr, "facecc"}});
     if (slot >= 0) {
         ok &= missing_.check(motoR, *this, moto ? "moto's MeshRenderer" : "moto");
         ok &= missing_.check(faceR, *this, face ? "face's MeshRenderer" : "face");

@@ -16,8 +16,7 @@ void glovescolor::apply(int gloves) {
     static constexpr const char* names[] = {"glnone", "gblack", "gwhite"};
     const int slot = slotOf(glovesSlots, gloves);
     if (slot < 0) return;
-    if (!(missing_.check(riderrender, *this, "riderrender") &
-          missing_.check(*table[slot] != nullptr, *this, names[slot])))
+    if (!missing_.checkAll(*this, {{riderrender != nullptr, "riderrender"}, {*table[slot] != nullptr, names[slot]}}))
         return;
     riderrender->setSharedMaterial(*table[slot]);
 }

@@ -13,9 +13,9 @@ void ruedas::frameTick() {
 
 void ruedas::apply(int tyres) {
     if (tyres != 0 && tyres != 1) return;
-    const bool ok = missing_.check(fmx, *this, "fmx") & missing_.check(bmx, *this, "bmx") &
-                    missing_.check(fsm, *this, "fsm") & missing_.check(bsm, *this, "bsm");
-    if (!ok) return;
+    if (!missing_.checkAll(*this, {{fmx != nullptr, "fmx"}, {bmx != nullptr, "bmx"}, {fsm != nullptr, "fsm"},
+                                   {bsm != nullptr, "bsm"}}))
+        return;
     const bool motocross = tyres == 0;
     fmx->setActive(motocross);
     bmx->setActive(motocross);

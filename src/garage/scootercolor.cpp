@@ -15,8 +15,8 @@ void scootercolor::apply(int colour) {
                            &stuntcolor5, &stuntcolor6, &stuntcolor7};
     const int slot = slotOf(colourSlots, colour);
     if (slot < 0) return;
-    if (!(missing_.check(plastic3 != nullptr, *this, "plastic3") & missing_.check(plastic5 != nullptr, *this, "plastic5") &
-          missing_.check(faro != nullptr, *this, "faro")))
+    if (!missing_.checkAll(
+            *this, {{plastic3 != nullptr, "plastic3"}, {plastic5 != nullptr, "plastic5"}, {faro != nullptr, "faro"}}))
         return;
     plastic3->setColor(*table[slot]);
     plastic5->setColor(*table[slot]);

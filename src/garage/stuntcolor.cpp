@@ -19,10 +19,10 @@ void stuntcolor::apply(int frame, int plastics) {
     const int plasticsSlot = slotOf(plasticsSlots, plastics);
     bool ok = true;
     if (frameSlot >= 0)
-        ok &= missing_.check(llanta != nullptr, *this, "llanta") & missing_.check(chasis != nullptr, *this, "chasis");
+        ok = missing_.checkAll(*this, {{llanta != nullptr, "llanta"}, {chasis != nullptr, "chasis"}});
     if (plasticsSlot >= 0)
-        ok &= missing_.check(pt2s != nullptr, *this, "pt2s") & missing_.check(pt3s != nullptr, *this, "pt3s") &
-              missing_.check(pt4s != nullptr, *this, "pt4s");
+        ok = missing_.checkAll(*this, {{pt2s != nullptr, "pt2s"}, {pt3s != nullptr, "pt3s"},
+                                       {pt4s != nullptr, "pt4s"}}) && ok;
     if (!ok) return;
     if (frameSlot >= 0) {
         llanta->setColor(*table[frameSlot]);

@@ -217,7 +217,8 @@ TEST(Appliers, EachPartOfAMultiPartLookGetsTheColour) {
     for (std::size_t part = 0; part < 5; ++part) EXPECT_EQ(g.pitColour(part), g.pit->pbcolor4) << part;
     for (const MaterialPtr& m : {g.scooter->plastic3, g.scooter->plastic5, g.scooter->faro})
         EXPECT_EQ(m->color(), g.scooter->stuntcolor3) << m->name;
-    for (const MaterialPtr& m : {g.stunt->llanta, g.stunt->chasis}) EXPECT_EQ(m->color(), g.stunt->stuntcolor2) << m->name;
+    for (const MaterialPtr& m : {g.stunt->llanta, g.stunt->chasis})
+        EXPECT_EQ(m->color(), g.stunt->stuntcolor2) << m->name;
     for (const MaterialPtr& m : {g.stunt->pt2s, g.stunt->pt3s, g.stunt->pt4s})
         EXPECT_EQ(m->color(), g.stunt->stuntcolor3) << m->name;
     EXPECT_EQ(Garage::colourOf(g.sport->sporcolren, 0), kUntinted);  // only the second material is paint
@@ -331,8 +332,11 @@ TEST(Appliers, AMissingReferenceStopsThatApplierAndIsLoggedOncePerField) {
         EXPECT_EQ(log.lines(), 1) << log.text();
         EXPECT_TRUE(c.untouched(g));
         // The other appliers go on.
-        if (std::string_view(c.line).starts_with("stunt/")) EXPECT_EQ(Garage::colourOf(g.quad->qucol), g.quad->qadcolor2);
-        else EXPECT_EQ(g.stunt->chasis->color(), g.stunt->stuntcolor5);
+        if (std::string_view(c.line).starts_with("stunt/")) {
+            EXPECT_EQ(Garage::colourOf(g.quad->qucol), g.quad->qadcolor2);
+        } else {
+            EXPECT_EQ(g.stunt->chasis->color(), g.stunt->stuntcolor5);
+        }
     }
 }
 
