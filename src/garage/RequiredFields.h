@@ -1,13 +1,14 @@
 #pragma once
-// The garage's appliers and switches need every reference the chosen look touches. A missing one stops that
-// tick's dressing and is logged once for each field, not every tick.
+// The garage's appliers and switches need every reference the chosen look touches. A missing one
+// stops that tick's dressing and is logged once for each field, not every tick.
 #include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "vehicle/MissingReference.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Log.h"
 
 namespace dl {
 
@@ -17,8 +18,7 @@ public:
     bool check(bool set, const Behaviour& owner, std::string_view field) {
         if (set || std::find(reported_.begin(), reported_.end(), field) != reported_.end()) return set;
         reported_.push_back(field);
-        bool reported = false;
-        logOnce(owner, reported, std::string(field) + " is not set");
+        log::error(owner.describe() + ": " + std::string(field) + " is not set");
         return false;
     }
 
