@@ -131,6 +131,21 @@ TEST(Appliers, HelmetDesignColourAndGoggles) {
     }
 }
 
+TEST(Appliers, TheHelmetRendererIsLookedUpUnderCascoEveryStep) {
+    Garage g;
+    g.tick();
+    // Another helmet, hidden, its renderer two levels down.
+    Node* other = g.rider->createChild("other helmet");
+    Node* deep = other->createChild("visor mount")->createChild("shell");
+    auto* shell = deep->addComponent<MeshRenderer>(nullptr, material("other helmet"));
+    other->setActive(false);
+    g.helmet->casco = other;
+    keys::hnumcol.set(g.store(), 4);
+    g.tick();
+    EXPECT_EQ(Garage::colourOf(shell), g.helmet->hcolor5);
+    EXPECT_EQ(g.helmetColour(), g.helmet->hcolor1);  // the first helmet is no longer dressed
+}
+
 TEST(Appliers, HelmetColoursFollowTheHelmetCaptions) {
     helmetcol h;
     const Vec4 fields[] = {h.hcolor1, h.hcolor2, h.hcolor3, h.hcolor4, h.hcolor5,
