@@ -54,6 +54,12 @@ struct Mesh {
     // that cross(b - a, c - a) points out of the front face.
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Runs of `indices` that take the renderer's material of the same number; none: the whole
+    // mesh takes the first.
+    struct SubMesh {
+        std::uint32_t firstIndex = 0, indexCount = 0;
+    };
+    std::vector<SubMesh> subMeshes;
     // Bump after changing a mesh's vertices or indices so the renderer uploads them again.
     std::uint32_t version = 0;
     bool doubleSided = false;  // drawn without back-face culling

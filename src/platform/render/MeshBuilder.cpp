@@ -471,6 +471,37 @@ bool buildMeshGeometry(Mesh& mesh) {
     return !mesh.vertices.empty() && mesh.indices.size() >= 3;
 }
 
+MeshPtr mergeMeshes(const std::vector<MeshPiece>& pieces, const std::string& name) {
+    auto out = std::make_shared<Mesh>();
+    out->name = name;
+    int subMeshes = 0;
+    for (const MeshPiece& p : pieces) subMeshes = std::max(subMeshes, p.subMesh + 1);
+    for (int sub = 0; sub < subMeshes; ++sub) {
+        Mesh::SubMesh run{std::uint32_t(out->indices.size()), 0};
+        for (const MeshPiece& p : pieces) {
+            if (p.subMesh != sub || !p.mesh || !buildMeshGeometry(*p.mesh)) continue;
+            const glm::mat3 toNormal = glm::transpose(glm::inverse(glm::mat3(p.transform)));
+            // A mirroring transform turns the triangles inside out unless their order flips too.
+            const bool mirrored = glm::determinant(glm::mat3(p.transform)) < 0;
+            const auto base = std::uint32_t(out->vertices.size());
+            for (MeshVertex v : p.mesh->vertices) {
+                v.position = Vec3(p.transform * Vec4(v.position, 1));
+                v.normal = glm::normalize(toNormal * v.normal);
+                out->vertices.push_back(v);
+            }
+            for (std::size_t k = 0; k + 2 < p.mesh->indices.size(); k += 3) {
+                const std::uint32_t a = p.mesh->indices[k], b = p.mesh->indices[k + 1], c = p.mesh->indices[k + 2];
+                if (mirrored) tri(out->indices, base + a, base + c, base + b);
+                else tri(out->indices, base + a, base + b, base + c);
+            }
+        }
+        run.indexCount = std::uint32_t(out->indices.size()) - run.firstIndex;
+        out->subMeshes.push_back(run);
+    }
+    computeTangents(out->vertices, out->indices);
+    return out;
+}
+
 Bounds meshBounds(const Mesh& mesh) {
     Bounds b;
     if (mesh.vertices.empty()) return b;
