@@ -291,7 +291,7 @@ TexturePtr texture(const std::string& kind, int number, const std::string& field
 
 LookSlot readSlot(const std::string& name, const DataValue& v, const std::string& path) {
     if (!v.isObject()) throw Invalid(path, "must be an object");
-    onlyKnown(v, path, {"color", "gloss", "metallic", "emission", "texture", "number", "bumpMap", "shared"});
+    onlyKnown(v, path, {"color", "gloss", "metallic", "emission", "texture", "number", "bumpMap", "share"});
     auto c = numbers(need(v, path, "color"), path + ".color", {3, 4}, 0, 1);
     LookSlot slot;
     slot.material = std::make_shared<Material>(name, Vec4(c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.f));
@@ -314,7 +314,12 @@ LookSlot readSlot(const std::string& name, const DataValue& v, const std::string
         if (text(*b, path + ".bumpMap") != "noise") throw Invalid(path + ".bumpMap", "unknown normal map (noise is the one)");
         m.setTexture("_BumpMap", makeNoiseNormalMap(64, 0.6f, 11));
     }
-    if (auto* s = v.find("shared")) slot.shared = flag(*s, path + ".shared");
+    if (auto* s = v.find("share")) {
+        const std::string how = text(*s, path + ".share");
+        if (how == "vehicle") slot.share = LookSlot::Share::Vehicle;
+        else if (how == "all") slot.share = LookSlot::Share::All;
+        else if (how != "part") throw Invalid(path + ".share", "must be \"part\", \"vehicle\" or \"all\"");
+    }
     return slot;
 }
 
@@ -463,6 +468,7 @@ bool buildVehicleLook(const VehicleLook& look, const LookAnchors& anchors, std::
         }
     }
     std::map<std::string, Node*> built;
+    std::map<std::string, MaterialPtr> vehicleMaterials;
     for (const LookPart& p : look.parts) {
         Node* parent = isAnchor(p.parent) ? anchors.at(p.parent) : built.at(p.parent);
         Node* n = parent->createChild(p.name);
@@ -474,7 +480,16 @@ bool buildVehicleLook(const VehicleLook& look, const LookAnchors& anchors, std::
         r->mesh = p.mesh;
         for (const auto& slotName : p.materials) {
             const LookSlot& slot = look.slots.at(slotName);
-            r->sharedMaterials.push_back(slot.shared ? slot.material : std::make_shared<Material>(*slot.material));
+            MaterialPtr m;
+            switch (slot.share) {
+                case LookSlot::Share::All: m = slot.material; break;
+                case LookSlot::Share::Vehicle:
+                    m = vehicleMaterials[slotName];
+                    if (!m) m = vehicleMaterials[slotName] = std::make_shared<Material>(*slot.material);
+                    break;
+                case LookSlot::Share::Part: m = std::make_shared<Material>(*slot.material); break;
+            }
+            r->sharedMaterials.push_back(std::move(m));
         }
         built[p.name] = n;
     }

@@ -11,8 +11,10 @@
 //
 // A slot: "color" (3 or 4 numbers 0..1), optional "gloss", "metallic", "emission" (a colour),
 // "texture" ("noise", "checker", "stripes", "plate" with a "number"), "bumpMap" ("noise") and
-// "shared" (true: every vehicle of this look draws with the very same material, for parts never
-// recoloured; otherwise each part gets its own).
+// "share": "part" (the default: each part its own material, for appliers that tint a part found by
+// name), "vehicle" (one material, named after the slot, for all the parts of one vehicle, for
+// appliers that tint a material) or "all" (every vehicle of this look draws with the very same
+// material: parts never recoloured).
 // A part: "name", "parent" (an anchor or an earlier part), "material" (a slot, or a list of
 // slots for a mesh of several "pieces"), optional "position", "rotation" (Euler degrees) and
 // "scale", "hidden" (built inactive, for an option to show), and either "shape" with its parameters or "pieces": shapes with their own
@@ -56,8 +58,9 @@ struct LookPart {
 };
 
 struct LookSlot {
+    enum class Share { Part, Vehicle, All };
     MaterialPtr material;
-    bool shared = false;
+    Share share = Share::Part;
 };
 
 struct AnchorPose {

@@ -26,8 +26,8 @@ std::filesystem::path writeLook(const std::string& name, const std::string& text
 const char* kGood = R"({
   "materials": {
     "paint":  { "color": [0.9, 0.2, 0.1], "gloss": 0.6 },
-    "trim":   { "color": [0.1, 0.1, 0.1, 1] },
-    "rubber": { "color": [0.05, 0.05, 0.05], "shared": true }
+    "trim":   { "color": [0.1, 0.1, 0.1, 1], "share": "vehicle" },
+    "rubber": { "color": [0.05, 0.05, 0.05], "share": "all" }
   },
   "stand": { "frontWheel": [0, 0.3, 0.9], "fork": { "position": [0, 1, 0.8], "rotation": [-20, 0, 0] } },
   "parts": [
@@ -83,11 +83,14 @@ TEST(VehicleLook, BuildsEachPartOnItsAnchorNamedAndWithItsMaterials) {
     // Same shape, same parameters: one mesh for the renderer to keep.
     EXPECT_EQ(renderer(*a.chassis, "tank")->mesh, moto->mesh);
 
-    // Each vehicle paints its own parts; shared rubber is one material for all.
+    // Each part its own paint, one trim per vehicle, one rubber for all.
     MeshRenderer* motoB = renderer(*b.chassis, "moto");
     EXPECT_NE(moto->sharedMaterial(), motoB->sharedMaterial());
     EXPECT_NE(moto->sharedMaterial(), renderer(*a.chassis, "tank")->sharedMaterial());
     EXPECT_EQ(renderer(*a.chassis, "fmx")->sharedMaterial(), renderer(*b.chassis, "fmx")->sharedMaterial());
+    EXPECT_EQ(renderer(*a.chassis, "leg")->sharedMaterial(), renderer(*a.chassis, "sporcolren")->sharedMaterial());
+    EXPECT_NE(renderer(*a.chassis, "leg")->sharedMaterial(), renderer(*b.chassis, "leg")->sharedMaterial());
+    EXPECT_EQ(renderer(*a.chassis, "leg")->sharedMaterial()->name, "trim") << "appliers find a vehicle's material by name";
     EXPECT_EQ(renderer(*a.chassis, "fmx")->node().parent(), a.wheel);
     EXPECT_EQ(renderer(*a.chassis, "fmx")->mesh->shape, Mesh::Shape::Tyre);
     EXPECT_TRUE(renderer(*a.chassis, "fmx")->node().activeSelf());
@@ -179,6 +182,7 @@ TEST(VehicleLook, BadFilesAreRefusedWithFileFieldAndReason) {
          "parts[5].pieces[1].material: \"rubber\" is not one of the part's materials"},
         {"\"from\": [0, 0, 0], ", "", "parts[2].from: missing (\"from\" and \"to\" go together)"},
         {"\"hidden\": true", "\"hidden\": 1", "parts[4].hidden: must be true or false"},
+        {"\"share\": \"vehicle\"", "\"share\": \"bike\"", "materials.trim.share: must be \"part\", \"vehicle\" or \"all\""},
         {"\"stand\": { \"frontWheel\"", "\"stand\": { \"frontwheel\"", "stand.frontwheel: not an anchor"},
         {"\"scale\": [-1, 1, 1]", "\"scale\": [0, 1, 1]", "parts[5].pieces[2].scale: must not flatten a part to nothing"},
         {"\"pieces\": [", "\"shape\": \"box\", \"pieces\": [", "parts[5].shape: a part has a shape or pieces, not both"},
