@@ -207,13 +207,21 @@ TEST(VehicleLook, BadFilesAreRefusedWithFileFieldAndReason) {
 }
 
 TEST(VehicleLook, ShippedLooksCarryThePartsTheAppliersFindByName) {
+    // Some appliers tint a part found by name, others a material that all of one vehicle's parts
+    // of that colour share.
     struct Case {
         const char* file;
         std::vector<const char*> parts;
+        std::vector<const char*> vehicleMaterials;
     } cases[] = {
-        {"smx", {"moto", "motocc", "face", "facecc", "susp", "fmx", "bmx", "fsm", "bsm"}},
-        {"quad", {"qucol"}},
-        {"kart", {"chasis"}},
+        {"smx", {"moto", "motocc", "face", "facecc", "susp", "fmx", "bmx", "fsm", "bsm"}, {}},
+        {"quad", {"qucol"}, {}},
+        {"kart", {"chasis"}, {}},
+        {"sport", {"sporcolren"}, {}},
+        {"stunt", {}, {"llanta", "chasis", "pt2s", "pt3s", "pt4s"}},
+        {"scooter", {}, {"plastic3", "plastic5", "faro"}},
+        {"trail", {}, {}},
+        {"pit-bike", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -221,8 +229,17 @@ TEST(VehicleLook, ShippedLooksCarryThePartsTheAppliersFindByName) {
         auto look = loadVehicleLook(contentPath(std::string("looks/") + c.file + ".json"), error);
         ASSERT_TRUE(look) << error;
         for (const char* name : c.parts) EXPECT_NE(look->part(name), nullptr) << name;
+        for (const char* name : c.vehicleMaterials) {
+            auto slot = look->slots.find(name);
+            ASSERT_NE(slot, look->slots.end()) << name;
+            EXPECT_EQ(slot->second.share, LookSlot::Share::Vehicle) << name;
+        }
         EXPECT_TRUE(buildStandingLook(*look, c.file, error)) << error;
     }
+    std::string error;
+    auto sport = loadVehicleLook(contentPath("looks/sport.json"), error);
+    ASSERT_TRUE(sport) << error;
+    EXPECT_EQ(sport->part("sporcolren")->materials.size(), 2u) << "the sport colour tints the second";
 }
 
 }  // namespace
