@@ -1,22 +1,12 @@
 #pragma once
-// A flip-book of normal maps: swaps a material's "_BumpMap", `speed` frames a second.
-#include <vector>
-
-#include "platform/engine/Behaviour.h"
-#include "platform/render/Material.h"
+// A flip-book of a material's normal map ("_BumpMap").
+#include "rider/TextureFlipBook.h"
 
 namespace dl {
 
-class TextureNormalAnimator : public Behaviour {
+class TextureNormalAnimator : public TextureFlipBook {
 public:
-    float speed = 0;
-    MaterialPtr material;
-    std::vector<TexturePtr> textures;
-
-    void frameTick() override;
-
-private:
-    float frameTime = 0;
+    TextureNormalAnimator() : TextureFlipBook("_BumpMap") {}
 };
 
 }  // namespace dl

@@ -110,16 +110,6 @@ TEST(VehicleLook, BuildsEachPartOnItsAnchorNamedAndWithItsMaterials) {
     EXPECT_EQ(sport->sharedMaterials[1]->color(), Vec4(0.9f, 0.2f, 0.1f, 1));
     ASSERT_EQ(sport->mesh->subMeshes.size(), 2u);
     EXPECT_EQ(sport->mesh->subMeshes[1].indexCount, 36u) << "the one box in paint";
-    EXPECT_EQ(sport->mesh->subMeshes[0].firstIndex, 0u);
-    EXPECT_EQ(sport->mesh->subMeshes[1].firstIndex, sport->mesh->subMeshes[0].indexCount);
-    EXPECT_EQ(sport->mesh->indices.size(), std::size_t(sport->mesh->subMeshes[0].indexCount) + 36u);
-    // The mirrored box still winds outwards.
-    const auto& v = sport->mesh->vertices;
-    const auto& idx = sport->mesh->indices;
-    for (std::size_t k = 0; k < idx.size(); k += 3) {
-        Vec3 face = glm::cross(v[idx[k + 1]].position - v[idx[k]].position, v[idx[k + 2]].position - v[idx[k]].position);
-        ASSERT_GT(glm::dot(face, v[idx[k]].normal), 0) << "triangle " << k / 3;
-    }
 }
 
 TEST(VehicleLook, AMissingAnchorRefusesTheWholeLook) {

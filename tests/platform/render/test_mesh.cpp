@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/MeshBuilder.h"
 
 namespace dl {
@@ -177,6 +179,37 @@ TEST(MeshGeometry, TerrainFollowsItsHeightsAndSlopes) {
         EXPECT_NEAR(v.position.y, 0.5f * v.position.x, 1e-5f);
         // Rising towards +x: the normal leans towards -x.
         EXPECT_NEAR(v.normal.x, -0.5f / std::sqrt(1.25f), 1e-4f);
+    }
+}
+
+TEST(MeshGeometry, MergedPiecesKeepTheirPlacesSubMeshesAndWinding) {
+    const Mat4 right = glm::translate(Mat4(1.0f), Vec3(1, 0, 0));
+    // Mirrored: a transform with a negative determinant must not turn the box inside out.
+    const Mat4 left = glm::scale(glm::translate(Mat4(1.0f), Vec3(-1, 0, 0)), Vec3(-1, 1, 1));
+    auto merged = mergeMeshes({{Mesh::box({1, 1, 1}), right, 1},
+                               {Mesh::box({1, 2, 1}), left, 0},
+                               {Mesh::tyre(0.3f, 0.1f, 0.2f, 0.02f, 12), Mat4(1.0f), 0}},
+                              "merged");
+    ASSERT_EQ(merged->subMeshes.size(), 2u);
+    EXPECT_EQ(merged->subMeshes[0].firstIndex, 0u);
+    EXPECT_EQ(merged->subMeshes[1].firstIndex, merged->subMeshes[0].indexCount);
+    EXPECT_EQ(merged->subMeshes[1].indexCount, 36u);
+    EXPECT_EQ(merged->indices.size(), std::size_t(merged->subMeshes[0].indexCount) + 36u);
+    ASSERT_TRUE(buildMeshGeometry(*merged)) << "a merged mesh is drawn as it is";
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (auto& v : merged->vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    }
+    EXPECT_NEAR(lo.x, -1.5f, 1e-5f);
+    EXPECT_NEAR(hi.x, 1.5f, 1e-5f);
+    EXPECT_NEAR(hi.y, 1.0f, 1e-5f);
+    const auto& v = merged->vertices;
+    const auto& idx = merged->indices;
+    for (std::size_t k = 0; k < idx.size(); k += 3) {
+        Vec3 face = glm::cross(v[idx[k + 1]].position - v[idx[k]].position, v[idx[k + 2]].position - v[idx[k]].position);
+        ASSERT_GT(glm::dot(face, v[idx[k]].normal + v[idx[k + 1]].normal + v[idx[k + 2]].normal), 0) << "triangle " << k / 3;
     }
 }
 
