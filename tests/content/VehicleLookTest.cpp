@@ -212,6 +212,8 @@ TEST(VehicleLook, ShippedLooksCarryThePartsTheAppliersFindByName) {
         {"scooter", {}, {"plastic3", "plastic5", "faro"}},
         {"trail", {}, {}},
         {"pit-bike", {}, {}},
+        {"sm", {}, {}},
+        {"e-bike", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
