@@ -113,7 +113,7 @@ const std::vector<ShapeKind>& shapeKinds() {
     static const std::vector<ShapeKind> kinds{
         {"box", {{"size", P::Size, true, 0, 0.001f, 20}}, [](auto& p) { return Mesh::box(p.at("size")); }},
         {"roundedBox",
-         {{"size", P::Size, true, 0, 0.001f, 20}, {"bevel", P::Length, true, 0, 0, 10}, {"bevelSegments", P::Count, false, 2, 1, 8}},
+         {{"size", P::Size, true, 0, 0.001f, 20}, {"bevel", P::Length, true, 0, 0, 10}, {"bevelSegments", P::Count, false, 1, 1, 8}},
          [=](auto& p) { return Mesh::roundedBox(p.at("size"), f(p, "bevel"), n(p, "bevelSegments")); }},
         {"cylinder",
          {{"radius", P::Length, true, 0, 0.0005f, 20}, {"height", P::Length, true, 0, 0.0005f, 20}, {"segments", P::Count, false, 24, 3, 128}},
@@ -156,7 +156,7 @@ const std::vector<ShapeKind>& shapeKinds() {
          {{"size", P::Size, true, 0, 0.001f, 20},
           {"roundness", P::Pair, false, 1, 0.05f, 4},
           {"taper", P::Ratio, false, 0, -0.95f, 0.95f},
-          {"segments", P::Count, false, 24, 8, 128}},
+          {"segments", P::Count, false, 16, 8, 128}},
          [=](auto& p) { return Mesh::shell(p.at("size"), Vec2(p.at("roundness")), f(p, "taper"), n(p, "segments")); }},
     };
     return kinds;

@@ -275,7 +275,7 @@ void buildTyre(Mesh& m) {
     const float rc = (inner + outer) * 0.5f, hr = (outer - inner) * 0.5f;
     // A squarish superellipse section: a round-shouldered tyre, flat enough across the tread.
     const float e = 0.7f;
-    const int sides = 20;
+    const int sides = 14;
     std::vector<Ring> rings;
     for (int j = 0; j <= sides; ++j) {
         const float a = 2 * kPi * float(j % sides) / float(sides);
