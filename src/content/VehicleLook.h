@@ -16,9 +16,15 @@
 // appliers that tint a material) or "all" (every vehicle of this look draws with the very same
 // material: parts never recoloured).
 // A part: "name", "parent" (an anchor or an earlier part), "material" (a slot, or a list of
-// slots for a mesh of several "pieces"), optional "position", "rotation" (Euler degrees) and
-// "scale", "hidden" (built inactive, for an option to show), and either "shape" with its parameters or "pieces": shapes with their own
-// position, rotation, scale and "material" (one of the part's slots).
+// slots for a mesh of several "pieces"), optional "position", "rotation" (Euler degrees),
+// "scale" and "hidden" (built inactive, for an option to show), and either "shape" with its
+// parameters or "pieces": shapes with their own position, rotation, scale and "material" (one of
+// the part's slots).
+// Shapes, in metres, axles and lengths along y (see Mesh): "box" size; "roundedBox" size, bevel,
+// bevelSegments; "cylinder" radius, height; "tube" radius, topRadius, height; "sphere" radius;
+// "capsule" radius, height; "torus" radius, thickness; "tyre" radius, width, innerRadius,
+// treadDepth, knobs; "rim" radius, width, hubRadius, spokes, hoopDepth; "shell" size, roundness,
+// taper. The round ones also take "segments" round their axis.
 // In place of "position" and "rotation", "from" and "to" lay a shape's y axis (a cylinder's,
 // tube's or capsule's length, which they give when no "height" is) between two points.
 // "stand" places the anchors when the look stands on its own, without a rig.
