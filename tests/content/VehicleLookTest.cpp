@@ -196,6 +196,19 @@ TEST(VehicleLook, BadFilesAreRefusedWithFileFieldAndReason) {
     EXPECT_NE(error.find("none.json: (file): cannot be opened"), std::string::npos) << error;
 }
 
+TEST(VehicleLook, EveryShippedLookLoadsAndStandsAlone) {
+    int looks = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(contentPath("looks"))) {
+        SCOPED_TRACE(entry.path().string());
+        std::string error;
+        auto look = loadVehicleLook(entry.path(), error);
+        ASSERT_TRUE(look) << error;
+        EXPECT_TRUE(buildStandingLook(*look, entry.path().stem().string(), error)) << error;
+        ++looks;
+    }
+    EXPECT_GE(looks, 3);
+}
+
 TEST(VehicleLook, ShippedLooksCarryThePartsTheAppliersFindByName) {
     // Some appliers tint a part found by name, others a material that all of one vehicle's parts
     // of that colour share.
@@ -210,10 +223,6 @@ TEST(VehicleLook, ShippedLooksCarryThePartsTheAppliersFindByName) {
         {"sport", {"sporcolren"}, {}},
         {"stunt", {}, {"llanta", "chasis", "pt2s", "pt3s", "pt4s"}},
         {"scooter", {}, {"plastic3", "plastic5", "faro"}},
-        {"trail", {}, {}},
-        {"pit-bike", {}, {}},
-        {"sm", {}, {}},
-        {"e-bike", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -226,7 +235,6 @@ TEST(VehicleLook, ShippedLooksCarryThePartsTheAppliersFindByName) {
             ASSERT_NE(slot, look->slots.end()) << name;
             EXPECT_EQ(slot->second.share, LookSlot::Share::Vehicle) << name;
         }
-        EXPECT_TRUE(buildStandingLook(*look, c.file, error)) << error;
     }
     std::string error;
     auto sport = loadVehicleLook(contentPath("looks/sport.json"), error);
