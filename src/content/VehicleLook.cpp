@@ -12,7 +12,6 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ShowcaseScene.h"
 
 namespace dl {
 
@@ -279,14 +278,31 @@ std::shared_ptr<Texture> plate(int number) {
     });
 }
 
+// A fine speckle, 0..1 per texel, the same every run: vinyl, rubber, cast metal.
+float grain(int x, int y) {
+    unsigned h = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h >> 8) & 0xff) / 255.f;
+}
+
+TexturePtr grainNormals() {
+    const int size = 64;
+    return image("grain normals", size, [&](int x, int y) {
+        const float dx = grain((x + 1) % size, y) - grain((x + size - 1) % size, y);
+        const float dy = grain(x, (y + 1) % size) - grain(x, (y + size - 1) % size);
+        const Vec3 n = glm::normalize(Vec3(-dx * 0.3f, -dy * 0.3f, 1));
+        return Vec4(n * 0.5f + 0.5f, 1);
+    });
+}
+
 TexturePtr texture(const std::string& kind, int number, const std::string& field) {
-    if (kind == "noise") return makeNoiseTexture(64, {0.86f, 0.86f, 0.86f, 1}, {1, 1, 1, 1}, 7);
+    if (kind == "grain") return image("grain", 64, [](int x, int y) { return Vec4(Vec3(0.88f + 0.12f * grain(x, y)), 1); });
     if (kind == "checker")
         return image("checker", 64, [](int x, int y) { return ((x / 16 + y / 16) % 2) ? Vec4(1) : Vec4(0.1f, 0.1f, 0.1f, 1); });
     if (kind == "stripes")
         return image("stripes", 64, [](int, int y) { return (y / 8) % 4 == 1 ? Vec4(0.1f, 0.1f, 0.12f, 1) : Vec4(1); });
     if (kind == "plate") return plate(number);
-    throw Invalid(field, "unknown texture " + inQuotes(kind) + " (one of noise, checker, stripes, plate)");
+    throw Invalid(field, "unknown texture " + inQuotes(kind) + " (one of grain, checker, stripes, plate)");
 }
 
 LookSlot readSlot(const std::string& name, const DataValue& v, const std::string& path) {
@@ -311,8 +327,8 @@ LookSlot readSlot(const std::string& name, const DataValue& v, const std::string
         throw Invalid(path + ".number", "only a plate carries a number");
     }
     if (auto* b = v.find("bumpMap")) {
-        if (text(*b, path + ".bumpMap") != "noise") throw Invalid(path + ".bumpMap", "unknown normal map (noise is the one)");
-        m.setTexture("_BumpMap", makeNoiseNormalMap(64, 0.6f, 11));
+        if (text(*b, path + ".bumpMap") != "grain") throw Invalid(path + ".bumpMap", "unknown normal map (grain is the one)");
+        m.setTexture("_BumpMap", grainNormals());
     }
     if (auto* s = v.find("share")) {
         const std::string how = text(*s, path + ".share");

@@ -10,7 +10,7 @@
 //                  "position": [0, 0.9, 0.4], "rotation": [-6, 0, 0], "material": "paint" }, ... ] }
 //
 // A slot: "color" (3 or 4 numbers 0..1), optional "gloss", "metallic", "emission" (a colour),
-// "texture" ("noise", "checker", "stripes", "plate" with a "number"), "bumpMap" ("noise") and
+// "texture" ("grain", "checker", "stripes", "plate" with a "number"), "bumpMap" ("grain") and
 // "share": "part" (the default: each part its own material, for appliers that tint a part found by
 // name), "vehicle" (one material, named after the slot, for all the parts of one vehicle, for
 // appliers that tint a material) or "all" (every vehicle of this look draws with the very same
