@@ -2,6 +2,7 @@
 // with no display. The pictures stay in the build's tests/looks/ folder to be looked at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,7 +11,6 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
-#include "platform/render/FrameCheck.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -22,6 +22,31 @@ struct View {
     const char* name;
     Vec3 from;  // camera offset from the look's middle
 };
+
+// Where a frame differs from another of the same size: the fraction of pixels and their middle
+// (0..1 from the top left).
+struct Difference {
+    float coverage = 0;
+    Vec2 centre{-1, -1};
+};
+
+Difference difference(const PixelImage& a, const PixelImage& b) {
+    Difference d;
+    Vec2 sum(0);
+    long changed = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const unsigned char *p = a.pixel(x, y), *q = b.pixel(x, y);
+            if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) < 24) continue;
+            ++changed;
+            sum += Vec2(float(x) / float(a.width), float(y) / float(a.height));
+        }
+    if (changed) {
+        d.coverage = float(changed) / float(a.width * a.height);
+        d.centre = sum / float(changed);
+    }
+    return d;
+}
 
 TEST(LookWindow, EveryLookStandsInTheMiddleOfItsPictures) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
@@ -66,11 +91,19 @@ TEST(LookWindow, EveryLookStandsInTheMiddleOfItsPictures) {
             SCOPED_TRACE(v.name);
             camNode->transform().setPosition(middle + v.from);
             camNode->transform().setRotation(lookRotation(glm::normalize(-v.from)));
-            FrameCheck check = checkSubjectInFrame(world, window, *subject, 2);
-            EXPECT_TRUE(check.subjectNearCentre) << check.describe();
-            EXPECT_GT(check.subjectCoverage, 0.04f) << check.describe();
             world.advanceFrame(1.f / 60);
+            EXPECT_EQ(renderer->stats().culled, 0) << "every part of the look is in the picture";
             EXPECT_TRUE(window.saveScreenshot((out / (name + "-" + v.name + ".png")).string()));
+            const PixelImage with = window.readPixels();
+            subject->setActive(false);
+            world.advanceFrame(1.f / 60);
+            const Difference d = difference(with, window.readPixels());
+            subject->setActive(true);
+            EXPECT_GT(d.coverage, 0.04f);
+            EXPECT_GT(d.centre.x, 0.25f);
+            EXPECT_LT(d.centre.x, 0.75f);
+            EXPECT_GT(d.centre.y, 0.25f);
+            EXPECT_LT(d.centre.y, 0.75f);
         }
     }
     EXPECT_GE(looks, 3);
