@@ -464,7 +464,7 @@ std::optional<VehicleLook> loadVehicleLook(const std::filesystem::path& file, st
     DataValue root;
     std::string why;
     if (!loadDataFile(file, root, why)) {
-        error = file.string() + ": (file): " + why;
+        error = file.string() + ": " + why;
         return std::nullopt;
     }
     try {

@@ -176,8 +176,9 @@ TEST(VehicleLook, BadFilesAreRefusedWithFileFieldAndReason) {
         {"\"stand\": { \"frontWheel\"", "\"stand\": { \"frontwheel\"", "stand.frontwheel: not an anchor"},
         {"\"scale\": [-1, 1, 1]", "\"scale\": [0, 1, 1]", "parts[5].pieces[2].scale: must not flatten a part to nothing"},
         {"\"pieces\": [", "\"shape\": \"box\", \"pieces\": [", "parts[5].shape: a part has a shape or pieces, not both"},
-        {"\"innerRadius\": 0.2,", "\"innerRadius\": 0.2, \"material\": [\"paint\", \"trim\"],", "parts[3].material"},
-        {"{\n  \"materials\"", "[\n  \"materials\"", "(file): "},
+        {"\"material\": \"rubber\", \"shape\": \"tyre\", \"radius\": 0.3, \"width\": 0.12",
+         "\"material\": [\"rubber\", \"trim\"], \"shape\": \"tyre\", \"radius\": 0.3, \"width\": 0.12",
+         "parts[4].material: one shape takes one material; several need pieces"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -191,9 +192,15 @@ TEST(VehicleLook, BadFilesAreRefusedWithFileFieldAndReason) {
         EXPECT_EQ(error.rfind(file.string() + ": " + c.message, 0), 0u) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
-    std::string error;
-    EXPECT_FALSE(loadVehicleLook(writeLook("good", kGood).parent_path() / "none.json", error));
-    EXPECT_NE(error.find("none.json: (file): cannot be opened"), std::string::npos) << error;
+    // What the data loader says of a file that is not JSON, or not there, follows the file's name.
+    for (auto [file, reason] : {std::pair{writeLook("broken", "{\"materials\": "), "syntax error"},
+                                std::pair{writeLook("list", "[1, 2]"), "(file): must be a JSON object"},
+                                std::pair{writeLook("good", kGood).parent_path() / "none.json", "cannot be opened"}}) {
+        std::string error;
+        EXPECT_FALSE(loadVehicleLook(file, error));
+        EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
 }
 
 TEST(VehicleLook, EveryShippedLookLoadsAndStandsAlone) {
