@@ -99,6 +99,14 @@ void build(World& world) {
     part(root, "Ball", Mesh::sphere(0.6f), mat("Ball", {0.9f, 0.2f, 0.2f, 1}, 0.7f), {-3, 0.6f, 2});
     part(root, "Post", Mesh::capsule(0.25f, 2.0f), mat("Post", {0.95f, 0.95f, 0.9f, 1}), {4, 1, 10});
     part(root, "Tyre", Mesh::torus(0.5f, 0.18f), mat("Rubber", {0.08f, 0.08f, 0.08f, 1}, 0.2f), {-4.5f, 0.18f, 10});
+    part(root, "RoundedCrate", Mesh::roundedBox({0.9f, 0.9f, 0.9f}, 0.15f, 3), mat("Crate", {0.25f, 0.6f, 0.85f, 1}), {-5.5f, 0.45f, 3},
+         {0, -15, 0});
+    Node* spare = part(root, "SpareTyre", Mesh::tyre(0.45f, 0.14f, 0.3f, 0.03f, 26, 48), mat("Rubber", {0.07f, 0.07f, 0.07f, 1}, 0.15f),
+                       {5.5f, 0.45f, 2}, {0, 30, 90});
+    part(spare, "SpareRim", Mesh::rim(0.302f, 0.08f, 0.05f, 32, 0.03f, 48), mat("Rim", {0.8f, 0.8f, 0.82f, 1}, 0.7f, 0.8f), {0, 0, 0});
+    part(root, "Cone", Mesh::tube(0.3f, 0.03f, 0.7f), mat("Cone", {1.0f, 0.45f, 0.05f, 1}, 0.4f), {-2.5f, 0.35f, 8});
+    part(root, "Pod", Mesh::shell({0.8f, 0.5f, 1.4f}, {0.45f, 0.6f}, 0.4f), mat("Pod", {0.9f, 0.9f, 0.88f, 1}, 0.8f), {2.5f, 0.25f, 9},
+         {0, 40, 0});
     auto glass = mat("Glass", {0.6f, 0.8f, 1.0f, 0.35f}, 0.9f);
     part(root, "Pane", Mesh::box({2, 1.5f, 0.05f}), glass, {5, 0.75f, 14}, {0, -30, 0});
 

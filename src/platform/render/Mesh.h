@@ -19,7 +19,7 @@ struct MeshVertex {
 };
 
 struct Mesh {
-    enum class Shape { Box, Cylinder, Sphere, Capsule, Torus, Terrain, Custom };
+    enum class Shape { Box, Cylinder, Sphere, Capsule, Torus, Terrain, RoundedBox, Tyre, Rim, Tube, Shell, Custom };
     Shape shape = Shape::Custom;
     std::string name;
     // Box: size. Cylinder: radius = size.x / 2, height = size.y, along local y.
@@ -27,14 +27,39 @@ struct Mesh {
     // Torus: major radius size.x, minor radius size.y, in the local x-z plane... axis along y.
     // Terrain: extent size.x by size.z centred on the node, `resolution` cells a side, heights
     // from `height(x, z)` in the node's local coordinates.
+    // RoundedBox: size, its edges rounded to radius `bevel` in `bevelSegments` steps.
+    // Tyre: outer radius size.x / 2, width size.y, axle along y; the carcass runs from radius
+    // `inner` (where it sits on the rim) out to the tread, and `count` knobs of height `depth`
+    // stand on the tread (none: a smooth street tyre).
+    // Rim: outer radius size.x / 2, width size.y, axle along y; a hoop of radial depth `depth`,
+    // a hub of radius `inner` and `count` spokes: thin wire spokes from 12 up, cast ones below.
+    // Tube: a cylinder along y tapering from radius size.x / 2 at the bottom to `topRadius` at the
+    // top, height size.y.
+    // Shell: a superellipsoid filling size, long axis along z; `roundness` x shapes the cross
+    // section, y the length (1 round, towards 0 boxy, 2 diamond), and `taper` above 0 narrows it
+    // towards +z (0.4: 60 % of the width and height at the front), below 0 towards -z.
     Vec3 size{1, 1, 1};
     int segments = 24;
     int resolution = 64;
     std::function<float(float x, float z)> height;
+    float bevel = 0;
+    int bevelSegments = 2;
+    float inner = 0;
+    float depth = 0;
+    int count = 0;
+    float topRadius = 0;
+    Vec2 roundness{1, 1};
+    float taper = 0;
     // Custom shapes, and the cache the renderer fills for procedural ones. Triangles wind so
     // that cross(b - a, c - a) points out of the front face.
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Runs of `indices` that take the renderer's material of the same number; none: the whole
+    // mesh takes the first.
+    struct SubMesh {
+        std::uint32_t firstIndex = 0, indexCount = 0;
+    };
+    std::vector<SubMesh> subMeshes;
     // Bump after changing a mesh's vertices or indices so the renderer uploads them again.
     std::uint32_t version = 0;
     bool doubleSided = false;  // drawn without back-face culling
@@ -57,6 +82,43 @@ struct Mesh {
     }
     static std::shared_ptr<Mesh> torus(float majorRadius, float minorRadius, int segments = 32) {
         auto m = make(Shape::Torus, "torus", {majorRadius, minorRadius, 0});
+        m->segments = segments;
+        return m;
+    }
+    static std::shared_ptr<Mesh> roundedBox(const Vec3& size, float bevel, int bevelSegments = 2) {
+        auto m = make(Shape::RoundedBox, "rounded box", size);
+        m->bevel = bevel;
+        m->bevelSegments = bevelSegments;
+        return m;
+    }
+    static std::shared_ptr<Mesh> tyre(float radius, float width, float innerRadius, float treadDepth, int knobs,
+                                      int segments = 32) {
+        auto m = make(Shape::Tyre, "tyre", {radius * 2, width, radius * 2});
+        m->inner = innerRadius;
+        m->depth = treadDepth;
+        m->count = knobs;
+        m->segments = segments;
+        return m;
+    }
+    static std::shared_ptr<Mesh> rim(float radius, float width, float hubRadius, int spokes, float hoopDepth,
+                                     int segments = 32) {
+        auto m = make(Shape::Rim, "rim", {radius * 2, width, radius * 2});
+        m->inner = hubRadius;
+        m->count = spokes;
+        m->depth = hoopDepth;
+        m->segments = segments;
+        return m;
+    }
+    static std::shared_ptr<Mesh> tube(float bottomRadius, float topRadius, float height, int segments = 16) {
+        auto m = make(Shape::Tube, "tube", {bottomRadius * 2, height, bottomRadius * 2});
+        m->topRadius = topRadius;
+        m->segments = segments;
+        return m;
+    }
+    static std::shared_ptr<Mesh> shell(const Vec3& size, const Vec2& roundness, float taper = 0, int segments = 24) {
+        auto m = make(Shape::Shell, "shell", size);
+        m->roundness = roundness;
+        m->taper = taper;
         m->segments = segments;
         return m;
     }

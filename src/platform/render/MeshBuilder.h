@@ -12,6 +12,15 @@ bool buildMeshGeometry(Mesh& mesh);
 // Recomputes tangents from positions, normals and UVs (for normal maps).
 void computeTangents(std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices);
 
+// Several shapes made into one mesh (one draw per material rather than per shape), each placed by
+// its transform and grouped into the sub-mesh of its number.
+struct MeshPiece {
+    MeshPtr mesh;
+    Mat4 transform{1.0f};
+    int subMesh = 0;
+};
+MeshPtr mergeMeshes(const std::vector<MeshPiece>& pieces, const std::string& name);
+
 struct Bounds {
     Vec3 center{0, 0, 0};
     float radius = 0;

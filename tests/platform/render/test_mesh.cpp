@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/MeshBuilder.h"
 
 namespace dl {
@@ -24,6 +26,17 @@ std::vector<ShapeCase> shapes() {
         {"short capsule", Mesh::capsule(0.5f, 0.6f, 12), true},  // height below two radii: a sphere
         {"torus", Mesh::torus(1.0f, 0.25f, 16), true},
         {"terrain", Mesh::terrain(10, 20, 8, [](float x, float z) { return std::sin(x) + 0.3f * z; }), false},
+        {"rounded box", Mesh::roundedBox({1, 2, 3}, 0.2f, 3), true},
+        {"rounded box, bevel to the thinnest side", Mesh::roundedBox({0.4f, 2, 3}, 0.2f, 2), true},
+        {"rounded box, no bevel", Mesh::roundedBox({1, 2, 3}, 0, 3), true},
+        {"knobbly tyre", Mesh::tyre(0.45f, 0.12f, 0.28f, 0.03f, 24), true},
+        {"street tyre", Mesh::tyre(0.3f, 0.16f, 0.2f, 0.02f, 0), true},
+        {"wire-spoked rim", Mesh::rim(0.28f, 0.1f, 0.05f, 32, 0.03f), true},
+        {"cast rim", Mesh::rim(0.2f, 0.12f, 0.05f, 5, 0.02f), true},
+        {"tapered tube", Mesh::tube(0.05f, 0.03f, 0.8f, 12), true},
+        {"tube to a point", Mesh::tube(0.05f, 0, 0.3f, 12), true},
+        {"round shell", Mesh::shell({0.3f, 0.2f, 0.5f}, {1, 1}, 0, 16), true},
+        {"boxy tapered shell", Mesh::shell({0.3f, 0.2f, 0.5f}, {0.3f, 0.5f}, 0.4f, 16), true},
     };
 }
 
@@ -56,6 +69,12 @@ TEST(MeshGeometry, ShapesAreWellFormed) {
             ++directed[{kd, ka}];
         }
         if (c.closed) {
+            // Outward, not inside out: the enclosed volume comes out positive.
+            double volume = 0;
+            for (std::size_t k = 0; k < m.indices.size(); k += 3)
+                volume += glm::dot(m.vertices[m.indices[k]].position,
+                                   glm::cross(m.vertices[m.indices[k + 1]].position, m.vertices[m.indices[k + 2]].position));
+            EXPECT_GT(volume, 0);
             // Closed and consistently wound: each edge once each way.
             for (auto& [edge, count] : directed) {
                 ASSERT_EQ(count, 1);
@@ -70,6 +89,7 @@ TEST(MeshGeometry, SizesMatchTheDescription) {
     struct Case {
         MeshPtr mesh;
         Vec3 extent;
+        float tolerance = 0.01f;
     } cases[] = {
         {Mesh::box({1, 2, 3}), {1, 2, 3}},
         {Mesh::cylinder(0.4f, 1.5f, 64), {0.8f, 1.5f, 0.8f}},
@@ -77,6 +97,13 @@ TEST(MeshGeometry, SizesMatchTheDescription) {
         {Mesh::capsule(0.3f, 2.0f, 64), {0.6f, 2.0f, 0.6f}},
         {Mesh::torus(1.0f, 0.25f, 64), {2.5f, 0.5f, 2.5f}},
         {Mesh::terrain(10, 20, 4, [](float, float) { return 1.5f; }), {10, 0, 20}},
+        {Mesh::roundedBox({1, 2, 3}, 0.3f, 4), {1, 2, 3}},
+        // Knob tops stand at the tyre's radius, each a few degrees wide.
+        {Mesh::tyre(0.45f, 0.12f, 0.28f, 0.03f, 24, 48), {0.9f, 0.12f, 0.9f}, 0.015f},
+        {Mesh::tyre(0.3f, 0.16f, 0.2f, 0.02f, 0, 64), {0.6f, 0.16f, 0.6f}},
+        {Mesh::rim(0.28f, 0.1f, 0.05f, 32, 0.03f, 64), {0.56f, 0.1f, 0.56f}},
+        {Mesh::tube(0.05f, 0.02f, 0.8f, 64), {0.1f, 0.8f, 0.1f}},
+        {Mesh::shell({0.3f, 0.2f, 0.5f}, {0.5f, 0.8f}, 0, 64), {0.3f, 0.2f, 0.5f}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.mesh->name);
@@ -86,11 +113,63 @@ TEST(MeshGeometry, SizesMatchTheDescription) {
             lo = glm::min(lo, v.position);
             hi = glm::max(hi, v.position);
         }
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(hi[k] - lo[k], c.extent[k], 0.01f) << "axis " << k;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(hi[k] - lo[k], c.extent[k], c.tolerance) << "axis " << k;
         // Centred on the node (the flat terrain sits at its height).
         EXPECT_NEAR(lo.x + hi.x, 0, 1e-4f);
         EXPECT_NEAR(lo.z + hi.z, 0, 1e-4f);
     }
+}
+
+TEST(MeshGeometry, RoundedBoxEdgesAreRoundedToTheBevel) {
+    auto m = Mesh::roundedBox({1, 1, 1}, 0.25f, 4);
+    ASSERT_TRUE(buildMeshGeometry(*m));
+    for (auto& v : m->vertices) {
+        // Every point lies the bevel's radius out from the inner box, along its normal.
+        Vec3 inner = glm::clamp(v.position, Vec3(-0.25f), Vec3(0.25f));
+        EXPECT_NEAR(glm::length(v.position - inner), 0.25f, 1e-4f);
+        EXPECT_LT(glm::length(glm::normalize(v.position - inner) - v.normal), 1e-3f);
+    }
+}
+
+TEST(MeshGeometry, TaperedShapesNarrowTowardsTheirEnd) {
+    auto widthNear = [](Mesh& m, int axis, float at) {
+        float w = 0;
+        for (auto& v : m.vertices)
+            if (std::abs(v.position[axis] - at) < 0.02f) w = std::max(w, std::abs(v.position.x));
+        return w;
+    };
+    auto tube = Mesh::tube(0.05f, 0.02f, 1.0f, 16);
+    ASSERT_TRUE(buildMeshGeometry(*tube));
+    EXPECT_NEAR(widthNear(*tube, 1, -0.5f), 0.05f, 1e-4f);
+    EXPECT_NEAR(widthNear(*tube, 1, 0.5f), 0.02f, 1e-4f);
+    // A forward taper of 0.5 leaves the front half of the shell narrower than its back half.
+    auto shell = Mesh::shell({0.4f, 0.2f, 1.0f}, {0.5f, 0.5f}, 0.5f, 32);
+    ASSERT_TRUE(buildMeshGeometry(*shell));
+    EXPECT_LT(widthNear(*shell, 2, 0.3f), 0.8f * widthNear(*shell, 2, -0.3f));
+}
+
+TEST(MeshGeometry, TyreKnobsStandOnTheTread) {
+    // Knobs lift the tread from radius - depth up to the radius; a slick tyre has none.
+    auto radii = [](Mesh& m) {
+        std::vector<float> r;
+        for (auto& v : m.vertices) r.push_back(std::hypot(v.position.x, v.position.z));
+        return r;
+    };
+    auto knobbly = Mesh::tyre(0.45f, 0.12f, 0.28f, 0.04f, 20);
+    auto slick = Mesh::tyre(0.45f, 0.12f, 0.28f, 0.04f, 0);
+    ASSERT_TRUE(buildMeshGeometry(*knobbly));
+    ASSERT_TRUE(buildMeshGeometry(*slick));
+    int onTop = 0;
+    for (float r : radii(*knobbly)) {
+        EXPECT_LE(r, 0.4501f);
+        EXPECT_GE(r, 0.2799f);
+        if (r > 0.44f) ++onTop;
+    }
+    EXPECT_GE(onTop, 20 * 4) << "every knob has a top at the radius";
+    float slickOuter = 0;
+    for (float r : radii(*slick)) slickOuter = std::max(slickOuter, r);
+    EXPECT_NEAR(slickOuter, 0.45f, 1e-4f);
+    EXPECT_GT(knobbly->indices.size(), slick->indices.size() + 20 * 6 * 6);
 }
 
 TEST(MeshGeometry, TerrainFollowsItsHeightsAndSlopes) {
@@ -100,6 +179,37 @@ TEST(MeshGeometry, TerrainFollowsItsHeightsAndSlopes) {
         EXPECT_NEAR(v.position.y, 0.5f * v.position.x, 1e-5f);
         // Rising towards +x: the normal leans towards -x.
         EXPECT_NEAR(v.normal.x, -0.5f / std::sqrt(1.25f), 1e-4f);
+    }
+}
+
+TEST(MeshGeometry, MergedPiecesKeepTheirPlacesSubMeshesAndWinding) {
+    const Mat4 right = glm::translate(Mat4(1.0f), Vec3(1, 0, 0));
+    // Mirrored: a transform with a negative determinant must not turn the box inside out.
+    const Mat4 left = glm::scale(glm::translate(Mat4(1.0f), Vec3(-1, 0, 0)), Vec3(-1, 1, 1));
+    auto merged = mergeMeshes({{Mesh::box({1, 1, 1}), right, 1},
+                               {Mesh::box({1, 2, 1}), left, 0},
+                               {Mesh::tyre(0.3f, 0.1f, 0.2f, 0.02f, 12), Mat4(1.0f), 0}},
+                              "merged");
+    ASSERT_EQ(merged->subMeshes.size(), 2u);
+    EXPECT_EQ(merged->subMeshes[0].firstIndex, 0u);
+    EXPECT_EQ(merged->subMeshes[1].firstIndex, merged->subMeshes[0].indexCount);
+    EXPECT_EQ(merged->subMeshes[1].indexCount, 36u);
+    EXPECT_EQ(merged->indices.size(), std::size_t(merged->subMeshes[0].indexCount) + 36u);
+    ASSERT_TRUE(buildMeshGeometry(*merged)) << "a merged mesh is drawn as it is";
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (auto& v : merged->vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    }
+    EXPECT_NEAR(lo.x, -1.5f, 1e-5f);
+    EXPECT_NEAR(hi.x, 1.5f, 1e-5f);
+    EXPECT_NEAR(hi.y, 1.0f, 1e-5f);
+    const auto& v = merged->vertices;
+    const auto& idx = merged->indices;
+    for (std::size_t k = 0; k < idx.size(); k += 3) {
+        Vec3 face = glm::cross(v[idx[k + 1]].position - v[idx[k]].position, v[idx[k + 2]].position - v[idx[k]].position);
+        ASSERT_GT(glm::dot(face, v[idx[k]].normal + v[idx[k + 1]].normal + v[idx[k + 2]].normal), 0) << "triangle " << k / 3;
     }
 }
 
