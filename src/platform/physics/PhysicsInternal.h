@@ -2,6 +2,7 @@
 // What the physics components keep on the Bullet side. Private to platform/physics.
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,6 +52,11 @@ struct RigidBody::Impl {
 
     bool dynamic() const { return body && !self.isKinematic(); }
 };
+
+inline bool near(const Vec3& a, const Vec3& b, float eps = 1e-6f) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(eps)));
+}
+inline bool near(const Quat& a, const Quat& b) { return std::fabs(std::fabs(glm::dot(a, b)) - 1.0f) < 1e-7f; }
 
 enum class ColliderShape { Box, Sphere };
 
