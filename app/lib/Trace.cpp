@@ -57,7 +57,8 @@ std::string traceLine(World& world, long frame) {
     num(o, world.time().time);
     o += ",\"kind\":";
     str(o, profile::keys::numbie.get(world.profile()));
-    auto* mc = world.findObjectOfType<MotoController>();
+    RideWatch* watch = RideWatch::of(world);
+    auto* mc = watch ? watch->ridden(world) : world.findObjectOfType<MotoController>();
     if (!mc) {
         o += ",\"vehicle\":null}";
         return o;
@@ -75,7 +76,7 @@ std::string traceLine(World& world, long frame) {
     o += ",\"gearRatio\":";
     num(o, mc->engineSettings.gearRatio);
     o += ",\"speedometer\":";
-    auto* v = mc->node().getComponentInChildren<Velocimetro>(true);
+    auto* v = watch ? watch->speedometer(world) : mc->node().getComponentInChildren<Velocimetro>(true);
     str(o, v && v->Speedvelociti ? v->Speedvelociti->text : std::string());
     o += ",\"steer\":";
     num(o, mc->customSteerAxis);
