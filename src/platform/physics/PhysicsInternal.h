@@ -158,6 +158,7 @@ struct PhysicsWorld::Impl {
     void placeStatic(Collider& c, bool force);
     void attachStatic(Collider& c);
     void detachStatic(Collider& c);
+    void boundStatic(btCollisionObject& o);
     void updateBodyFlags(RigidBody& b);
     void applyCenterOfMass(RigidBody& b, const Vec3& comBody);
     void shiftOrigin(RigidBody& b, const btVector3& d);

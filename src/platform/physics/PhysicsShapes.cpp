@@ -258,6 +258,27 @@ void PhysicsWorld::Impl::attachStatic(Collider& c) {
     dynamics->addCollisionObject(ci.object.get(),
                                  trigger ? int(btBroadphaseProxy::SensorTrigger) : int(btBroadphaseProxy::StaticFilter),
                                  trigger ? 0 : int(btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter));
+    // Asleep, so the world's step leaves its bounds alone: they are set here and by placeStatic
+    // when the collider moves. Bodies never sleep, so its contacts still happen.
+    ci.object->forceActivationState(ISLAND_SLEEPING);
+    boundStatic(*ci.object);
+}
+
+// A resting collider's bounds as refreshing them every step made them: the world's contact margin
+// and the margin the broadphase grows a moved entry by. Bullet adds an object with bare bounds,
+// and an entry that rests moves to the broadphase's fixed tree with the bounds it was given;
+// without both margins, contacts with the ground would begin late.
+void PhysicsWorld::Impl::boundStatic(btCollisionObject& o) {
+    if (!o.getBroadphaseHandle()) return;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 contact(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 leaf(gDbvtMargin, gDbvtMargin, gDbvtMargin);
+    lo -= contact;
+    hi += contact;
+    lo -= leaf;
+    hi += leaf;
+    broadphase->setAabb(o.getBroadphaseHandle(), lo, hi, dispatcher.get());
 }
 
 void PhysicsWorld::Impl::detachStatic(Collider& c) {
@@ -304,7 +325,7 @@ void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
         attachStatic(c);
     } else {
         ci.object->setWorldTransform(bt::transform(g.pos, g.rot));
-        dynamics->updateSingleAabb(ci.object.get());
+        boundStatic(*ci.object);
     }
 }
 
