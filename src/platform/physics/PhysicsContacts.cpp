@@ -72,7 +72,7 @@ void PhysicsWorld::Impl::beforeSolve() {
                                                              m1.bounceCombine));
             if (!anyDynamic) continue;
             const std::uint64_t s0 = c0->impl()->serial, s1 = c1->impl()->serial;
-            PairState& st = pairs[{std::min(s0, s1), std::max(s0, s1)}];
+            PairState& st = pairState(std::min(s0, s1), std::max(s0, s1));
             st.seen = substepCounter;
             const bool closing = p.getDistance() <= std::max(btScalar(0), -vn) * h + kTouchSlop;
             if (closing && !st.touching) {
@@ -90,7 +90,8 @@ void PhysicsWorld::Impl::beforeSolve() {
 }
 
 namespace {
-void deliverSide(Collider& self, Collider& other, const ContactEvent& e, float sign) {
+void deliverSide(Collider& self, Collider& other, const ContactEvent& e, float sign,
+                 std::vector<Ref<Behaviour>>& targets) {
     Contact c;
     c.thisCollider = &self;
     c.otherCollider = &other;
@@ -104,7 +105,7 @@ void deliverSide(Collider& self, Collider& other, const ContactEvent& e, float s
         c.point[i] = e.point[i];
         c.normal[i] = n[i];
     }
-    std::vector<Ref<Behaviour>> targets;
+    targets.clear();
     auto collect = [&](Node& n) {
         for (auto& comp : n.components()) targets.emplace_back(comp.get());
     };
@@ -117,12 +118,28 @@ void deliverSide(Collider& self, Collider& other, const ContactEvent& e, float s
 
 void PhysicsWorld::Impl::deliverContacts() {
     if (events.empty()) return;
-    std::vector<ContactEvent> due;
-    due.swap(events);
-    for (const ContactEvent& e : due) {
-        if (Collider* a = e.a.get(); a && e.b.get()) deliverSide(*a, *e.b.get(), e, 1);
-        if (Collider* b = e.b.get(); b && e.a.get()) deliverSide(*b, *e.a.get(), e, -1);
+    // Two buffers trade places, so both keep their room from step to step.
+    delivering.swap(events);
+    for (const ContactEvent& e : delivering) {
+        if (Collider* a = e.a.get(); a && e.b.get()) deliverSide(*a, *e.b.get(), e, 1, contactTargets);
+        if (Collider* b = e.b.get(); b && e.a.get()) deliverSide(*b, *e.a.get(), e, -1, contactTargets);
     }
+    delivering.clear();
+    contactTargets.clear();
+}
+
+PairState& PhysicsWorld::Impl::pairState(std::uint64_t low, std::uint64_t high) {
+    const PairKey key{low, high};
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                               [](const std::pair<PairKey, PairState>& p, const PairKey& k) { return p.first < k; });
+    if (it == pairs.end() || it->first != key) it = pairs.insert(it, {key, PairState{}});
+    return it->second;
+}
+
+void PhysicsWorld::Impl::forgetPartedPairs() {
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [this](const std::pair<PairKey, PairState>& p) { return p.second.seen != substepCounter; }),
+                pairs.end());
 }
 
 }  // namespace dl

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Ref.h"
@@ -129,14 +129,18 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> colliders;
     std::vector<ConfigurableJoint*> joints;
     std::vector<RigidBody*> writeOrder;
+    std::vector<RigidBody*> smoothed;  // the smoothed display's working list, kept for its room
     std::uint64_t nextSerial = 1;
     bool ownersDirty = false;
     bool aabbsStale = false;
     Vec3 appliedGravity{0, 0, 0};
     float substepLength = 0.005f;
 
-    std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> pairs;
-    std::vector<ContactEvent> events;
+    // Sorted by key; a flat list keeps its room, so new pairs allocate nothing once it has grown.
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<std::pair<PairKey, PairState>> pairs;
+    std::vector<ContactEvent> events, delivering;
+    std::vector<Ref<Behaviour>> contactTargets;
     int substepCounter = 0;
 
     void createWorld();
@@ -177,6 +181,8 @@ struct PhysicsWorld::Impl {
     void step(float dt);
     void beforeSolve();
     void deliverContacts();
+    PairState& pairState(std::uint64_t low, std::uint64_t high);
+    void forgetPartedPairs();
 
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
     btTransform colliderWorld(const Collider& c) const;

@@ -74,7 +74,8 @@ void PhysicsWorld::Impl::showBlended(float blend) {
     sortWriteOrder();
     // Only nodes that still agree with their bodies: one a behaviour moved since (a retry placing
     // the vehicle) keeps that move, and its body follows at the next step.
-    std::vector<RigidBody*> agreeing;
+    std::vector<RigidBody*>& agreeing = smoothed;
+    agreeing.clear();
     for (RigidBody* b : writeOrder)
         if (b->node().transform().hierarchyStamp() == b->impl()->stamp) agreeing.push_back(b);
     bool any = false;
@@ -98,7 +99,8 @@ void PhysicsWorld::Impl::showBlended(float blend) {
 void PhysicsWorld::Impl::restoreSimulated() {
     sortWriteOrder();
     // Decide before writing: putting a parent back changes its children's stamps.
-    std::vector<RigidBody*> untouched;
+    std::vector<RigidBody*>& untouched = smoothed;
+    untouched.clear();
     for (RigidBody* b : writeOrder) {
         RigidBody::Impl& r = *b->impl();
         if (r.shown && b->node().transform().hierarchyStamp() == r.shownStamp) untouched.push_back(b);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/BlockPool.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/PhysicsInternal.h"
 
@@ -10,6 +11,16 @@ namespace dl {
 namespace {
 // Bullet clamps a body's turn per substep to a quarter turn (ANGULAR_MOTION_THRESHOLD).
 constexpr btScalar kMaxTurnPerSubstep = SIMD_HALF_PI * 0.5f * 0.98f;
+
+// Bullet makes and frees collision algorithms and their arrays whenever a contact begins and
+// ends; from the recycling pool, steady rides take nothing from the heap for them. Set while the
+// program starts, before anything of Bullet's is made.
+void* bulletAllocate(std::size_t size) { return blockPool::allocate(size); }
+void bulletRelease(void* block) { blockPool::release(block); }
+[[maybe_unused]] const bool kBulletUsesThePool = [] {
+    btAlignedAllocSetCustom(bulletAllocate, bulletRelease);
+    return true;
+}();
 }  // namespace
 
 // ---------------------------------------------------------------- the world
@@ -48,6 +59,7 @@ void PhysicsWorld::Impl::createWorld() {
     dynamics->setGravity(bt::vec(appliedGravity));
     pairs.clear();
     events.clear();
+    delivering.clear();
 }
 
 void PhysicsWorld::Impl::destroyWorld() {
@@ -236,10 +248,7 @@ void PhysicsWorld::Impl::step(float dt) {
         }
         projectJoints();
         // Pairs not seen in this substep have parted.
-        for (auto it = pairs.begin(); it != pairs.end();) {
-            if (it->second.seen != substepCounter) it = pairs.erase(it);
-            else ++it;
-        }
+        forgetPartedPairs();
         ++substepCounter;
     }
     for (RigidBody* b : bodies) {
