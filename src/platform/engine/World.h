@@ -161,6 +161,8 @@ public:
     void sequencesStarted(Behaviour& b);
     std::size_t liveBehaviourCount() const;
     void treeChanged() { ++treeVersion_; }
+    // Changes with every change treeChanged() marks: what a kept look-up compares against.
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
 private:
     friend class Node;

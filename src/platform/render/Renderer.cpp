@@ -16,26 +16,21 @@ namespace dl {
 
 namespace {
 
-struct SceneLists {
-    std::vector<MeshRenderer*> renderers;
-    std::vector<TextLabel*> labels;
-    Camera* camera = nullptr;
-    Light* light = nullptr;
-};
-
-void collect(const Node& n, SceneLists& out) {
-    if (!n.activeSelf() || n.destroyed()) return;
-    for (auto& c : n.components()) {
-        Behaviour* b = c.get();
-        if (!b->enabled()) continue;
-        if (auto* r = dynamic_cast<MeshRenderer*>(b)) out.renderers.push_back(r);
-        else if (auto* cam = dynamic_cast<Camera*>(b)) {
-            if (!out.camera || cam->depth > out.camera->depth) out.camera = cam;
-        } else if (auto* l = dynamic_cast<Light*>(b)) {
-            if (!out.light) out.light = l;
-        } else if (auto* t = dynamic_cast<TextLabel*>(b)) out.labels.push_back(t);
-    }
-    for (auto& ch : n.children()) collect(*ch, out);
+// What the scene holds to draw, from the World's kept lists of components: no walk of the tree.
+void collect(const World& world, SceneLists& out) {
+    out.renderers.clear();
+    out.labels.clear();
+    out.camera = nullptr;
+    out.light = nullptr;
+    auto drawn = [](const Behaviour& b) { return b.enabled() && !b.node().destroyed(); };
+    for (MeshRenderer* r : world.objectsOfType<MeshRenderer>())
+        if (drawn(*r)) out.renderers.push_back(r);
+    for (Camera* cam : world.objectsOfType<Camera>())
+        if (drawn(*cam) && (!out.camera || cam->depth > out.camera->depth)) out.camera = cam;
+    for (Light* l : world.objectsOfType<Light>())
+        if (drawn(*l) && !out.light) out.light = l;
+    for (TextLabel* t : world.objectsOfType<TextLabel>())
+        if (drawn(*t)) out.labels.push_back(t);
 }
 
 // Frustum planes (inward normals) from a view-projection matrix.
@@ -64,27 +59,8 @@ float maxScale(const Mat4& m) {
 
 }  // namespace
 
-struct Renderer::Impl::Frame {
-    SceneLists scene;
-    int w = 1, h = 1;
-    Vec3 camPos{0, 0, 0};
-    Vec3 camFwd{0, 0, 1};
-    Mat4 viewProj{1};
-    bool reversed = false;
-    GLenum nearer = GL_LESS;
-    Vec3 sunDir{0, 0, 1}, sunColor{0, 0, 0};
-    bool shadows = true;
-    Vec3 skyHorizon{0, 0, 0}, skyZenith{0, 0, 0}, groundColor{0, 0, 0};
-    Mat4 lightViewProj{1};
-    float shadowRadius = 0, texelWorld = 0;
-    Vec3 shadowCentre{0, 0, 0};
-    int smSize = 0;
-    int maxSamples = 0;
-    std::vector<DrawItem> opaque, transparent, casters;
-    const RenderSettings* settings = nullptr;
-};
-
 Renderer::Renderer(Window& window) : window_(window), impl_(std::make_unique<Impl>()) {
+    impl_->frame = std::make_unique<Impl::Frame>();
     if (window_.isOpen()) {
         SDL_GL_MakeCurrent(window_.sdlWindow(), window_.glContext());
         impl_->init();
@@ -111,9 +87,14 @@ void Renderer::render(World& world) {
     if (!window_.isOpen() || !I.ok) return;
     if (++I.frames % 300 == 0) I.sweep();
 
-    Impl::Frame f;
+    // Kept from frame to frame, so its lists allocate nothing once they have grown.
+    Impl::Frame& f = *I.frame;
     f.settings = &settings;
-    for (auto& r : world.roots()) collect(*r, f.scene);
+    f.opaque.clear();
+    f.transparent.clear();
+    f.casters.clear();
+    f.lightViewProj = Mat4(1);
+    collect(world, f.scene);
     const Window::Size size = window_.drawableSize();
     f.w = std::max(1, size.width);
     f.h = std::max(1, size.height);

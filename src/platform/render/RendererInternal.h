@@ -8,9 +8,11 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
@@ -71,6 +73,13 @@ struct DrawItem {
     float radius;
 };
 
+struct SceneLists {
+    std::vector<MeshRenderer*> renderers;
+    std::vector<TextLabel*> labels;
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+};
+
 struct Renderer::Impl {
     bool ok = false;
     Program lit, shadow, sky, tonemap, text;
@@ -106,6 +115,7 @@ struct Renderer::Impl {
 
     // The frame's passes, in order (Renderer.cpp).
     struct Frame;
+    std::unique_ptr<Frame> frame;
     void gather(Frame& f, RenderStats& stats);
     void shadowPass(Frame& f, RenderStats& stats);
     void opaquePass(Frame& f, RenderStats& stats);
@@ -114,6 +124,26 @@ struct Renderer::Impl {
     void labelPass(const Frame& f, RenderStats& stats);
     void tonemapPass(const Frame& f, Window& window);
     void drawLit(const Frame& f, const DrawItem& d, RenderStats& stats);
+};
+
+struct Renderer::Impl::Frame {
+    SceneLists scene;
+    int w = 1, h = 1;
+    Vec3 camPos{0, 0, 0};
+    Vec3 camFwd{0, 0, 1};
+    Mat4 viewProj{1};
+    bool reversed = false;
+    GLenum nearer = GL_LESS;
+    Vec3 sunDir{0, 0, 1}, sunColor{0, 0, 0};
+    bool shadows = true;
+    Vec3 skyHorizon{0, 0, 0}, skyZenith{0, 0, 0}, groundColor{0, 0, 0};
+    Mat4 lightViewProj{1};
+    float shadowRadius = 0, texelWorld = 0;
+    Vec3 shadowCentre{0, 0, 0};
+    int smSize = 0;
+    int maxSamples = 0;
+    std::vector<DrawItem> opaque, transparent, casters;
+    const RenderSettings* settings = nullptr;
 };
 
 }  // namespace dl
