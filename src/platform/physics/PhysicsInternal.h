@@ -132,6 +132,10 @@ struct PhysicsWorld::Impl {
     std::vector<RigidBody*> smoothed;  // the smoothed display's working list, kept for its room
     std::uint64_t nextSerial = 1;
     bool ownersDirty = false;
+    // Something a query needs brought up to date (a part added, removed or reshaped); without
+    // it, the flush before each ray cast is skipped, so many vehicles' rays cost no pass over
+    // every collider.
+    bool queriesStale = true;
     bool aabbsStale = false;
     Vec3 appliedGravity{0, 0, 0};
     float substepLength = 0.005f;

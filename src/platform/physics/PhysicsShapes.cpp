@@ -157,6 +157,7 @@ void PhysicsWorld::Impl::applyCenterOfMass(RigidBody& b, const Vec3& com) {
         }
     } else {
         r.shapeDirty = true;  // a lone sphere off its centre needs a compound
+        queriesStale = true;
     }
     dynamics->updateSingleAabb(&body);
 }
@@ -330,6 +331,7 @@ void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
 }
 
 void PhysicsWorld::Impl::flush(bool geometry) {
+    if (!geometry && !queriesStale) return;
     if (ownersDirty) resolveOwners();
     for (Collider* c : colliders) {
         Collider::Impl& ci = *c->impl();
@@ -343,6 +345,7 @@ void PhysicsWorld::Impl::flush(bool geometry) {
     }
     for (RigidBody* b : bodies)
         if (b->impl()->shapeDirty) refreshBodyShape(*b);
+    queriesStale = false;
 }
 
 Collider* PhysicsWorld::Impl::colliderOf(const btCollisionObject* o, int child) const {

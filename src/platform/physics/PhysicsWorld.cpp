@@ -119,6 +119,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& b) {
     bodies.push_back(&b);
     writeOrder.clear();
     ownersDirty = true;
+    queriesStale = true;
 }
 
 void PhysicsWorld::Impl::removeBody(RigidBody& b) {
@@ -143,6 +144,7 @@ void PhysicsWorld::Impl::removeBody(RigidBody& b) {
     bodies.erase(std::remove(bodies.begin(), bodies.end(), &b), bodies.end());
     writeOrder.clear();
     ownersDirty = true;
+    queriesStale = true;
 }
 
 void PhysicsWorld::Impl::addCollider(Collider& c) {
@@ -154,6 +156,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     ci.built = false;
     colliders.push_back(&c);
     ownersDirty = true;
+    queriesStale = true;
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
@@ -173,6 +176,7 @@ void PhysicsWorld::Impl::removeCollider(Collider& c) {
         }
         r.shapeDirty = true;
     }
+    queriesStale = true;
     detachStatic(c);
     ci.shape.reset();
     ci.owner = nullptr;
