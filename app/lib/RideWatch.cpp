@@ -6,16 +6,37 @@
 #include "vehicle/CrashPanel.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/CrashStatus.h"
+#include "vehicle/Velocimetro.h"
 #include "vehicle/trickmov.h"
 
 namespace dl {
 
 namespace {
 Node* rideRoot(World& world) {
-    auto* mc = world.findObjectOfType<MotoController>();
+    auto* mc = riddenVehicle(world);
     return mc ? mc->node().root() : nullptr;
 }
 }  // namespace
+
+MotoController* RideWatch::ridden(World& world) {
+    MotoController* mc = ridden_.get();
+    if (!mc || !mc->node().activeInHierarchy()) {
+        mc = world.findObjectOfType<MotoController>();
+        ridden_ = mc;
+        speedometer_ = mc ? mc->node().getComponentInChildren<Velocimetro>(true) : nullptr;
+    }
+    return mc;
+}
+
+Velocimetro* RideWatch::speedometer(World& world) {
+    ridden(world);
+    return speedometer_.get();
+}
+
+MotoController* riddenVehicle(World& world) {
+    if (auto* w = RideWatch::of(world)) return w->ridden(world);
+    return world.findObjectOfType<MotoController>();
+}
 
 RideWatch& RideWatch::install(World& world) {
     if (auto* w = of(world)) return *w;

@@ -3,9 +3,13 @@
 // transitions so far (counted every frame, across ride reloads), whether a thrown body exists,
 // the active trick and where the drawing camera is.
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/World.h"
 
 namespace dl {
+
+class MotoController;
+class Velocimetro;
 
 class RideWatch : public WorldSystem {
 public:
@@ -15,11 +19,20 @@ public:
 
     int crashes() const { return crashes_; }
     void endFrame(World& world) override;
+    // The ridden vehicle, the first in the scene, and its speedometer: found again only when
+    // that vehicle has gone or stopped being active.
+    MotoController* ridden(World& world);
+    Velocimetro* speedometer(World& world);
 
 private:
     bool wasCrashed_ = false;
     int crashes_ = 0;
+    Ref<MotoController> ridden_;
+    Ref<Velocimetro> speedometer_;
 };
+
+// The ridden vehicle through the World's RideWatch, or the scene's first without one.
+MotoController* riddenVehicle(World& world);
 
 struct RideTraceFields {
     bool dislodged = false;

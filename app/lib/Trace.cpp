@@ -22,7 +22,8 @@ std::string traceLine(World& world, long frame) {
     num(o, world.time().time);
     o += ",\"kind\":";
     str(o, profile::keys::numbie.get(world.profile()));
-    auto* mc = world.findObjectOfType<MotoController>();
+    RideWatch* watch = RideWatch::of(world);
+    auto* mc = watch ? watch->ridden(world) : world.findObjectOfType<MotoController>();
     const std::string seed = ",\"seed\":" + std::to_string(world.random().seed()) + "}";
     if (!mc) {
         o += ",\"vehicle\":null" + seed;
@@ -41,7 +42,7 @@ std::string traceLine(World& world, long frame) {
     o += ",\"gearRatio\":";
     num(o, mc->engineSettings.gearRatio);
     o += ",\"speedometer\":";
-    auto* v = mc->node().getComponentInChildren<Velocimetro>(true);
+    auto* v = watch ? watch->speedometer(world) : mc->node().getComponentInChildren<Velocimetro>(true);
     str(o, v && v->Speedvelociti ? v->Speedvelociti->text : std::string());
     o += ",\"steer\":";
     num(o, mc->customSteerAxis);

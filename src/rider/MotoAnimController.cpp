@@ -11,7 +11,7 @@
 namespace dl {
 
 void MotoAnimController::start() {
-    motoController = world().findObjectOfType<MotoController>();
+    motoController = node().getComponentInOwnHierarchy<MotoController>();
     startSequence(LeftFootIK(0));
 }
 

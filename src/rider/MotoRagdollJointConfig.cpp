@@ -8,7 +8,7 @@ namespace dl {
 
 void MotoRagdollJointConfig::start() {
     ragdollJointImitation = getComponentInParent<MotoRagdollJointImitation>();
-    if (!ragdollJointImitation) ragdollJointImitation = world().findObjectOfType<MotoRagdollJointImitation>();
+    if (!ragdollJointImitation) ragdollJointImitation = node().getComponentInOwnHierarchy<MotoRagdollJointImitation>();
     maxForce = 2000;
     springForce = 0;
     springDamping = 0;

@@ -26,12 +26,12 @@ void forEachActive(Node& top, F&& f) {
 }  // namespace
 
 void MotoRagdollJointImitation::start() {
-    motoController = world().findObjectOfType<MotoController>();
+    motoController = node().getComponentInOwnHierarchy<MotoController>();
     if (motoController) {
         if (auto* a = motoController->node().getComponentInChildren<MotoAnimController>(true))
             CharacterCopyPosition = &a->node();
     }
-    CharacterCopyAnimations = world().findWithTag("AnimationToFollow");
+    CharacterCopyAnimations = node().homeRoot()->findDescendantWithTag("AnimationToFollow");
     if (CharacterCopyPosition && motoController) {
         const Vec3 rider = CharacterCopyPosition->transform().position();
         transform().setPositionAndRotation({rider.x, motoController->transform().position().y, rider.z},

@@ -30,6 +30,7 @@ public:
 
     Node* characterCopyPosition() const { return CharacterCopyPosition; }
     Node* characterCopyAnimations() const { return CharacterCopyAnimations; }
+    MotoController* controller() const { return motoController; }
 
 private:
     std::string limbTag = "TrackedLimb";

@@ -10,7 +10,8 @@ namespace dl {
 
 void MotoTPSCamSwitch::start() {
     motoCamera = world().findObjectOfType<MotoCamera>();
-    motoStatus = world().findObjectOfType<MotoStatus>();
+    Node* ridden = target.get();
+    motoStatus = ridden ? ridden->getComponentInOwnHierarchy<MotoStatus>() : world().findObjectOfType<MotoStatus>();
 }
 
 void MotoTPSCamSwitch::lateFrameTick() {

@@ -14,7 +14,7 @@ namespace dl {
 void MotoSound::awake() {
     audioSource = getComponent<AudioSource>();
     mixer = world().service<AudioMixer>();
-    motoController = world().findObjectOfType<MotoController>();
+    motoController = node().getComponentInOwnHierarchy<MotoController>();
 }
 
 void MotoSound::frameTick() {

@@ -21,6 +21,7 @@ public:
     void frameTick() override;
 
     float lastThrottlePitch() const { return prevPitch; }
+    MotoController* controller() const { return motoController.get(); }
 
 private:
     Ref<AudioSource> audioSource;

@@ -8,7 +8,7 @@
 namespace dl {
 
 void MotoSuspensionManager::awake() {
-    motoController = world().findObjectOfType<MotoController>();
+    motoController = node().getComponentInOwnHierarchy<MotoController>();
     setUpSuspension(*this);
 }
 

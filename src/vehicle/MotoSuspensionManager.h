@@ -32,6 +32,8 @@ public:
     void awake() override;
     void frameTick() override;
 
+    MotoController* controller() const { return motoController.get(); }
+
 private:
     Ref<MotoController> motoController;
     MissingReference missing_;

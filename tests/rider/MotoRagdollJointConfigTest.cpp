@@ -11,15 +11,19 @@
 namespace dl {
 namespace {
 
-// A body of three limbs under its hips and the animated copy it imitates; limbs "a" and "b"
-// have tagged counterparts, "loose" has none.
+// A body of three limbs under its hips, thrown as a copy of a template kept beside the animated
+// copy it imitates, as under a vehicle; limbs "a" and "b" have tagged counterparts, "loose" has
+// none.
+std::unique_ptr<Node> buildBody(World&);
+
 struct Body {
     World world;
     Node* copyHips;
     Node* bodyRoot;
     Body() {
         PhysicsWorld::install(world);
-        Node* copy = world.createRoot("copy");
+        Node* vehicle = world.createRoot("vehicle");
+        Node* copy = vehicle->createChild("copy");
         copy->setTag("AnimationToFollow");
         copyHips = copy->createChild("mixamorig:Hips");
         for (const char* n : {"a", "b"}) {
@@ -28,33 +32,41 @@ struct Body {
             bone->transform().setLocalEulerAngles({10, 0, 0});
         }
         copyHips->createChild("loose");  // untagged: not imitated
-        auto body = Node::create("body");
-        Node* hips = body->createChild("mixamorig:Hips");
-        auto* hipsBody = hips->addComponent<RigidBody>();
-        struct Limb {
-            const char* name;
-            JointMotion x, y, z;
-        } limbs[] = {
-            {"a", JointMotion::Limited, JointMotion::Limited, JointMotion::Locked},   // two axes
-            {"b", JointMotion::Limited, JointMotion::Limited, JointMotion::Limited},  // all three
-            {"loose", JointMotion::Limited, JointMotion::Locked, JointMotion::Locked},
-        };
-        for (auto& l : limbs) {
-            Node* n = hips->createChild(l.name);
-            n->addComponent<RigidBody>()->setMass(5);
-            auto* j = n->addComponent<ConfigurableJoint>();
-            j->connectedBody = hipsBody;
-            j->angularXMotion = l.x;
-            j->angularYMotion = l.y;
-            j->angularZMotion = l.z;
-            j->xMotion = JointMotion::Free;
-        }
-        body->addComponent<MotoRagdollJointImitation>();
-        bodyRoot = world.addRoot(std::move(body));
+        Node* tpl = vehicle->createChild("body");
+        tpl->setActive(false);
+        tpl->setSourceTemplate(Template{"body", buildBody});
+        bodyRoot = world.instantiate(*tpl, Vec3(0), identityQuat());
+        bodyRoot->setActive(true);
         world.advanceFrame(1.0f / 60);
     }
     ConfigurableJoint* joint(const char* limb) { return bodyRoot->findDescendant(limb)->getComponent<ConfigurableJoint>(); }
 };
+
+std::unique_ptr<Node> buildBody(World&) {
+    auto body = Node::create("body");
+    Node* hips = body->createChild("mixamorig:Hips");
+    auto* hipsBody = hips->addComponent<RigidBody>();
+    struct Limb {
+        const char* name;
+        JointMotion x, y, z;
+    } limbs[] = {
+        {"a", JointMotion::Limited, JointMotion::Limited, JointMotion::Locked},   // two axes
+        {"b", JointMotion::Limited, JointMotion::Limited, JointMotion::Limited},  // all three
+        {"loose", JointMotion::Limited, JointMotion::Locked, JointMotion::Locked},
+    };
+    for (auto& l : limbs) {
+        Node* n = hips->createChild(l.name);
+        n->addComponent<RigidBody>()->setMass(5);
+        auto* j = n->addComponent<ConfigurableJoint>();
+        j->connectedBody = hipsBody;
+        j->angularXMotion = l.x;
+        j->angularYMotion = l.y;
+        j->angularZMotion = l.z;
+        j->xMotion = JointMotion::Free;
+    }
+    body->addComponent<MotoRagdollJointImitation>();
+    return body;
+}
 
 TEST(MotoRagdollJointConfig, LimbsLimitedOnAllThreeAxesKeepTheirLimitsOthersGoFree) {
     Body b;

@@ -12,9 +12,9 @@ AnimationSystem& AnimationSystem::install(World& world) {
 }
 
 void AnimationSystem::evaluate(World& world) {
-    for (Rig* rig : world.findObjectsOfType<Rig>())
+    for (Rig* rig : world.objectsOfType<Rig>())
         if (rig->isActiveAndEnabled()) rig->restorePose();
-    for (RigConstraint* c : world.findObjectsOfType<RigConstraint>())
+    for (RigConstraint* c : world.objectsOfType<RigConstraint>())
         if (c->isActiveAndEnabled()) c->evaluate();
 }
 

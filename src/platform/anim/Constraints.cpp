@@ -107,7 +107,8 @@ void MultiParentConstraint::evaluate() {
     }
     Vec3 pos(0);
     float total = 0;
-    std::vector<std::pair<Quat, float>> rots;
+    std::vector<std::pair<Quat, float>>& rots = rots_;
+    rots.clear();
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const auto& s = sources[i];
         if (!s.object || s.weight() <= 0) continue;

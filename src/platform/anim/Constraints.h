@@ -2,6 +2,7 @@
 // Procedural rig constraints: two-bone IK, multi-parent and multi-aim. Each is a component that
 // the AnimationSystem evaluates after the late frame ticks, in hierarchy order. Weights are
 // limited to 0..1 when written, so a blend written past its end stays at the end.
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -78,6 +79,7 @@ private:
     bool offsetsTaken_ = false;
     std::vector<Vec3> posOffsets_;
     std::vector<Quat> rotOffsets_;
+    std::vector<std::pair<Quat, float>> rots_;  // kept between evaluations so they allocate nothing
 };
 
 // Turns the constrained object so its aim axis points at the weighted blend of the sources'

@@ -43,6 +43,18 @@ Node* Node::root() {
     return n;
 }
 
+const Node* Node::topmost() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n;
+}
+
+Node* Node::homeRoot() const {
+    const Node* top = topmost();
+    while (const Node* origin = top->copiedFrom_.get()) top = origin->topmost();
+    return const_cast<Node*>(top);
+}
+
 int Node::siblingIndex() const {
     if (!parent_) return 0;
     for (std::size_t i = 0; i < parent_->children_.size(); ++i)
@@ -109,6 +121,7 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
     } else {
         transform_.setLocalPosition(transform_.localPosition());
     }
+    if (world_) world_->treeChanged();
     World* w = newParent ? newParent->world_ : world_;
     if (w && w != world_) setWorldRecursive(w);
     const bool nowActive = activeInHierarchy();
@@ -143,6 +156,14 @@ Node* Node::findDescendant(std::string_view name) const {
     return nullptr;
 }
 
+Node* Node::findDescendantWithTag(std::string_view tag) const {
+    if (!activeSelf_) return nullptr;
+    if (tag_ == tag) return const_cast<Node*>(this);
+    for (auto& c : children_)
+        if (Node* f = c->findDescendantWithTag(tag)) return f;
+    return nullptr;
+}
+
 void Node::visit(const std::function<bool(const Node&)>& visitor) const {
     if (!visitor(*this)) return;
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->visit(visitor);
@@ -165,6 +186,7 @@ void Node::attach(std::unique_ptr<Behaviour> component) {
     Behaviour* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
     if (world_) world_->componentAdded(*raw);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -16,6 +17,10 @@ namespace dl {
 
 class World;
 struct Template;
+
+// One address per type: look-ups by type compare these, not type names.
+template <class T>
+inline constexpr char kTypeKey = 0;
 
 class Node {
 public:
@@ -74,11 +79,18 @@ public:
         attach(std::move(owned));
         return raw;
     }
+    // The first component that is a T or derives from one. The answer is kept per type until
+    // the node's components change, so repeated look-ups cost a short scan of pointers.
     template <class T>
     T* getComponent() const {
+        const void* key = &kTypeKey<T>;
+        for (const auto& [k, found] : lookups_)
+            if (k == key) return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.emplace_back(key, found);
+        return found;
     }
     template <class T>
     std::vector<T*> getComponents() const {
@@ -118,6 +130,19 @@ public:
             if (auto* t = n->getComponent<T>()) return t;
         return nullptr;
     }
+    // The root of the hierarchy this node belongs to. A copy of a scene object that serves as a
+    // template (a body thrown from a vehicle) belongs to the hierarchy that object lives in.
+    Node* homeRoot() const;
+    // In the hierarchy this node belongs to, never elsewhere in the scene: up its ancestors (and
+    // those of the object it was copied from), then down from its home root, active nodes only.
+    template <class T>
+    T* getComponentInOwnHierarchy() const {
+        for (const Node* n = this; n; n = n->topmost()->copiedFrom_.get())
+            if (T* t = n->getComponentInParent<T>()) return t;
+        return homeRoot()->getComponentInChildren<T>();
+    }
+    // Depth-first search of this node's subtree (itself included) by tag, active nodes only.
+    Node* findDescendantWithTag(std::string_view tag) const;
     const std::vector<std::unique_ptr<Behaviour>>& components() const { return components_; }
 
     // Pre-order walk; the visitor returns false to skip a node's children.
@@ -135,6 +160,7 @@ private:
     friend class World;
     friend class Behaviour;
     void attach(std::unique_ptr<Behaviour> component);
+    const Node* topmost() const;
     void setWorldRecursive(World* w);
 
     std::string name_;
@@ -148,6 +174,8 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
     std::shared_ptr<const Template> template_;
+    Ref<Node> copiedFrom_;  // the scene object this copy was made from
+    mutable std::vector<std::pair<const void*, void*>> lookups_;  // getComponent's answers by type
     Lifetime lifetime_;
 };
 

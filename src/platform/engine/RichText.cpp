@@ -45,18 +45,23 @@ bool parseColor(std::string_view s, Vec4& out) {
     return false;
 }
 
-std::vector<TextRun> parseRichText(std::string_view text, Vec4 baseColor, bool baseBold) {
-    std::vector<TextRun> runs;
-    std::vector<Vec4> colors{baseColor};
+std::span<const TextRun> RichTextParser::parse(std::string_view text, Vec4 baseColor, bool baseBold) {
+    used_ = 0;
+    colors_.assign(1, baseColor);
     int bold = baseBold ? 1 : 0;
-    std::string current;
+    current_.clear();
     auto flush = [&] {
-        if (current.empty()) return;
-        if (!runs.empty() && runs.back().color == colors.back() && runs.back().bold == (bold > 0))
-            runs.back().text += current;
-        else
-            runs.push_back({current, colors.back(), bold > 0});
-        current.clear();
+        if (current_.empty()) return;
+        if (used_ > 0 && runs_[used_ - 1].color == colors_.back() && runs_[used_ - 1].bold == (bold > 0)) {
+            runs_[used_ - 1].text += current_;
+        } else {
+            if (used_ == runs_.size()) runs_.emplace_back();
+            TextRun& r = runs_[used_++];
+            r.text.assign(current_);
+            r.color = colors_.back();
+            r.bold = bold > 0;
+        }
+        current_.clear();
     };
     std::size_t i = 0;
     while (i < text.size()) {
@@ -74,10 +79,10 @@ std::vector<TextRun> parseRichText(std::string_view text, Vec4 baseColor, bool b
                     if (bold > (baseBold ? 1 : 0)) --bold;
                 } else if (tag.substr(0, 6) == "color=" && parseColor(tag.substr(6), c)) {
                     flush();
-                    colors.push_back(c);
+                    colors_.push_back(c);
                 } else if (tag == "/color") {
                     flush();
-                    if (colors.size() > 1) colors.pop_back();
+                    if (colors_.size() > 1) colors_.pop_back();
                 } else {
                     known = false;
                 }
@@ -87,16 +92,24 @@ std::vector<TextRun> parseRichText(std::string_view text, Vec4 baseColor, bool b
                 }
             }
         }
-        current += text[i++];
+        current_ += text[i++];
     }
     flush();
-    return runs;
+    return {runs_.data(), used_};
 }
 
-std::string stripRichText(std::string_view text) {
-    std::string out;
-    for (const auto& r : parseRichText(text, {1, 1, 1, 1}, false)) out += r.text;
-    return out;
+const std::string& RichTextParser::strip(std::string_view text) {
+    plain_.clear();
+    for (const auto& r : parse(text, {1, 1, 1, 1}, false)) plain_ += r.text;
+    return plain_;
 }
+
+std::vector<TextRun> parseRichText(std::string_view text, Vec4 baseColor, bool baseBold) {
+    RichTextParser parser;
+    const auto runs = parser.parse(text, baseColor, baseBold);
+    return {runs.begin(), runs.end()};
+}
+
+std::string stripRichText(std::string_view text) { return RichTextParser().strip(text); }
 
 }  // namespace dl

@@ -10,9 +10,12 @@
 //   }
 //   startSequence(GearChange(0.15f));
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/engine/BlockPool.h"
 
 namespace dl {
 
@@ -30,6 +33,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the recycling pool: a gear change every few seconds costs no heap.
+        static void* operator new(std::size_t size) { return blockPool::allocate(size); }
+        static void operator delete(void* frame) noexcept { blockPool::release(frame); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -180,6 +180,7 @@ void World::sequencesStarted(Behaviour& b) {
 // ---------------------------------------------------------------- activation
 
 void World::componentAdded(Behaviour& b) {
+    treeChanged();
     if (!b.node_->activeInHierarchy()) return;
     if (!b.awoken_) {
         b.awoken_ = true;
@@ -189,6 +190,7 @@ void World::componentAdded(Behaviour& b) {
 }
 
 void World::activate(Node& node) {
+    treeChanged();
     std::vector<Node*> nodes;
     collectActive(node, nodes);
     std::vector<Ref<Behaviour>> list;
@@ -209,6 +211,7 @@ void World::activate(Node& node) {
 }
 
 void World::deactivate(Node& node) {
+    treeChanged();
     std::vector<Node*> nodes;
     collectActive(node, nodes);
     for (Node* n : nodes)
@@ -221,6 +224,7 @@ void World::deactivate(Node& node) {
 
 void World::enableBehaviour(Behaviour& b) {
     if (b.live_ || b.destroyed_) return;
+    treeChanged();
     if (!b.awoken_) {
         b.awoken_ = true;
         b.awake();
@@ -233,6 +237,7 @@ void World::enableBehaviour(Behaviour& b) {
 
 void World::disableBehaviour(Behaviour& b) {
     if (!b.live_) return;
+    treeChanged();
     b.live_ = false;
     auto it = std::find(live_.begin(), live_.end(), &b);
     if (it != live_.end()) *it = nullptr;
@@ -295,6 +300,7 @@ Node* World::instantiate(const Node& original, const Vec3& position, const Quat&
         return nullptr;
     }
     n->template_ = original.template_;
+    n->copiedFrom_ = const_cast<Node*>(&original);
     n->setName(original.name());
     n->transform().setLocalScale(original.transform().localScale());
     n->activeSelf_ = original.activeSelf_;
@@ -382,6 +388,7 @@ void World::destroyNow(Node& node) {
             return true;
         });
     gone.reset();
+    treeChanged();  // again: an onDestroy hook may have looked the tree up before it went
 }
 
 void World::destroyComponentNow(Behaviour& b) {
@@ -390,9 +397,12 @@ void World::destroyComponentNow(Behaviour& b) {
     b.destroyed_ = true;
     b.sequences_.clear();
     if (b.awoken_) b.onDestroy();
-    auto& comps = b.node_->components_;
+    Node& owner = *b.node_;
+    auto& comps = owner.components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& c) { return c.get() == &b; });
     if (it != comps.end()) comps.erase(it);
+    owner.lookups_.clear();
+    treeChanged();
 }
 
 // ---------------------------------------------------------------- look-ups

@@ -2,6 +2,7 @@
 // One running game instance: the current scene's nodes, Time, the timed sequences, the systems
 // (physics, animation, input, rendering) and the services behind interfaces. No globals: two
 // Worlds can run side by side in one process.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,22 +86,34 @@ public:
     Node* find(std::string_view name) const;
     Node* findWithTag(std::string_view tag) const;
     std::vector<Node*> findAllWithTag(std::string_view tag) const;
+    // Components of type T (or derived) on active nodes, in hierarchy order. The list is kept
+    // between calls and made again only after the tree changed (activation, enabling, components
+    // added or destroyed, nodes moved), so steady frames pay neither a walk nor an allocation.
+    // Valid until the next change.
+    template <class T>
+    const std::vector<T*>& objectsOfType() const {
+        auto& r = registry<T>();
+        if (r.version != treeVersion_) {
+            r.items.clear();
+            for (auto& root : roots_)
+                root->visit([&r](const Node& n) {
+                    if (!n.activeSelf()) return false;
+                    for (auto& c : n.components())
+                        if (auto* t = dynamic_cast<T*>(c.get())) r.items.push_back(t);
+                    return true;
+                });
+            r.version = treeVersion_;
+        }
+        return r.items;
+    }
     template <class T>
     T* findObjectOfType() const {
-        T* found = nullptr;
-        for (auto& r : roots_) {
-            if (!found) found = r->getComponentInChildren<T>();
-        }
-        return found;
+        const auto& all = objectsOfType<T>();
+        return all.empty() ? nullptr : all.front();
     }
     template <class T>
     std::vector<T*> findObjectsOfType() const {
-        std::vector<T*> out;
-        for (auto& r : roots_) {
-            auto v = r->getComponentsInChildren<T>();
-            out.insert(out.end(), v.begin(), v.end());
-        }
-        return out;
+        return objectsOfType<T>();
     }
 
     // --- Scenes: builders by name, one scene at a time ---
@@ -153,9 +166,29 @@ public:
     void componentAdded(Behaviour& b);
     void sequencesStarted(Behaviour& b);
     std::size_t liveBehaviourCount() const;
+    void treeChanged() { ++treeVersion_; }
+    // Changes with every change treeChanged() marks: what a kept look-up compares against.
+    std::uint64_t treeVersion() const { return treeVersion_; }
 
 private:
     friend class Node;
+    struct RegistryBase {
+        virtual ~RegistryBase() = default;
+        std::uint64_t version = ~std::uint64_t(0);
+    };
+    template <class T>
+    struct Registry : RegistryBase {
+        std::vector<T*> items;
+    };
+    template <class T>
+    Registry<T>& registry() const {
+        const void* key = &kTypeKey<T>;
+        for (auto& [k, r] : registries_)
+            if (k == key) return static_cast<Registry<T>&>(*r);
+        registries_.emplace_back(key, std::make_unique<Registry<T>>());
+        return static_cast<Registry<T>&>(*registries_.back().second);
+    }
+
     void runPendingStarts();
     void resumeSequences();
     void processDestroys();
@@ -191,6 +224,8 @@ private:
     std::unique_ptr<ProfileStore> defaultProfile_;
     ProfileStore* profile_ = nullptr;
     bool quitRequested_ = false;
+    std::uint64_t treeVersion_ = 0;
+    mutable std::vector<std::pair<const void*, std::unique_ptr<RegistryBase>>> registries_;
 };
 
 }  // namespace dl

@@ -2,9 +2,10 @@
 // What the physics components keep on the Bullet side. Private to platform/physics.
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Ref.h"
@@ -51,6 +52,11 @@ struct RigidBody::Impl {
 
     bool dynamic() const { return body && !self.isKinematic(); }
 };
+
+inline bool near(const Vec3& a, const Vec3& b, float eps = 1e-6f) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(eps)));
+}
+inline bool near(const Quat& a, const Quat& b) { return std::fabs(std::fabs(glm::dot(a, b)) - 1.0f) < 1e-7f; }
 
 enum class ColliderShape { Box, Sphere };
 
@@ -123,14 +129,22 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> colliders;
     std::vector<ConfigurableJoint*> joints;
     std::vector<RigidBody*> writeOrder;
+    std::vector<RigidBody*> smoothed;  // the smoothed display's working list, kept for its room
     std::uint64_t nextSerial = 1;
     bool ownersDirty = false;
+    // Something a query needs brought up to date (a part added, removed or reshaped); without
+    // it, the flush before each ray cast is skipped, so many vehicles' rays cost no pass over
+    // every collider.
+    bool queriesStale = true;
     bool aabbsStale = false;
     Vec3 appliedGravity{0, 0, 0};
     float substepLength = 0.005f;
 
-    std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> pairs;
-    std::vector<ContactEvent> events;
+    // Sorted by key; a flat list keeps its room, so new pairs allocate nothing once it has grown.
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<std::pair<PairKey, PairState>> pairs;
+    std::vector<ContactEvent> events, delivering;
+    std::vector<Ref<Behaviour>> contactTargets;
     int substepCounter = 0;
 
     void createWorld();
@@ -152,6 +166,7 @@ struct PhysicsWorld::Impl {
     void placeStatic(Collider& c, bool force);
     void attachStatic(Collider& c);
     void detachStatic(Collider& c);
+    void boundStatic(btCollisionObject& o);
     void updateBodyFlags(RigidBody& b);
     void applyCenterOfMass(RigidBody& b, const Vec3& comBody);
     void shiftOrigin(RigidBody& b, const btVector3& d);
@@ -170,6 +185,8 @@ struct PhysicsWorld::Impl {
     void step(float dt);
     void beforeSolve();
     void deliverContacts();
+    PairState& pairState(std::uint64_t low, std::uint64_t high);
+    void forgetPartedPairs();
 
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
     btTransform colliderWorld(const Collider& c) const;

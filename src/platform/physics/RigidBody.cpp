@@ -62,7 +62,10 @@ void RigidBody::setCenterOfMass(const Vec3& local) {
 
 void RigidBody::resetCenterOfMass() {
     customCenterOfMass_ = false;
-    if (impl_->physics) impl_->shapeDirty = true;
+    if (impl_->physics) {
+        impl_->shapeDirty = true;
+        impl_->physics->queriesStale = true;
+    }
 }
 
 Vec3 RigidBody::worldCenterOfMass() const {

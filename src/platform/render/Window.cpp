@@ -212,11 +212,13 @@ void Window::bindFrameBuffer() {
 
 void Window::drawOverlays() {
     if (!isOpen()) return;
-    auto overlays = overlays_;
-    for (auto& o : overlays) {
+    // A copy, as an overlay may add or remove overlays; kept, so the copy allocates nothing.
+    drawing_ = overlays_;
+    for (auto& o : drawing_) {
         bindFrameBuffer();
         if (o.fn) o.fn();
     }
+    drawing_.clear();
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
 }
 

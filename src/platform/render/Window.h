@@ -120,7 +120,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<Listener> listeners_;
-    std::vector<Overlay> overlays_;
+    std::vector<Overlay> overlays_, drawing_;
 };
 
 }  // namespace dl

@@ -47,14 +47,43 @@ Vec2 UiSystem::toReference(const Canvas& c, Vec2 screen) const { return screen /
 
 Canvas* UiSystem::canvasOf(const Widget& w) { return w.node().getComponentInParent<Canvas>(); }
 
-std::vector<Canvas*> UiSystem::canvases() const {
-    std::vector<Canvas*> out;
-    for (Canvas* c : world_.findObjectsOfType<Canvas>())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    // Nested canvases draw with their root; stable keeps scene order for equal sort orders.
-    std::erase_if(out, [](Canvas* c) { return c->node().parent() && c->node().parent()->getComponentInParent<Canvas>(); });
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
+const std::vector<Canvas*>& UiSystem::canvases() const {
+    if (canvasesVersion_ != world_.treeVersion()) {
+        auto& out = canvasesInSceneOrder_;
+        out.clear();
+        for (Canvas* c : world_.objectsOfType<Canvas>())
+            if (c->isActiveAndEnabled()) out.push_back(c);
+        // Nested canvases draw with their root.
+        std::erase_if(out, [](Canvas* c) { return c->node().parent() && c->node().parent()->getComponentInParent<Canvas>(); });
+        canvasesVersion_ = world_.treeVersion();
+    }
+    // Sort orders may change without the tree: sorted every time, stable so equal sort orders keep
+    // scene order (by insertion: a handful of canvases, and no buffer to allocate).
+    auto& sorted = canvasesSorted_;
+    sorted = canvasesInSceneOrder_;
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        for (std::size_t j = i; j > 0 && sorted[j]->sortOrder < sorted[j - 1]->sortOrder; --j) std::swap(sorted[j], sorted[j - 1]);
+    return sorted;
+}
+
+const std::vector<Widget*>& UiSystem::widgetsIn(const Canvas& c) const {
+    if (widgetsVersion_ != world_.treeVersion()) {
+        widgetsUsed_ = 0;
+        widgetsVersion_ = world_.treeVersion();
+    }
+    for (std::size_t i = 0; i < widgetsUsed_; ++i)
+        if (widgets_[i].canvas == &c) return widgets_[i].widgets;
+    if (widgetsUsed_ == widgets_.size()) widgets_.push_back({});
+    CanvasWidgets& entry = widgets_[widgetsUsed_++];
+    entry.canvas = &c;
+    entry.widgets.clear();
+    c.node().visit([&entry](const Node& n) {
+        if (!n.activeSelf()) return false;
+        for (auto& comp : n.components())
+            if (auto* w = dynamic_cast<Widget*>(comp.get()); w && w->enabled()) entry.widgets.push_back(w);
+        return true;
+    });
+    return entry.widgets;
 }
 
 std::vector<Widget*> UiSystem::widgetsOf(const Canvas& c) {
@@ -69,12 +98,12 @@ std::vector<Widget*> UiSystem::widgetsOf(const Canvas& c) {
 }
 
 Widget* UiSystem::hitTest(Vec2 screen, const Canvas** canvasOut) const {
-    auto list = canvases();
+    const std::vector<Canvas*> list = canvases();
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         Canvas* c = *it;
         c->layoutSize = layoutSize(*c);
         const Vec2 p = toReference(*c, screen);
-        auto widgets = widgetsOf(*c);
+        const std::vector<Widget*>& widgets = widgetsIn(*c);
         for (auto w = widgets.rbegin(); w != widgets.rend(); ++w) {
             if (!(*w)->raycastTarget || !(*w)->isActiveAndEnabled()) continue;
             if ((*w)->rect(c->layoutSize).contains(p)) {

@@ -6,6 +6,7 @@
 // the window by its height, or by its width when the window is narrower than the reference
 // aspect; the layout area then stretches in the other direction, so edge-anchored controls stay
 // on the edges of any landscape screen.
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <set>
@@ -65,7 +66,10 @@ public:
     Widget* hitTest(Vec2 screen, const Canvas** canvas = nullptr) const;
     // Canvases in drawing order (lowest sort order first) and, for one, its widgets in drawing
     // order (parents before children, later siblings on top).
-    std::vector<Canvas*> canvases() const;
+    // Both are kept between frames and made again only after the tree changed; valid until the
+    // next change.
+    const std::vector<Canvas*>& canvases() const;
+    const std::vector<Widget*>& widgetsIn(const Canvas& c) const;
     static std::vector<Widget*> widgetsOf(const Canvas& c);
     static Canvas* canvasOf(const Widget& w);
     InputField* focusedField() const { return focused_.get(); }
@@ -120,6 +124,15 @@ private:
     std::set<int> padAxisHeld_;  // controls held by a trigger or the stick
     bool helpVisible_ = false;
     Ref<InputField> focused_;  // empty once the field is destroyed
+    // canvases() and widgetsIn(), as of a tree version.
+    mutable std::uint64_t canvasesVersion_ = ~std::uint64_t(0), widgetsVersion_ = ~std::uint64_t(0);
+    mutable std::vector<Canvas*> canvasesInSceneOrder_, canvasesSorted_;
+    struct CanvasWidgets {
+        const Canvas* canvas;
+        std::vector<Widget*> widgets;
+    };
+    mutable std::vector<CanvasWidgets> widgets_;
+    mutable std::size_t widgetsUsed_ = 0;
 };
 
 }  // namespace dl

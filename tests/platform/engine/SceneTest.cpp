@@ -2,6 +2,9 @@
 // templates, and look-ups.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "Journal.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -249,6 +252,66 @@ TEST(LookUp, ByTypeNameTagChildAndPath) {
     EXPECT_EQ(ghostWheel->getComponentInChildren<Spinner>(), nullptr);
     EXPECT_TRUE(ghostWheel->getComponentsInChildren<Spinner>().empty());
     EXPECT_EQ(ghostWheel->getComponentsInChildren<Spinner>(true).size(), 1u);
+}
+
+struct FastSpinner : Spinner {};
+
+// Look-ups by type keep their answers between frames: every change of the tree must show.
+TEST(LookUp, KeptAnswersFollowEveryChangeOfTheTree) {
+    World world;
+    Node* a = world.createRoot("A");
+    Node* b = world.createRoot("B");
+    EXPECT_EQ(a->getComponent<Spinner>(), nullptr);
+    EXPECT_TRUE(world.objectsOfType<Spinner>().empty());
+
+    auto* onB = b->addComponent<FastSpinner>();
+    EXPECT_EQ(b->getComponent<Spinner>(), onB) << "a derived type answers for its base";
+    EXPECT_EQ(world.objectsOfType<Spinner>(), std::vector<Spinner*>{onB});
+    auto* onA = a->createChild("Child")->addComponent<Spinner>();
+    EXPECT_EQ(world.objectsOfType<Spinner>(), (std::vector<Spinner*>{onA, onB})) << "hierarchy order";
+
+    b->setActive(false);
+    EXPECT_EQ(world.objectsOfType<Spinner>(), std::vector<Spinner*>{onA});
+    b->setActive(true);
+    onA->node().setParent(b);
+    EXPECT_EQ(world.objectsOfType<Spinner>(), (std::vector<Spinner*>{onB, onA}));
+
+    world.destroy(onB);
+    world.advanceFrame(0.02f);
+    EXPECT_EQ(b->getComponent<Spinner>(), nullptr);
+    EXPECT_EQ(world.objectsOfType<Spinner>(), std::vector<Spinner*>{onA});
+    world.destroy(&onA->node());
+    world.advanceFrame(0.02f);
+    EXPECT_TRUE(world.objectsOfType<Spinner>().empty());
+}
+
+// "My vehicle": a node's own hierarchy, and for a copy of a scene object that serves as a
+// template, the hierarchy of that object; never another root's.
+TEST(LookUp, InOwnHierarchyNeverReachesAnotherRoot) {
+    World world;
+    auto build = [&](const char* name) {
+        Node* root = world.createRoot(name);
+        auto* speedo = root->addComponent<Speedo>();
+        Node* part = root->createChild("Part");
+        Node* spare = root->createChild("Spare");
+        spare->setSourceTemplate(Template{"spare", [](World&) { return Node::create("spare"); }});
+        spare->setActive(false);
+        return std::tuple{speedo, part, spare};
+    };
+    auto [firstSpeedo, firstPart, firstSpare] = build("First");
+    auto [secondSpeedo, secondPart, secondSpare] = build("Second");
+    secondPart->createChild("Deep")->addComponent<Spinner>();
+
+    EXPECT_EQ(secondPart->getComponentInOwnHierarchy<Speedo>(), secondSpeedo);
+    EXPECT_EQ(firstPart->getComponentInOwnHierarchy<Speedo>(), firstSpeedo);
+    EXPECT_EQ(firstPart->getComponentInOwnHierarchy<Spinner>(), nullptr);
+    EXPECT_NE(secondSpare->getComponentInOwnHierarchy<Spinner>(), nullptr) << "up, then down";
+
+    Node* thrown = world.instantiate(*secondSpare, Vec3(0), identityQuat());
+    thrown->setActive(true);
+    EXPECT_EQ(thrown->root(), thrown);
+    EXPECT_EQ(thrown->homeRoot(), &secondSpeedo->node());
+    EXPECT_EQ(thrown->getComponentInOwnHierarchy<Speedo>(), secondSpeedo);
 }
 
 }  // namespace

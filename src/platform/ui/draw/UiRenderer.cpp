@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -56,6 +58,7 @@ struct UiRenderer::Impl {
         ImFont* font;
     };
     std::vector<Baked> bold, regular;
+    std::vector<std::pair<Dropdown*, float>> openLists;  // expanded dropdowns this frame, drawn last
     bool textInputOn = false;
     ImDrawList* dl = nullptr;
 
@@ -106,58 +109,72 @@ struct UiRenderer::Impl {
     // ------------------------------------------------------------------ text
 
     struct Piece {
-        std::string text;
+        std::string_view text;  // in the run it came from
         ImU32 color;
         ImFont* font;
         float width;
+        std::size_t line;
     };
+    // Kept between calls: the HUD's text is laid out every frame without allocating.
+    RichTextParser richText;
+    TextRun plainRun;
+    std::vector<Piece> pieces;
+    std::vector<float> lineWidths;
 
     // Lays rich text into lines that fit `maxWidth` screen pixels and draws it in the box.
     void drawRichText(const std::string& text, bool rich, Vec4 color, bool isBold, float refSize, float scale,
                       const Box& box, Text::Align align, bool shadow, bool wrap = true) {
         const float px = refSize * scale;
-        std::vector<TextRun> runs = rich ? parseRichText(text, color, isBold)
-                                             : std::vector<TextRun>{{text, color, isBold}};
-        std::vector<std::vector<Piece>> lines(1);
-        std::vector<float> widths(1, 0);
+        std::span<const TextRun> runs;
+        if (rich) {
+            runs = richText.parse(text, color, isBold);
+        } else {
+            plainRun.text.assign(text);
+            plainRun.color = color;
+            plainRun.bold = isBold;
+            runs = {&plainRun, 1};
+        }
+        pieces.clear();
+        lineWidths.assign(1, 0);
         const float maxWidth = std::max(1.0f, box.w());
         for (const auto& run : runs) {
             ImFont* f = font(refSize, run.bold);
+            const std::string_view all = run.text;
             std::size_t i = 0;
-            while (i < run.text.size()) {
-                if (run.text[i] == '\n') {
-                    lines.emplace_back();
-                    widths.push_back(0);
+            while (i < all.size()) {
+                if (all[i] == '\n') {
+                    lineWidths.push_back(0);
                     ++i;
                     continue;
                 }
                 // A word with its trailing spaces.
                 std::size_t j = i;
-                while (j < run.text.size() && run.text[j] != ' ' && run.text[j] != '\n') ++j;
-                while (j < run.text.size() && run.text[j] == ' ') ++j;
-                std::string word = run.text.substr(i, j - i);
-                const float w = f->CalcTextSizeA(px, FLT_MAX, 0, word.c_str()).x;
-                if (wrap && widths.back() > 0 && widths.back() + w > maxWidth) {
-                    lines.emplace_back();
-                    widths.push_back(0);
-                }
-                lines.back().push_back({word, col(run.color), f, w});
-                widths.back() += w;
+                while (j < all.size() && all[j] != ' ' && all[j] != '\n') ++j;
+                while (j < all.size() && all[j] == ' ') ++j;
+                const std::string_view word = all.substr(i, j - i);
+                const float w = f->CalcTextSizeA(px, FLT_MAX, 0, word.data(), word.data() + word.size()).x;
+                if (wrap && lineWidths.back() > 0 && lineWidths.back() + w > maxWidth) lineWidths.push_back(0);
+                pieces.push_back({word, col(run.color), f, w, lineWidths.size() - 1});
+                lineWidths.back() += w;
                 i = j;
             }
         }
         const float lineH = px * 1.15f;
-        float y = box.min.y + (box.h() - lineH * float(lines.size())) * 0.5f;
-        for (std::size_t l = 0; l < lines.size(); ++l) {
+        float y = box.min.y + (box.h() - lineH * float(lineWidths.size())) * 0.5f;
+        std::size_t p = 0;
+        for (std::size_t l = 0; l < lineWidths.size(); ++l) {
             float x = box.min.x;
-            if (align == Text::Align::Center) x += (box.w() - widths[l]) * 0.5f;
-            else if (align == Text::Align::Right) x += box.w() - widths[l];
-            for (const auto& p : lines[l]) {
+            if (align == Text::Align::Center) x += (box.w() - lineWidths[l]) * 0.5f;
+            else if (align == Text::Align::Right) x += box.w() - lineWidths[l];
+            for (; p < pieces.size() && pieces[p].line == l; ++p) {
+                const Piece& piece = pieces[p];
+                const char* begin = piece.text.data();
+                const char* end = begin + piece.text.size();
                 const float off = std::max(1.0f, px * 0.06f);
                 if (shadow)
-                    dl->AddText(p.font, px, {x + off, y + off + px * 0.075f}, IM_COL32(0, 0, 0, 150), p.text.c_str());
-                dl->AddText(p.font, px, {x, y + px * 0.075f}, p.color, p.text.c_str());
-                x += p.width;
+                    dl->AddText(piece.font, px, {x + off, y + off + px * 0.075f}, IM_COL32(0, 0, 0, 150), begin, end);
+                dl->AddText(piece.font, px, {x, y + px * 0.075f}, piece.color, begin, end);
+                x += piece.width;
             }
             y += lineH;
         }
@@ -168,8 +185,8 @@ struct UiRenderer::Impl {
         if (text.empty()) return;
         ImFont* f = font(refSize, true);
         float px = refSize * scale;
-        const std::string plain = stripRichText(text);
-        float w = f->CalcTextSizeA(px, FLT_MAX, 0, plain.c_str()).x;
+        const std::string& plain = richText.strip(text);
+        float w = f->CalcTextSizeA(px, FLT_MAX, 0, plain.data(), plain.data() + plain.size()).x;
         const float room = box.w() * 0.88f;
         if (w > room && w > 0) {
             px *= room / w;
@@ -254,7 +271,7 @@ struct UiRenderer::Impl {
         } else if (!btn.icon.empty()) {
             // Icon to the left of the label.
             const float iconSize = std::min(m * 0.42f, btn.fontSize * s * 0.8f);
-            const std::string plain = stripRichText(btn.label);
+            const std::string& plain = richText.strip(btn.label);
             const float lw = std::min(font(btn.fontSize, true)->CalcTextSizeA(btn.fontSize * s, FLT_MAX, 0, plain.c_str()).x,
                                       b.w() * 0.88f - iconSize * 1.5f);
             const float x0 = b.centre().x - (iconSize * 1.5f + lw) * 0.5f;
@@ -400,11 +417,12 @@ struct UiRenderer::Impl {
         }
         ImGui::NewFrame();
         dl = ImGui::GetBackgroundDrawList();
-        std::vector<std::pair<Dropdown*, float>> open;
+        auto& open = openLists;
+        open.clear();
         for (Canvas* c : sys.canvases()) {
             c->layoutSize = sys.layoutSize(*c);
             const float s = sys.scale(*c);
-            for (Widget* w : UiSystem::widgetsOf(*c)) {
+            for (Widget* w : sys.widgetsIn(*c)) {
                 if (!w->isActiveAndEnabled()) continue;
                 drawWidget(*w, s, c->layoutSize);
                 if (auto* d = dynamic_cast<Dropdown*>(w); d && d->expanded) open.emplace_back(d, s);

@@ -1,0 +1,87 @@
+// Frame cost of rides as the headless runner runs them, and of many vehicles in one World (the
+// online room's worst case): what each extra vehicle adds to a frame of simulation.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Trace.h"
+#include "content/GameSetup.h"
+#include "content/Maps.h"
+#include "content/VehicleTemplates.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Widget.h"
+#include "profile/ProfileKeys.h"
+#include "vehicle/MobileButtonHandler.h"
+#include "vehicle/MotoController.h"
+
+namespace {
+
+using namespace dl;
+
+constexpr float kFrame = 1.0f / 60.0f;
+// A ride starts again after this many frames, so every run rides the same stretch.
+constexpr long kRideFrames = 1200;
+
+// The runner's ride: the SMX on map 5, throttle held from the start, and a trace line per frame.
+struct RunnerRide {
+    World world;
+    long frame = 0;
+    RunnerRide() {
+        setupGameWorld(world);
+        profile::keys::numbie.set(world.profile(), "SMX");
+        profile::keys::mapacode.set(world.profile(), 5);
+        world.loadSceneNow("Game");
+        if (auto* mc = world.findObjectOfType<MotoController>()) ui::pointerDown(mc->forward->node());
+    }
+};
+
+void BM_RunnerFrame(benchmark::State& state) {
+    auto ride = std::make_unique<RunnerRide>();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ride->world.advanceFrame(kFrame);
+        bytes += app::traceLine(ride->world, ++ride->frame).size();
+        if (ride->frame == kRideFrames) {
+            state.PauseTiming();
+            ride = std::make_unique<RunnerRide>();
+            state.ResumeTiming();
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
+
+// N SMX side by side on the flat ground, 6 m apart, each with its own throttle held.
+struct Convoy {
+    World world;
+    long frame = 0;
+    explicit Convoy(int n) {
+        setupGameWorld(world);
+        world.addRoot(buildFlatGround(world));
+        for (int i = 0; i < n; ++i) {
+            const float x = (float(i % 8) - 3.5f) * 6.0f, z = -600.0f + float(i / 8) * 8.0f;
+            Node* v = world.instantiate(vehicleTemplate("SMX"), Vec3(x, 0, z), identityQuat());
+            if (auto* mc = v ? v->getComponent<MotoController>() : nullptr) ui::pointerDown(mc->forward->node());
+        }
+    }
+};
+
+void BM_VehiclesFrame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto convoy = std::make_unique<Convoy>(n);
+    for (auto _ : state) {
+        convoy->world.advanceFrame(kFrame);
+        if (++convoy->frame == kRideFrames) {
+            state.PauseTiming();
+            convoy = std::make_unique<Convoy>(n);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["perVehicle"] =
+        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_VehiclesFrame)->Arg(1)->Arg(8)->Arg(16)->Arg(48)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/render/RendererInternal.h"
+#include "platform/render/ShaderSources.h"
+
+namespace dl {
+
+namespace {
+GLuint compile(GLenum type, const std::string& src, const char* what) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log::error(std::string("Renderer: shader ") + what + " does not compile: " + buf);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void attribute(GLuint index, int floats, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, floats, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(offset));
+}
+}  // namespace
+
+bool Program::build(const std::string& vs, const std::string& fs, const char* what) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, what), f = compile(GL_FRAGMENT_SHADER, fs, what);
+    if (!v || !f) return false;
+    id = glCreateProgram();
+    glAttachShader(id, v);
+    glAttachShader(id, f);
+    glLinkProgram(id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(id, sizeof buf, nullptr, buf);
+        log::error(std::string("Renderer: shader ") + what + " does not link: " + buf);
+        glDeleteProgram(id);
+        id = 0;
+        return false;
+    }
+    return true;
+}
+
+Renderer::Impl::~Impl() {
+    for (auto& [k, m] : meshes) releaseMesh(m);
+    for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
+    releaseTargets();
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTex) glDeleteTextures(1, &shadowTex);
+    for (GLuint t : {whiteTex, flatNormalTex, fontTex})
+        if (t) glDeleteTextures(1, &t);
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+    if (textVao) glDeleteVertexArrays(1, &textVao);
+    if (textVbo) glDeleteBuffers(1, &textVbo);
+    for (Program* p : {&lit, &shadow, &sky, &tonemap, &text}) p->release();
+}
+
+void Renderer::Impl::releaseMesh(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
+    m.vao = m.vbo = m.ebo = 0;
+}
+
+void Renderer::Impl::releaseTargets() {
+    for (GLuint* f : {&msFbo, &resolveFbo})
+        if (*f) glDeleteFramebuffers(1, f), *f = 0;
+    for (GLuint* r : {&msColor, &msDepth})
+        if (*r) glDeleteRenderbuffers(1, r), *r = 0;
+    if (resolveTex) glDeleteTextures(1, &resolveTex), resolveTex = 0;
+    targetW = targetH = 0;
+}
+
+bool Renderer::Impl::init() {
+    std::string header = "#version 330 core\n";
+    using namespace shaders;
+    ok = lit.build(kLitVs, header + kSkyCommon + kLitFs, "lit") && shadow.build(kShadowVs, kShadowFs, "shadow") &&
+         sky.build(kFullscreenVs, header + kSkyCommon + kSkyFs, "sky") &&
+         tonemap.build(kFullscreenVs, kTonemapFs, "tonemap") && text.build(kTextVs, kTextFs, "text");
+    glGenVertexArrays(1, &emptyVao);
+    reversedDepth = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    const unsigned char white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
+    whiteTex = makeTexture(1, 1, white, false, false);
+    flatNormalTex = makeTexture(1, 1, flat, false, false);
+    return ok;
+}
+
+GLuint Renderer::Impl::makeTexture(int w, int h, const unsigned char* rgba, bool srgb, bool repeat) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
+}
+
+GLuint Renderer::Impl::texture(const TexturePtr& t, bool srgb, GLuint fallback) {
+    if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < std::size_t(t->width) * t->height * 4)
+        return fallback;
+    auto key = std::make_pair(t.get(), srgb);
+    auto it = textures.find(key);
+    if (it != textures.end()) {
+        if (!it->second.owner.expired()) return it->second.id;
+        glDeleteTextures(1, &it->second.id);
+        textures.erase(it);
+    }
+    // Texture rows run bottom-up like GL's, so no flip.
+    GLuint id = makeTexture(t->width, t->height, t->rgba.data(), srgb, t->repeat);
+    textures[key] = {t, id};
+    return id;
+}
+
+GpuMesh* Renderer::Impl::mesh(const MeshPtr& m) {
+    if (!m) return nullptr;
+    auto it = meshes.find(m.get());
+    if (it != meshes.end()) {
+        GpuMesh& g = it->second;
+        // An expired owner means the address is now another mesh: the old one died.
+        if (!g.owner.expired() && g.version == m->version) return g.count ? &g : nullptr;
+        releaseMesh(g);
+        meshes.erase(it);
+    }
+    GpuMesh g;
+    g.owner = m;
+    g.version = m->version;
+    if (buildMeshGeometry(*m)) {
+        // Drop indices that point past the vertices rather than read out of bounds.
+        std::vector<std::uint32_t> idx;
+        idx.reserve(m->indices.size());
+        const auto n = std::uint32_t(m->vertices.size());
+        for (std::size_t k = 0; k + 2 < m->indices.size(); k += 3)
+            if (m->indices[k] < n && m->indices[k + 1] < n && m->indices[k + 2] < n)
+                idx.insert(idx.end(), {m->indices[k], m->indices[k + 1], m->indices[k + 2]});
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->vertices.size() * sizeof(MeshVertex)), m->vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &g.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+        attribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, tangent));
+        glBindVertexArray(0);
+        g.count = GLsizei(idx.size());
+        g.bounds = meshBounds(*m);
+    }
+    auto& stored = meshes[m.get()] = g;
+    return stored.count ? &stored : nullptr;
+}
+
+void Renderer::Impl::sweep() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.owner.expired()) {
+            releaseMesh(it->second);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::Impl::ensureTargets(int w, int h, int wantSamples, int maxSamples) {
+    int s = std::min(wantSamples, maxSamples);
+    if (s < 2) s = 0;
+    if (msFbo && w == targetW && h == targetH && s == samples) return;
+    releaseTargets();
+    targetW = w;
+    targetH = h;
+    samples = s;
+    glGenRenderbuffers(1, &msColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_R11F_G11F_B10F, w, h);
+    glGenRenderbuffers(1, &msDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, reversedDepth ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &msFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log::error("Renderer: the scene buffer is incomplete");
+    glGenTextures(1, &resolveTex);
+    glBindTexture(GL_TEXTURE_2D, resolveTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R11F_G11F_B10F, w, h, 0, GL_RGB, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex, 0);
+}
+
+void Renderer::Impl::ensureShadowMap(int size) {
+    if (shadowFbo && size == shadowSize) return;
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTex) glDeleteTextures(1, &shadowTex);
+    shadowSize = size;
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+}
+
+void Renderer::Impl::ensureFont() {
+    if (fontTried) return;
+    fontTried = true;
+    if (!font.load()) return;
+    std::vector<unsigned char> rgba(font.pixels.size() * 4);
+    for (std::size_t i = 0; i < font.pixels.size(); ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = font.pixels[i];
+    // The atlas is top-down; GL's v runs bottom-up, so v = y / height samples row y directly.
+    fontTex = makeTexture(font.width, font.height, rgba.data(), false, false);
+    glGenVertexArrays(1, &textVao);
+    glBindVertexArray(textVao);
+    glGenBuffers(1, &textVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo);
+    attribute(0, 3, sizeof(GlyphVertex), offsetof(GlyphVertex, position));
+    attribute(1, 2, sizeof(GlyphVertex), offsetof(GlyphVertex, uv));
+    attribute(2, 4, sizeof(GlyphVertex), offsetof(GlyphVertex, color));
+    glBindVertexArray(0);
+}
+
+}  // namespace dl

@@ -1,0 +1,149 @@
+#pragma once
+// What the renderer keeps on the GL side. Private to platform/render.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
+
+namespace dl {
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    bool build(const std::string& vs, const std::string& fs, const char* what);
+    GLint loc(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint l = glGetUniformLocation(id, name);
+        locations.emplace(name, l);
+        return l;
+    }
+    void set(const char* n, const Mat4& m) { glUniformMatrix4fv(loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
+    void set(const char* n, const glm::mat3& m) { glUniformMatrix3fv(loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
+    void set(const char* n, const Vec4& v) { glUniform4fv(loc(n), 1, glm::value_ptr(v)); }
+    void set(const char* n, const Vec3& v) { glUniform3fv(loc(n), 1, glm::value_ptr(v)); }
+    void set(const char* n, const Vec2& v) { glUniform2fv(loc(n), 1, glm::value_ptr(v)); }
+    void set(const char* n, float v) { glUniform1f(loc(n), v); }
+    void set(const char* n, int v) { glUniform1i(loc(n), v); }
+    void release() {
+        if (id) glDeleteProgram(id);
+        id = 0;
+    }
+};
+
+inline float toLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+inline Vec3 toLinear(const Vec3& c) { return {toLinear(c.x), toLinear(c.y), toLinear(c.z)}; }
+inline Vec4 toLinear(const Vec4& c) { return {toLinear(c.x), toLinear(c.y), toLinear(c.z), c.w}; }
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+    std::uint32_t version = 0;
+    Bounds bounds;
+};
+
+struct GpuTexture {
+    std::weak_ptr<Texture> owner;
+    GLuint id = 0;
+};
+
+struct DrawItem {
+    MeshRenderer* renderer;
+    GpuMesh* mesh;
+    Material* material;
+    Mat4 model;
+    float viewDepth;
+    Vec3 centre;  // of the world-space bounding sphere
+    float radius;
+};
+
+struct SceneLists {
+    std::vector<MeshRenderer*> renderers;
+    std::vector<TextLabel*> labels;
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+};
+
+struct Renderer::Impl {
+    bool ok = false;
+    Program lit, shadow, sky, tonemap, text;
+    GLuint emptyVao = 0;
+    GLuint whiteTex = 0, flatNormalTex = 0;
+    // Scene targets: multisampled HDR colour + depth, resolved into a plain HDR texture.
+    GLuint msFbo = 0, msColor = 0, msDepth = 0, resolveFbo = 0, resolveTex = 0;
+    int targetW = 0, targetH = 0, samples = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::map<std::pair<const Texture*, bool>, GpuTexture> textures;
+    FontAtlas font;
+    bool fontTried = false;
+    GLuint fontTex = 0, textVao = 0, textVbo = 0;
+    std::uint64_t frames = 0;
+
+    // Reversed depth (1 at the near plane, 0 at the far, in a float buffer) keeps distant surfaces
+    // a few centimetres apart from fighting, even with a first-person camera's close near plane.
+    bool reversedDepth = false;
+
+    ~Impl();
+    bool init();
+    static void releaseMesh(GpuMesh& m);
+    void releaseTargets();
+    static GLuint makeTexture(int w, int h, const unsigned char* rgba, bool srgb, bool repeat);
+    GLuint texture(const TexturePtr& t, bool srgb, GLuint fallback);
+    GpuMesh* mesh(const MeshPtr& m);
+    void sweep();
+    void ensureTargets(int w, int h, int wantSamples, int maxSamples);
+    void ensureShadowMap(int size);
+    void ensureFont();
+
+    // The frame's passes, in order (Renderer.cpp).
+    struct Frame;
+    std::unique_ptr<Frame> frame;
+    void gather(Frame& f, RenderStats& stats);
+    void shadowPass(Frame& f, RenderStats& stats);
+    void opaquePass(Frame& f, RenderStats& stats);
+    void skyPass(const Frame& f);
+    void transparentPass(Frame& f, RenderStats& stats);
+    void labelPass(const Frame& f, RenderStats& stats);
+    void tonemapPass(const Frame& f, Window& window);
+    void drawLit(const Frame& f, const DrawItem& d, RenderStats& stats);
+};
+
+struct Renderer::Impl::Frame {
+    SceneLists scene;
+    int w = 1, h = 1;
+    Vec3 camPos{0, 0, 0};
+    Vec3 camFwd{0, 0, 1};
+    Mat4 viewProj{1};
+    bool reversed = false;
+    GLenum nearer = GL_LESS;
+    Vec3 sunDir{0, 0, 1}, sunColor{0, 0, 0};
+    bool shadows = true;
+    Vec3 skyHorizon{0, 0, 0}, skyZenith{0, 0, 0}, groundColor{0, 0, 0};
+    Mat4 lightViewProj{1};
+    float shadowRadius = 0, texelWorld = 0;
+    Vec3 shadowCentre{0, 0, 0};
+    int smSize = 0;
+    int maxSamples = 0;
+    std::vector<DrawItem> opaque, transparent, casters;
+    const RenderSettings* settings = nullptr;
+};
+
+}  // namespace dl

@@ -1,0 +1,75 @@
+// Steady frames allocate nothing: a headless ride of the SMX on map 5 (throttle held, smoothed
+// display on, as in the window) counts every heap allocation of its frames once settled:
+// physics steps and contacts, the behaviours' ticks, the animation and the HUD's logic.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "alloc/CountingAllocator.h"
+#include "content/GameSetup.h"
+#include "platform/engine/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Widget.h"
+#include "profile/ProfileKeys.h"
+#include "vehicle/MobileButtonHandler.h"
+#include "vehicle/MotoController.h"
+
+namespace dl {
+namespace {
+
+TEST(CountingAllocator, SeesOperatorNewAndMalloc) {
+    const long before = test::allocationCount();
+    auto* volatile p = new int(3);
+    delete p;
+    void* (*volatile cMalloc)(std::size_t) = std::malloc;
+    std::free(cMalloc(24));
+    EXPECT_EQ(test::allocationCount() - before, 2);
+}
+
+// Counts the contacts that begin on the vehicle's bodies, so the counted frames are known to
+// deliver some.
+struct ContactCount : Behaviour {
+    int* begun = nullptr;
+    void onContact(const Contact&) override { ++*begun; }
+};
+
+TEST(SteadyFrames, ARideOnMapFiveAllocatesNothing) {
+    World world;
+    setupGameWorld(world);
+    profile::keys::numbie.set(world.profile(), "SMX");
+    profile::keys::mapacode.set(world.profile(), 5);
+    ASSERT_TRUE(world.loadSceneNow("Game"));
+    PhysicsWorld::of(world)->smoothing = true;
+    auto* mc = world.findObjectOfType<MotoController>();
+    ASSERT_NE(mc, nullptr);
+    int begun = 0;
+    for (RigidBody* body : mc->node().getComponentsInChildren<RigidBody>()) body->node().addComponent<ContactCount>()->begun = &begun;
+    ui::pointerDown(mc->forward->node());
+    // Ten seconds to settle: every buffer, list and recycled block has met its largest need.
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int f = 0; f < 600; ++f) world.advanceFrame(kFrame);
+    const int contactsBefore = begun;
+    const float speedBefore = glm::length(mc->rb->velocity());
+
+    const char* trace = std::getenv("DL_TRACE_ALLOCATIONS");  // a count: print where they come from
+    if (trace) test::traceAllocations(std::atoi(trace));
+    long total = 0, worst = 0;
+    for (int f = 0; f < 300; ++f) {
+        const long at = test::allocationCount();
+        world.advanceFrame(kFrame);
+        const long made = test::allocationCount() - at;
+        total += made;
+        worst = std::max(worst, made);
+    }
+    if (trace) test::traceAllocations(0);
+    EXPECT_EQ(total, 0) << "the worst frame made " << worst;
+    // The frames counted rode on: contacts began and the vehicle kept its pace.
+    EXPECT_GT(begun, contactsBefore);
+    EXPECT_GT(speedBefore, 5.0f);
+    EXPECT_GT(glm::length(mc->rb->velocity()), 5.0f);
+}
+
+}  // namespace
+}  // namespace dl
