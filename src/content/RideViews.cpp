@@ -44,6 +44,20 @@ RiderParts attachRiderAndStatus(World& world, Node& root, MotoController& contro
     auto* box = standIn->addComponent<BoxCollider>();
     box->size = {0.4f, 0.7f, 0.45f};
     box->center = mount.seat + Vec3(0, 0.3f, 0.1f);
+    // And where the wheels were, since their own colliders go off: a crashed vehicle lies on
+    // them instead of sinking to its frame.
+    for (Node* wheel : {controller.motoGeometry.fPhysicsWheel, controller.motoGeometry.rPhysicsWheel,
+                        controller.motoGeometry.secondaryFPhysicsWheel}) {
+        auto* tyre = wheel ? wheel->getComponent<SphereCollider>() : nullptr;
+        if (!tyre) continue;
+        Node* n = standIn->createChild(wheel->name() + "StandIn");
+        // Unseen by rays, as the wheel itself.
+        n->setLayer(kIgnoreRaycastLayer);
+        auto* c = n->addComponent<SphereCollider>();
+        c->radius = tyre->radius;
+        c->center = root.transform().inverseTransformPoint(wheel->transform().position());
+        c->material = tyre->material;
+    }
     standIn->setLayer(kVehicleLayer);
     standIn->setActive(false);
     switch (form) {
