@@ -47,7 +47,7 @@ TEST(Tuning, BadFilesAreRefusedNamingFileFieldAndReason) {
         {"\"numOfGears\": 5", "\"numOfGears\": 0", "engine.numOfGears: must be between 1 and 20, is 0"},
         {"\"numOfGears\": 5", "\"numOfGears\": 2.5", "engine.numOfGears: must be a whole number"},
         {"\"frontRadius\": 0.36", "\"frontRadius\": 0.6", "wheels.frontRadius: must be between"},
-        {"[0, 8.5], [0.5, 9.5]", "[0.5, 8.5], [0.5, 9.5]", "engine.accelerationCurve[2]: key times must rise"},
+        {"[-0.5, ", "[-1, ", "engine.accelerationCurve[1]: key times must rise"},
         {"\"style\": \"dirt\"", "\"style\": \"chopper\"", "look.style: is \"chopper\", expected dirt, electric"},
         {"\"seatHeight\": 1.02", "\"seatHeight\": 0.7", "look.seatHeight: the seat must sit above the wheels"},
         {"\"front\": [1.5, 1.0]", "\"front\": \"grippy\"", "friction.front: must be a list of 2 numbers"},
