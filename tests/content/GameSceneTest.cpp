@@ -8,17 +8,21 @@
 #include <vector>
 
 #include "content/GameSetup.h"
+#include "content/VehicleCatalogue.h"
 #include "content/VehicleTemplates.h"
 #include "content/RideWatch.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "profile/ProfileKeys.h"
+#include "rider/MotoAnimController.h"
 #include "platform/ui/Widget.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
+#include "vehicle/MotoStatus.h"
 #include "vehicle/kartpower.h"
 
 namespace dl {
@@ -28,8 +32,9 @@ TEST(GameScene, CreatesTheStoredKindAtTheOrigin) {
     struct Case {
         const char* stored;  // null: nothing stored
         const char* created; // null: no vehicle
-    } cases[] = {{nullptr, "SMX"}, {"SMX", "SMX"}, {"QUAD", "QUAD"}, {"KART", "KART"},
-                 {"TRAIL", nullptr}, {"MXE-06", nullptr}, {"smx", nullptr}, {"", nullptr}};
+    };
+    std::vector<Case> cases{{nullptr, "SMX"}, {"smx", nullptr}, {"SMX ", nullptr}, {"", nullptr}, {"MXE-07", nullptr}};
+    for (const VehicleKind& k : vehicleCatalogue()) cases.push_back({k.caption.data(), k.caption.data()});
     for (const Case& c : cases) {
         World world;
         setupGameWorld(world);
@@ -37,23 +42,19 @@ TEST(GameScene, CreatesTheStoredKindAtTheOrigin) {
         log::Capture log;
         world.loadSceneNow("Game");
         auto controllers = world.findObjectsOfType<MotoController>();
-        if (!c.created) {
+        if (c.created) {
+            ASSERT_EQ(controllers.size(), 1u) << c.created;
+            Node& v = controllers[0]->node();
+            EXPECT_EQ(v.name(), c.created);
+            EXPECT_EQ(v.parent(), nullptr);
+            EXPECT_EQ(v.transform().position(), vec3::zero);
+            EXPECT_EQ(v.getComponent<kartpower>() != nullptr, std::string(c.created) == "KART");
+        } else {
             EXPECT_TRUE(controllers.empty()) << c.stored;
-            for (int i = 0; i < 3; ++i) world.advanceFrame(0.02f);
-            // A kind of the catalogue that has no template says so, once; an unknown one is silent.
-            const bool known = std::string(c.stored) == "TRAIL" || std::string(c.stored) == "MXE-06";
-            EXPECT_EQ(log.lines(), known ? 1 : 0) << c.stored << ": " << log.text();
-            if (known) {
-                EXPECT_TRUE(log.contains("vehicle kind \"" + std::string(c.stored) + "\" has no template: nothing to ride"));
-            }
-            continue;
         }
-        ASSERT_EQ(controllers.size(), 1u) << c.created;
-        Node& v = controllers[0]->node();
-        EXPECT_EQ(v.name(), c.created);
-        EXPECT_EQ(v.parent(), nullptr);
-        EXPECT_EQ(v.transform().position(), vec3::zero);
-        EXPECT_EQ(v.getComponent<kartpower>() != nullptr, std::string(c.created) == "KART");
+        // Every kind builds from its file, and an unknown caption is silent.
+        for (int i = 0; i < 3; ++i) world.advanceFrame(0.02f);
+        EXPECT_EQ(log.lines(), 0) << (c.stored ? c.stored : "(none)") << ": " << log.text();
     }
 }
 
@@ -76,7 +77,9 @@ TEST(GameScene, BuildsTheStoredMapOnly) {
 }
 
 TEST(GameScene, EveryTemplateHasItsDrawnPartsAndControls) {
-    for (const char* kind : {"SMX", "QUAD", "KART"}) {
+    for (const VehicleKind& k : vehicleCatalogue()) {
+        const char* kind = k.caption.data();
+        const bool bike = k.layout == RigLayout::Bike;
         World world;
         setupGameWorld(world);
         profile::keys::numbie.set(world.profile(), kind);
@@ -87,8 +90,8 @@ TEST(GameScene, EveryTemplateHasItsDrawnPartsAndControls) {
         EXPECT_FALSE(mc->motoGeometry.handles->getComponentsInChildren<MeshRenderer>().empty()) << kind;
         ASSERT_NE(mc->motoGeometry.fVisualWheel, nullptr) << kind;
         EXPECT_FALSE(mc->motoGeometry.fVisualWheel->getComponentsInChildren<MeshRenderer>().empty()) << kind;
-        EXPECT_EQ(mc->motoGeometry.secondaryFPhysicsWheel != nullptr, std::string(kind) != "SMX");
-        if (std::string(kind) == "SMX") {
+        EXPECT_EQ(mc->motoGeometry.secondaryFPhysicsWheel != nullptr, !bike) << kind;
+        if (bike) {
             ASSERT_NE(mc->frontSuspensionMesh, nullptr);
             ASSERT_NE(mc->spring, nullptr);
             EXPECT_NE(mc->fSuspension, nullptr);
@@ -98,6 +101,12 @@ TEST(GameScene, EveryTemplateHasItsDrawnPartsAndControls) {
         EXPECT_NE(mc->joi, nullptr);
         EXPECT_NE(mc->bolco, nullptr);
         EXPECT_NE(mc->geartxt, nullptr);
+        // The rider, the crash status of the kind, and the engine's voice.
+        Node& root = mc->node();
+        EXPECT_NE(root.getComponentInChildren<MotoAnimController>(), nullptr) << kind;
+        EXPECT_EQ(root.getComponent<MotoStatus>() != nullptr, k.crash == CrashForm::Full) << kind;
+        EXPECT_NE(root.getComponent<CrashStatus>(), nullptr) << kind;
+        EXPECT_NE(root.getComponent<AudioSource>(), nullptr) << kind;
     }
 }
 
