@@ -221,6 +221,8 @@ void installRider(World& world) {
         if (p.seat) m.seat = p.root->transform().inverseTransformPoint(p.seat->transform().position()) + Vec3(0, 0.1f, 0);
         m.leftGrip = p.leftGrip;
         m.rightGrip = p.rightGrip;
+        if (p.tuning && p.tuning->layout == RigLayout::Kart) m.legsForward = 55;
+        else if (p.tuning && p.tuning->look.style == VehicleLook::Style::Scooter) m.legsForward = 20;
         attachRiderAndStatus(w, *p.root, *p.controller, m, p.kind ? p.kind->crash : CrashForm::Full);
     });
 }

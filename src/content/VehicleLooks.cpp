@@ -32,7 +32,7 @@ void drawBike(Node& v, const Vec4& paint, const VehicleTuning& t) {
     switch (look.style) {
         case Style::Scooter:
             // Step-through: a floor for the feet, a shield ahead of the knees, the engine under the seat.
-            shapes::part(v, "Floorboard", Mesh::box({0.36f, 0.06f, len * 0.45f}), trim, {0, t.rearRadius + 0.05f, mid + 0.15f}, {0, 0, 0});
+            shapes::part(v, "Floorboard", Mesh::box({0.36f, 0.06f, len * 0.45f}), trim, {0, t.rearRadius, mid + 0.15f}, {0, 0, 0});
             shapes::part(v, "LegShield", Mesh::box({0.44f, seat, 0.08f}), paint, {0, seat * 0.6f, t.frontZ - 0.3f}, {-15, 0, 0});
             shapes::part(v, "RearBody", Mesh::box({0.38f, 0.3f, 0.75f}), paint, {0, seat - 0.2f, t.rearZ + 0.3f}, {0, 0, 0});
             shapes::part(v, "Engine", Mesh::box({0.2f, 0.2f, 0.4f}), kDark, {0.1f, t.rearRadius + 0.05f, t.rearZ + 0.2f}, {0, 0, 0});
