@@ -42,7 +42,8 @@ struct HandlingRide : Ride {
         if (speed() < target && !mc->forward->buttonPressed) press(mc->forward);
         if (speed() >= target && mc->forward->buttonPressed) release(mc->forward);
     }
-    // Seconds the pitch stays in the trick window, throttle held, from when it first opens.
+    // Seconds the pitch stays in the trick window, throttle held, from when it first opens
+    // (within 2 s of the first blip).
     float tappedWheelie() {
         Node& uop = *mc->node().findDescendant("uop");
         bool down = false, entered = false;
@@ -57,6 +58,7 @@ struct HandlingRide : Ride {
             world.advanceFrame(kStep);
             const bool open = trickmov::windowOpen(mc->transform().eulerAngles().x);
             if (open) entered = true;
+            if (!entered && t > 2) break;  // the nose never came up
             if (entered) {
                 if (!open || crashed()) break;
                 inWindow += kStep;
