@@ -190,7 +190,7 @@ TEST_P(EveryKind, SteersRoundTheFirstTurnOfTrackOne) {
         held[b] = down;
     };
     ride.world.advanceFrame(1.0f / 60);  // set-up finds the bodies
-    const float cornering = 11;
+    const float cornering = 10;
     float nearest = 1e9f, farthest = 0;
     int frames = 0;
     for (; frames < 60 * 30 && !(ride.position().x > 40 && ride.position().z < 90); ++frames) {

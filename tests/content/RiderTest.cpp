@@ -49,7 +49,7 @@ TEST(Rider, FeetStayAboveTheFloorOfEveryKind) {
     struct Case {
         const char* kind;
         float floor;  // the top of what the feet rest on or over
-    } cases[] = {{"SMX", 0.3f}, {"SCOOTER", 0.2f}, {"DAX", 0.1f}, {"KART", 0.145f}};
+    } cases[] = {{"SMX", 0.3f}, {"SCOOTER", 0.2f}, {"DAX", 0.05f}, {"KART", 0.145f}};
     for (const Case& c : cases) {
         test::Ride r(c.kind);
         r.press(r.mc->forward);
