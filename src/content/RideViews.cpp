@@ -43,6 +43,20 @@ RiderParts attachRiderAndStatus(World& world, Node& root, MotoController& contro
     auto* box = standIn->addComponent<BoxCollider>();
     box->size = {0.4f, 0.7f, 0.45f};
     box->center = mount.seat + Vec3(0, 0.3f, 0.1f);
+    // And where the wheels were, since their own colliders go off: a crashed vehicle lies on
+    // them instead of sinking to its frame.
+    for (Node* wheel : {controller.motoGeometry.fPhysicsWheel, controller.motoGeometry.rPhysicsWheel,
+                        controller.motoGeometry.secondaryFPhysicsWheel}) {
+        auto* tyre = wheel ? wheel->getComponent<SphereCollider>() : nullptr;
+        if (!tyre) continue;
+        Node* n = standIn->createChild(wheel->name() + "StandIn");
+        // Unseen by rays, as the wheel itself.
+        n->setLayer(kIgnoreRaycastLayer);
+        auto* c = n->addComponent<SphereCollider>();
+        c->radius = tyre->radius;
+        c->center = root.transform().inverseTransformPoint(wheel->transform().position());
+        c->material = tyre->material;
+    }
     standIn->setLayer(kVehicleLayer);
     standIn->setActive(false);
     switch (form) {
@@ -203,6 +217,8 @@ void installRider(World& world) {
         if (p.seat) m.seat = p.root->transform().inverseTransformPoint(p.seat->transform().position()) + Vec3(0, 0.1f, 0);
         m.leftGrip = p.leftGrip;
         m.rightGrip = p.rightGrip;
+        if (p.tuning && p.tuning->layout == RigLayout::Kart) m.legsForward = 55;
+        else if (p.tuning && p.tuning->look.style == TunedLook::Style::Scooter) m.legsForward = 20;
         attachRiderAndStatus(w, *p.root, *p.controller, m, p.kind ? p.kind->crash : CrashForm::Full);
     });
 }

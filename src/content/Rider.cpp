@@ -245,10 +245,10 @@ RiderParts findRiderParts(Node& vehicleRoot) {
     p.targets = p.character->findChild("IKTargets");
     if (p.targets) {
         p.cadera = p.targets->findChild("cadera");
-        p.pied = p.targets->findChild("pied");
-        p.rodillad = p.targets->findChild("rodillad");
-        p.piei = p.targets->findChild("piei");
-        p.rodillai = p.targets->findChild("rodillai");
+        p.pied = p.targets->findDescendant("pied");
+        p.rodillad = p.targets->findDescendant("rodillad");
+        p.piei = p.targets->findDescendant("piei");
+        p.rodillai = p.targets->findDescendant("rodillai");
     }
     p.head = p.character->findDescendant(bones::head);
     p.firstPersonView = p.character->findDescendant("FirstPersonView");
@@ -272,19 +272,26 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
 
     Node* targets = character->createChild("IKTargets");
     targets->transform().setLocalPosition(frame);
+    // The feet and knees hang in a frame turned about the hips, so every pose of the table keeps
+    // its legs clear of the vehicle's floor.
+    const Vec3 hipRest = trickmov::normalPose().targets[4].position;
+    const Quat legTurn = quatFromEuler(-mount.legsForward, 0, 0);
+    Node* legs = targets->createChild("Legs");
+    legs->transform().setLocalPosition(hipRest - legTurn * hipRest);
+    legs->transform().setLocalRotation(legTurn);
     // Start in the normal pose; trickmov rewrites these every frame tick on the ride.
     const char* names[5] = {"pied", "rodillad", "piei", "rodillai", "cadera"};
     std::map<std::string, Node*> t;
     for (int i = 0; i < 5; ++i) {
         const auto& place = trickmov::normalPose().targets[i];
-        t[names[i]] = addTarget(*targets, names[i], place.position, place.rotation);
+        t[names[i]] = addTarget(i < 4 ? *legs : *targets, names[i], place.position, place.rotation);
     }
     Node* hipTarget = addTarget(*t["cadera"], "HipIKTarget", {0, 0, 0}, {20, 0, 0});
     // Where the upper chest sits when the hips tip forward with the hip target.
     const Vec3 chestUp = quatFromEuler(20, 0, 0) * Vec3(0, 0.34f, 0);
     Node* chestTarget = addTarget(*t["cadera"], "ChestIKTarget", chestUp, {20, 0, 0});
-    Node* idleFoot = addTarget(*targets, "LeftFootIdle", {-0.36f, 0.07f, 0.05f});
-    Node* idleKnee = addTarget(*targets, "LeftKneeIdle", {-0.36f, 0.7f, 0.35f});
+    Node* idleFoot = addTarget(*legs, "LeftFootIdle", {-0.36f, 0.07f, 0.05f});
+    Node* idleKnee = addTarget(*legs, "LeftKneeIdle", {-0.36f, 0.7f, 0.35f});
     Node* headAim = addTarget(*targets, "HeadAim", {0, 1.75f, 6});
     Node* leftElbow = addTarget(*targets, "LeftElbowHint", {-0.55f, 1.35f, -0.25f});
     Node* rightElbow = addTarget(*targets, "RightElbowHint", {0.55f, 1.35f, -0.25f});

@@ -43,6 +43,9 @@ struct RiderMount {
     // The rig's own grip points; when given the hands hold these instead.
     Node* leftGrip = nullptr;
     Node* rightGrip = nullptr;
+    // Degrees the legs swing forward about the hips from the upright pose: a kart's driver sits
+    // with the feet out in front, a scooter's rider with them up on the floor.
+    float legsForward = 0;
 };
 
 // The pieces of a mounted rider others wire to.

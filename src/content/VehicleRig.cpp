@@ -165,7 +165,7 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
     }
 
     // Handlebar (a steering wheel on the kart), the fork that follows it, the rear shock.
-    const Vec3 head = bike ? Vec3(0, 1.1f, t.frontZ - 0.12f)
+    const Vec3 head = bike ? Vec3(0, t.look.barHeight, t.frontZ - 0.12f)
                            : (t.layout == RigLayout::Quad ? Vec3(0, 1.0f, t.frontZ - 0.35f) : Vec3(0, 0.5f, (t.frontZ + t.rearZ) * 0.5f + 0.5f));
     Node* handles = root.createChild("Handles");
     handles->transform().setLocalPosition(head);
@@ -193,14 +193,18 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
         const float rake = std::atan2(dz, legs) * kRad2Deg;
         for (float x : {-0.1f, 0.1f})
             shapes::part(*fork, x < 0 ? "LegLeft" : "LegRight", Mesh::cylinder(0.03f, legs), kSteel, {x, -legs / 2, dz / 2}, {-rake, 0, 0});
-        shapes::part(*fork, "NumberPlate", Mesh::box({0.28f, 0.22f, 0.03f}), t.color, {0, 0.02f, 0.12f}, {-20, 0, 0});
+        const bool offRoad = t.look.style == TunedLook::Style::Dirt || t.look.style == TunedLook::Style::Electric;
+        if (offRoad)
+            shapes::part(*fork, "NumberPlate", Mesh::box({0.28f, 0.22f, 0.03f}), t.look.trim, {0, 0.02f, 0.12f}, {-20, 0, 0});
+        else
+            shapes::part(*fork, "Headlight", Mesh::cylinder(0.09f, 0.08f), t.look.trim, {0, -0.08f, 0.14f}, {90, 0, 0});
         shapes::part(*fork, "FrontFender", Mesh::box({0.16f, 0.03f, 0.5f}), t.color, {0, -legs + t.frontRadius + 0.1f, dz}, {0, 0, 0});
         mc->frontSuspensionMesh = fork;
         Node* fw = visualWheel(*fork, "FrontVisualWheel", {0, -legs, dz}, t.frontRadius, 0.12f);
         mc->motoGeometry.fVisualWheel = fw;
 
         Node* spring = root.createChild("Spring");
-        spring->transform().setLocalPosition({0, 0.75f, t.rearZ + 0.5f});
+        spring->transform().setLocalPosition({0, t.look.seatHeight - 0.27f, t.rearZ + 0.5f});
         spring->transform().setLocalRotation(quatFromEuler(-25, 0, 0));
         shapes::part(*spring, "Coil", Mesh::cylinder(0.05f, 0.36f), kSpring, {0, 0, 0}, {0, 0, 0});
         mc->spring = spring;
@@ -208,7 +212,7 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
 
     // Attachment points for the rider.
     parts.seat = root.createChild("Seat");
-    parts.seat->transform().setLocalPosition(bike ? Vec3(0, 1.02f, (t.frontZ + t.rearZ) * 0.5f - 0.1f)
+    parts.seat->transform().setLocalPosition(bike ? Vec3(0, t.look.seatHeight, (t.frontZ + t.rearZ) * 0.5f - 0.1f)
                                                   : (t.layout == RigLayout::Quad ? Vec3(0, 0.93f, (t.frontZ + t.rearZ) * 0.5f - 0.25f)
                                                                         : Vec3(0, 0.3f, (t.frontZ + t.rearZ) * 0.5f - 0.15f)));
     parts.throttleHand = root.createChild("ThrottleHand");

@@ -61,7 +61,7 @@ void addSynthEngines(VehicleParts& parts) {
 // The tail light: dim while the brake is up, lit while it is held.
 void addBrakeLight(VehicleParts& parts) {
     const VehicleTuning& t = *parts.tuning;
-    const Vec3 at = t.layout == RigLayout::Bike   ? Vec3(0, 0.99f, t.rearZ - 0.2f)
+    const Vec3 at = t.layout == RigLayout::Bike   ? Vec3(0, t.look.seatHeight - 0.03f, t.rearZ - 0.2f)
                     : t.layout == RigLayout::Quad ? Vec3(0, 0.86f, t.rearZ - 0.36f)
                                          : Vec3(0, 0.3f, t.rearZ - 0.32f);
     const MeshPtr lamp = Mesh::box({0.14f, 0.06f, 0.03f});

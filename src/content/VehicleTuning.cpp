@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 #include "content/ContentPaths.h"
@@ -184,6 +185,24 @@ VehicleTuning read(const DataValue& root, const VehicleKind& kind) {
     t.axisAngle = r.number(st, "steering", "axisAngle", -45, 45);            // handlebar roll, degrees
     t.stuntMode = r.boolean(st, "steering", "stuntMode");
     t.groundConformity = r.boolean(st, "steering", "groundConformity");
+
+    if (root.find("look")) {
+        const DataValue& l = r.object(root, "", "look");
+        static const std::pair<const char*, TunedLook::Style> styles[] = {
+            {"dirt", TunedLook::Style::Dirt},   {"electric", TunedLook::Style::Electric},
+            {"street", TunedLook::Style::Street}, {"sport", TunedLook::Style::Sport},
+            {"scooter", TunedLook::Style::Scooter}, {"mini", TunedLook::Style::Mini}};
+        const std::string style = r.text(l, "look", "style");
+        auto it = std::find_if(std::begin(styles), std::end(styles), [&](const auto& s) { return style == s.first; });
+        if (it == std::end(styles))
+            throw Invalid("look.style", "is \"" + style + "\", expected dirt, electric, street, sport, scooter or mini");
+        t.look.style = it->second;
+        t.look.trim = r.vec<4>(l, "look", "trim", 0, 1);
+        t.look.seatHeight = r.number(l, "look", "seatHeight", 0.3f, 1.5f);
+        t.look.barHeight = r.number(l, "look", "barHeight", 0.3f, 1.6f);
+        const float wheelTop = 2 * std::max(t.frontRadius, t.rearRadius);
+        if (t.look.seatHeight <= wheelTop) throw Invalid("look.seatHeight", "the seat must sit above the wheels");
+    }
     return t;
 }
 

@@ -10,10 +10,20 @@
 
 namespace dl {
 
+// How a bike is drawn: its style, second colour and heights. Quads and karts keep their own shapes.
+struct TunedLook {
+    enum class Style { Dirt, Electric, Street, Sport, Scooter, Mini };
+    Style style = Style::Dirt;
+    Vec4 trim{0.95f, 0.95f, 0.95f, 1};  // plates, side panels, fenders
+    float seatHeight = 1.02f;            // the seat's top above the ground
+    float barHeight = 1.1f;              // the handlebar's
+};
+
 struct VehicleTuning {
     std::string kind;  // the caption, as the file states it
     RigLayout layout = RigLayout::Bike;  // the catalogue's, not the file's
     Vec4 color{1, 1, 1, 1};
+    TunedLook look;  // optional in the file
 
     // Root body: its box collider sits above the wheels so only they touch the ground.
     float mass = 0;

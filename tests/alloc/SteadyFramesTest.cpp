@@ -47,9 +47,10 @@ TEST(SteadyFrames, ARideOnMapFiveAllocatesNothing) {
     int begun = 0;
     for (RigidBody* body : mc->node().getComponentsInChildren<RigidBody>()) body->node().addComponent<ContactCount>()->begun = &begun;
     ui::pointerDown(mc->forward->node());
-    // Ten seconds to settle: every buffer, list and recycled block has met its largest need.
+    // Five seconds to settle over the whoops and the kicker: every buffer and list has met its
+    // largest need. The frames counted then fly the kicker and the tabletop and land.
     constexpr float kFrame = 1.0f / 60.0f;
-    for (int f = 0; f < 600; ++f) world.advanceFrame(kFrame);
+    for (int f = 0; f < 300; ++f) world.advanceFrame(kFrame);
     const int contactsBefore = begun;
     const float speedBefore = glm::length(mc->rb->velocity());
 

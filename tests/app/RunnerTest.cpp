@@ -153,11 +153,11 @@ TEST(Runner, ScriptedPressOfAClickButtonTapsIt) {
 // finger, cannot reach it. Reloading there left a frozen ride with no panel.
 TEST(Runner, AScriptedPressUnderThePausePanelDoesNothing) {
     const std::vector<const char*> args{"--flat-ground", "--frames", "300",        "--input", "0:press forward",
-                                        "--input",       "2:press uop", "--input", "3:press pause",
-                                        "--input",       "3:press retry", "--every", "300"};
+                                        "--input",       "2:press uop", "--input", "3.5:press pause",
+                                        "--input",       "3.5:press retry", "--every", "300"};
     std::string out, err;
     ASSERT_EQ(run(args, out, err), 0) << err;
-    EXPECT_EQ(out.rfind("{\"frame\":300,\"t\":3.0000,", 0), 0u) << "still paused: " << out;
+    EXPECT_EQ(out.rfind("{\"frame\":300,\"t\":3.5000,", 0), 0u) << "still paused: " << out;
     EXPECT_NE(out.find("\"crashes\":1,"), std::string::npos) << "not reloaded: " << out;
     EXPECT_EQ(out.find("\"pos\":[0.0000,0.0000,0.0000]"), std::string::npos) << "not back at the start: " << out;
 }

@@ -87,6 +87,7 @@ TEST(RideViews, TheThrownBodyFliesOnWithTheBikeHoldsTogetherAndTheCameraFollowsI
     const float speed = glm::length(mc->rb->velocity());
     ASSERT_GT(speed, 10);
     const Vec3 crashAt = r.vehicle()->transform().position();
+    const Vec3 ahead = mc->transform().forward();
     auto* s = r.vehicle()->getComponent<MotoStatus>();
     s->dislodged = true;
     r.frames(2);
@@ -97,12 +98,28 @@ TEST(RideViews, TheThrownBodyFliesOnWithTheBikeHoldsTogetherAndTheCameraFollowsI
     r.frames(180);
     const Vec3 h = hips->transform().position();
     // Flew on ahead: a body left at rest would stay within a metre or two of the crash.
-    EXPECT_GT(glm::dot(h - crashAt, mc->transform().forward()), 5);
+    EXPECT_GT(glm::dot(h - crashAt, ahead), 5);
     for (RigidBody* limb : body->getComponentsInChildren<RigidBody>())
         EXPECT_LT(glm::length(limb->transform().position() - h), 1.2f) << limb->node().name();
     EXPECT_GT(h.y, 0);  // on the ground, not through it
     EXPECT_EQ(r.world.findObjectOfType<MotoCamera>()->target.get(), hips);
     EXPECT_LT(glm::length(drawingCamera(r.world)->transform().position() - h), 8);
+}
+
+TEST(RideViews, ACrashedVehicleLiesOnTheGroundNotInIt) {
+    for (const char* kind : {"SMX", "QUAD"}) {
+        Ride r(kind);
+        auto* mc = r.world.findObjectOfType<MotoController>();
+        ui::pointerDown(mc->forward->node());
+        r.frames(120);
+        if (auto* s = r.vehicle()->getComponent<CrashStatus>()) s->dislodged = true;
+        r.frames(300);
+        ASSERT_FALSE(mc->enabled()) << kind;
+        // The wheels' own colliders are off; their stand-ins keep them out of the ground.
+        for (Node* w : {mc->motoGeometry.fPhysicsWheel, mc->motoGeometry.rPhysicsWheel})
+            EXPECT_GT(w->transform().position().y, 0.1f) << kind << " " << w->name();
+        EXPECT_GT(mc->transform().position().y, -0.1f) << kind;
+    }
 }
 
 TEST(RideViews, RideOpensInFirstPersonAndTheViewButtonSwitches) {

@@ -2,6 +2,7 @@
 
 #include "platform/render/MeshRenderer.h"
 #include "support/CrashFixture.h"
+#include "support/RideFixture.h"
 
 namespace dl {
 namespace {
@@ -39,6 +40,29 @@ TEST(Rider, RigPutsFeetOnPegsHipsOnTargetAndHandsOnGrips) {
         EXPECT_NEAR(glm::length(at(foot) - at(knee)), 0.42f, 1e-3f);
         EXPECT_GT(f.root->transform().inverseTransformPoint(at(knee)).z,
                   f.root->transform().inverseTransformPoint(at(foot)).z);
+    }
+}
+
+TEST(Rider, FeetStayAboveTheFloorOfEveryKind) {
+    // A kart's driver sits with the legs out to the pedals and a scooter's rider on the floorboard:
+    // no boot may hang below the vehicle's floor, nor the kart driver's feet behind the hips.
+    struct Case {
+        const char* kind;
+        float floor;  // the top of what the feet rest on or over
+    } cases[] = {{"SMX", 0.3f}, {"SCOOTER", 0.2f}, {"DAX", 0.05f}, {"KART", 0.145f}};
+    for (const Case& c : cases) {
+        test::Ride r(c.kind);
+        r.press(r.mc->forward);
+        r.ride(1);
+        const Transform& root = r.root();
+        const Vec3 hips = root.inverseTransformPoint(at(r.mc->node().findDescendant("mixamorig:Hips")));
+        for (const char* foot : {"mixamorig:LeftFoot", "mixamorig:RightFoot"}) {
+            const Vec3 p = root.inverseTransformPoint(at(r.mc->node().findDescendant(foot)));
+            EXPECT_GT(p.y - 0.08f, c.floor) << c.kind << " " << foot;  // the sole under the ankle
+            if (std::string(c.kind) == "KART") {
+                EXPECT_GT(p.z, hips.z + 0.5f) << foot;
+            }
+        }
     }
 }
 

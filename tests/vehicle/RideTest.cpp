@@ -37,9 +37,15 @@ TEST(Ride, TheBrakeStopsTheBike) {
     ASSERT_GT(r.speed(), 9);
     r.release(r.mc->forward);
     r.press(r.mc->backward);
-    r.ride(2.5f);
-    EXPECT_LT(r.speed(), 0.5f);
-    EXPECT_LT(r.root().position().z, 40);
+    const float from = r.root().position().z;
+    // Held on, the brake then backs the bike off; stopped is the slowest moment.
+    float slowest = r.speed(), stoppedAt = from;
+    for (int i = 0; i < 150; ++i) {
+        r.world.advanceFrame(0.02f);
+        if (r.speed() < slowest) slowest = r.speed(), stoppedAt = r.root().position().z;
+    }
+    EXPECT_LT(slowest, 0.5f);
+    EXPECT_LT(stoppedAt - from, 25);
 }
 
 TEST(Ride, AHeldTurnAtSpeedLeansAndCurves) {

@@ -46,6 +46,9 @@ void Behaviour::startSequence(Sequence sequence) {
         log::warning("timed sequence not started: " + describe() + " is inactive");
         return;
     }
+    // Most behaviours never start one; those that do keep a little room, so a second in flight
+    // (a gear change while another runs) needs nothing new.
+    if (sequences_.capacity() == 0) sequences_.reserve(4);
     sequences_.push_back(std::move(sequence));
     node_->world()->sequencesStarted(*this);
 }

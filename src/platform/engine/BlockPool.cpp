@@ -87,6 +87,25 @@ void release(void* block) noexcept {
     l.kept += capacityOf(h->sizeClass);
 }
 
+void reserve(std::size_t size, std::size_t count) {
+    const int c = classOf(size);
+    if (c == kUnpooled) return;
+    Lists& l = lists();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    std::size_t waiting = 0;
+    for (FreeBlock* b = l.free[c]; b; b = b->next) ++waiting;
+    for (; waiting < count; ++waiting) {
+        auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + capacityOf(c)));
+        if (!h) throw std::bad_alloc();
+        h->magic = kMagic;
+        h->sizeClass = c;
+        auto* b = reinterpret_cast<FreeBlock*>(h + 1);
+        b->next = l.free[c];
+        l.free[c] = b;
+        l.kept += capacityOf(c);
+    }
+}
+
 std::size_t blocksInUse() {
     Lists& l = lists();
     std::lock_guard<std::mutex> lock(l.mutex);

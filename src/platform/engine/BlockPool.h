@@ -10,6 +10,10 @@ namespace dl::blockPool {
 void* allocate(std::size_t size);
 void release(void* block) noexcept;
 
+// Puts blocks for `size` in the list until `count` wait there, so that a ride's first busy moment
+// (many contacts beginning at once) is served without going to the heap.
+void reserve(std::size_t size, std::size_t count);
+
 // Blocks handed out and not yet released; memory held in the lists for reuse.
 std::size_t blocksInUse();
 std::size_t bytesKept();

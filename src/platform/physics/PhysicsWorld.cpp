@@ -44,6 +44,10 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::Impl::createWorld() {
+    // A compound body meeting a run of static pieces makes a child algorithm and a manifold array
+    // for each new pair, and old pairs leave the broadphase a few at a time: enough small blocks
+    // wait from the start that a ride reaching a new high of pairs still takes nothing from the heap.
+    for (std::size_t size = 32; size <= 512; size *= 2) blockPool::reserve(size, 512);
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
@@ -60,6 +64,11 @@ void PhysicsWorld::Impl::createWorld() {
     pairs.clear();
     events.clear();
     delivering.clear();
+    // Room for a busy landing of several vehicles from the start, so no steady frame has to grow them.
+    pairs.reserve(256);
+    events.reserve(128);
+    delivering.reserve(128);
+    contactTargets.reserve(64);
 }
 
 void PhysicsWorld::Impl::destroyWorld() {
