@@ -1,0 +1,73 @@
+#pragma once
+// One UDP endpoint with reliable and unreliable channels (ENet underneath, kept out of sight):
+// the client opens one towards a server, the server listens with many. Peers are plain numbers,
+// so nothing outside this file holds a library pointer that could dangle.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace dl::net {
+
+using PeerId = std::uint32_t;  // 0 is no peer
+
+struct TransportOptions {
+    std::size_t maxPeers = 1;
+    // Larger packets are refused by the library before they are reassembled.
+    std::size_t maxPacketBytes = 1 << 20;
+    // A peer silent for this long is dropped (and reported disconnected).
+    std::uint32_t timeoutMs = 10000;
+    std::size_t channels = 2;
+};
+
+struct TransportEvent {
+    enum class Kind { None, Connected, Received, Disconnected };
+    Kind kind = Kind::None;
+    PeerId peer = 0;
+    std::uint8_t channel = 0;
+    // For Received: the packet's bytes, valid until the next poll.
+    std::span<const std::uint8_t> data;
+};
+
+class Transport {
+public:
+    Transport();
+    ~Transport();
+    Transport(const Transport&) = delete;
+    Transport& operator=(const Transport&) = delete;
+
+    // Server side: bind host:port (port 0: the system picks; port() tells which).
+    bool listen(const std::string& host, std::uint16_t port, const TransportOptions& options, std::string* error);
+    // Client side: an unbound endpoint, then a connection that completes with a Connected event.
+    bool open(const TransportOptions& options, std::string* error);
+    PeerId connect(const std::string& host, std::uint16_t port, std::string* error);
+
+    bool isOpen() const;
+    std::uint16_t port() const;
+
+    // One event, waiting at most timeoutMs; false when none came.
+    bool poll(TransportEvent& event, std::uint32_t timeoutMs = 0);
+    bool send(PeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes, bool reliable);
+    void flush();
+    // Polite: the peer is told and a Disconnected event follows; after what is queued for it
+    // has gone out, or at once, throwing that away.
+    void disconnect(PeerId peer, bool afterQueued = true);
+    // At once, without a word to the peer and without an event.
+    void drop(PeerId peer);
+    // Ends the endpoint without telling anyone, as a crashed process would.
+    void close();
+
+    std::string address(PeerId peer) const;  // "a.b.c.d:port", for the log
+    std::uint32_t roundTripMs(PeerId peer) const;
+    std::size_t peerCount() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// "host:port" into its parts; false when the port is missing or not a number in 1..65535.
+bool splitHostPort(const std::string& text, std::string& host, std::uint16_t& port);
+
+}  // namespace dl::net
