@@ -22,6 +22,7 @@ inline constexpr ObjectId kObjectsPerActor = 1000;
 inline constexpr ActorId ownerOf(ObjectId id) { return static_cast<ActorId>(id / kObjectsPerActor); }
 
 enum class Op : std::uint8_t {
+    None = 0,  // in a refusal: no one operation (a size or rate limit)
     // client -> server
     Hello = 1,         // appId, gameVersion, region, nickname, properties
     JoinLobby = 2,
