@@ -399,7 +399,8 @@ bool RoomServer::instantiate(Session& s, Reader& r) {
                name.size() <= settings_.maxNameBytes ? "\"" + name + "\"" : "");
         return true;
     }
-    if (static_cast<std::size_t>(mine) >= settings_.maxObjectsPerPlayer) {
+    if (static_cast<std::size_t>(mine) >= settings_.maxObjectsPerPlayer ||
+        room.objects.size() >= settings_.maxObjectsPerRoom) {
         refuse(s, Refusal::TooMany, Op::Instantiate, id, "too many objects");
         return true;
     }

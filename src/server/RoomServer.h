@@ -48,6 +48,8 @@ struct ServerSettings {
     std::size_t maxMethodBytes = 64;
     std::size_t maxPropertyEntries = 32;
     std::size_t maxObjectsPerPlayer = 8;
+    // Objects a room keeps, those of players gone included (rooms that keep them).
+    std::size_t maxObjectsPerRoom = 512;
     std::uint8_t maxPlayersPerRoom = 255;  // also the room size when the options say 0
     std::size_t maxListedRooms = 1000;
     std::uint32_t roomListIntervalMs = 100;

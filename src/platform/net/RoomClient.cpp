@@ -84,6 +84,7 @@ void RoomClient::lost(std::string_view why) {
     bool wasInRoom = state_ == ConnectionState::InRoom;
     state_ = ConnectionState::Disconnected;
     server_ = 0;
+    helloSent_ = false;
     outbox_.clear();
     held_.clear();
     inLobby_ = false;
@@ -107,6 +108,7 @@ void RoomClient::service() {
                 hello.writeString(local_.nickname);
                 hello.writeTable(local_.properties);
                 transport_.send(server_, kReliableChannel, hello.bytes(), true);
+                helloSent_ = true;
                 break;
             }
             case TransportEvent::Kind::Received:
@@ -229,7 +231,7 @@ Player* RoomClient::findPlayer(ActorId actor) { return const_cast<Player*>(playe
 
 void RoomClient::setNickname(std::string_view name) {
     RoomService::setNickname(name);
-    if (!isConnected()) return;
+    if (!helloSent_) return;
     scratch_.begin(static_cast<std::uint8_t>(Op::SetNickname));
     scratch_.writeString(name);
     queue(scratch_);
@@ -237,7 +239,7 @@ void RoomClient::setNickname(std::string_view name) {
 
 void RoomClient::setLocalProperties(const PropertyTable& values) {
     RoomService::setLocalProperties(values);
-    if (!isConnected()) return;
+    if (!helloSent_) return;
     scratch_.begin(static_cast<std::uint8_t>(Op::SetProperties));
     scratch_.writeTable(values);
     queue(scratch_);

@@ -81,6 +81,8 @@ private:
 
     Transport transport_;
     PeerId server_ = 0;
+    // Later changes of name and properties follow the hello; earlier ones travel in it.
+    bool helloSent_ = false;
     RoomSettings settings_;
     ConnectionState state_ = ConnectionState::Disconnected;
     std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
