@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,17 +127,18 @@ protected:
     std::string address() const { return "127.0.0.1:" + std::to_string(server->port()); }
 
     // A client connected and on the master server under this game version.
-    TestClient& connect(const std::string& version = "0.1", const std::string& nickname = "") {
+    TestClient& connect(const std::string& version = "0.1", const std::string& nickname = "",
+                        std::string serverAddress = "", std::uint32_t timeoutMs = 1000) {
         auto& c = *clients.emplace_back(std::make_unique<TestClient>());
         c.client.setSendRate(100);
         c.client.setStreamWriteRate(20);
         c.client.setNickname(nickname);
         RoomSettings rs;
-        rs.serverAddress = address();
-        rs.timeoutMs = 1000;
+        rs.serverAddress = serverAddress.empty() ? address() : serverAddress;
+        rs.timeoutMs = timeoutMs;
         EXPECT_TRUE(c.client.connect(rs));
         c.client.setGameVersion(version);
-        EXPECT_TRUE(pumpUntil([&] { return c.events.connectedToMaster > 0; }));
+        EXPECT_TRUE(pumpUntil([&] { return c.events.connectedToMaster > 0; }, 10000));
         return c;
     }
 
@@ -181,6 +183,7 @@ protected:
 
     void pumpOnce() {
         server->poll(1);
+        if (pumpAlso) pumpAlso();
         for (auto& c : clients) c->client.service();
         for (auto& p : raws) p->pump();
     }
@@ -206,6 +209,7 @@ protected:
     std::unique_ptr<server::RoomServer> server;
     std::vector<std::unique_ptr<TestClient>> clients;
     std::vector<std::unique_ptr<RawPeer>> raws;
+    std::function<void()> pumpAlso;  // anything else between clients and server
 };
 
 }  // namespace dl::test
