@@ -54,6 +54,9 @@ public:
     void detach(ObjectId id) override;
     bool call(ObjectId id, std::string_view method, const Writer& args, CallTarget target) override;
 
+    std::uint64_t bytesSent() const { return transport_.bytesSent(); }
+    std::uint64_t bytesReceived() const { return transport_.bytesReceived(); }
+
     // Ends the connection without a word to the server, as a crashed game would (for tests).
     void vanish();
 

@@ -61,6 +61,9 @@ public:
     std::string address(PeerId peer) const;  // "a.b.c.d:port", for the log
     std::uint32_t roundTripMs(PeerId peer) const;
     std::size_t peerCount() const;
+    // UDP payload bytes sent and received by this endpoint so far (protocol overhead included).
+    std::uint64_t bytesSent() const;
+    std::uint64_t bytesReceived() const;
 
 private:
     struct Impl;
