@@ -85,7 +85,7 @@ void RoomClient::lost(std::string_view why) {
     state_ = ConnectionState::Disconnected;
     server_ = 0;
     helloSent_ = false;
-    outbox_.clear();
+    queued_ = 0;
     held_.clear();
     inLobby_ = false;
     pending_ = Pending::None;
@@ -147,14 +147,20 @@ void RoomClient::setMessageQueuePaused(bool paused) {
 }
 
 void RoomClient::queue(const Writer& message, bool stream) {
-    outbox_.push_back({std::vector<std::uint8_t>(message.bytes().begin(), message.bytes().end()), stream});
+    // The slots and their buffers are kept between sends, so a steady stream allocates nothing.
+    if (queued_ == outbox_.size()) outbox_.emplace_back();
+    Outgoing& o = outbox_[queued_++];
+    o.bytes.assign(message.bytes().begin(), message.bytes().end());
+    o.stream = stream;
 }
 
 void RoomClient::sendQueued() {
-    if (outbox_.empty() || server_ == 0) return;
-    for (const Outgoing& o : outbox_)
+    if (queued_ == 0 || server_ == 0) return;
+    for (std::size_t i = 0; i < queued_; ++i) {
+        const Outgoing& o = outbox_[i];
         transport_.send(server_, o.stream ? kStreamChannel : kReliableChannel, o.bytes, !o.stream);
-    outbox_.clear();
+    }
+    queued_ = 0;
     transport_.flush();
 }
 

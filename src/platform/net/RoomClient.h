@@ -98,6 +98,7 @@ private:
     bool clockKnown_ = false;
 
     std::vector<Outgoing> outbox_;
+    std::size_t queued_ = 0;
     std::deque<std::vector<std::uint8_t>> held_;  // traffic held while the queue is paused
     std::string lastRefusal_;
 
