@@ -22,6 +22,15 @@ Writer& begin(Writer& w, Op op) {
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
+// A client's text as the log and refusals show it: quoted, cut short, and with no control
+// character that could fake a line of its own.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t kShown = 64;
+    std::string out = "\"";
+    for (char c : text.substr(0, kShown)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    return out + (text.size() > kShown ? "...\"" : "\"");
+}
+
 // A payload the server passes on must itself be well formed, so no client gets garbage from it.
 bool wellFormed(Reader payload) { return payload.skipAll(); }
 
@@ -85,7 +94,7 @@ RoomServer::Session* RoomServer::session(PeerId peer) {
 
 std::string RoomServer::who(const Session& s) const {
     std::string text = s.address;
-    if (s.room) text += " (actor " + std::to_string(s.actor) + " in \"" + s.room->name + "\")";
+    if (s.room) text += " (actor " + std::to_string(s.actor) + " in " + quoted(s.room->name) + ")";
     return text;
 }
 
@@ -212,8 +221,8 @@ bool RoomServer::hello(Session& s, Reader& r) {
     s.version = std::move(version);
     s.nickname = std::move(nickname);
     s.properties = std::move(properties);
-    log::info("Joined: " + s.address + " game version \"" + s.version + "\"" +
-              (region.size() <= settings_.maxNameBytes && !region.empty() ? " region " + region : ""));
+    log::info("Joined: " + s.address + " game version " + quoted(s.version) +
+              (region.empty() ? "" : " region " + quoted(region)));
     begin(out_, Op::Welcome).writeUInt32(clockMs());
     send(s.peer, out_);
     begin(out_, Op::Statistics);
@@ -253,7 +262,7 @@ bool RoomServer::createRoom(Session& s, Reader& r) {
     while (name.empty() || (name.rfind("room-", 0) == 0 && findRoom(s.version, name)))
         name = "room-" + std::to_string(++roomSerial_);
     if (findRoom(s.version, name)) {
-        refuse(s, Refusal::NameTaken, Op::CreateRoom, 0, "\"" + name + "\"");
+        refuse(s, Refusal::NameTaken, Op::CreateRoom, 0, quoted(name));
         return true;
     }
     auto room = std::make_unique<Room>();
@@ -264,7 +273,7 @@ bool RoomServer::createRoom(Session& s, Reader& r) {
                                                    : std::min(room->options.maxPlayers, settings_.maxPlayersPerRoom);
     Room& made = *room;
     rooms_[{s.version, name}] = std::move(room);
-    log::info("Room created: \"" + name + "\" (game version \"" + s.version + "\") by " + s.address);
+    log::info("Room created: " + quoted(name) + " (game version " + quoted(s.version) + ") by " + s.address);
     enter(s, made, true);
     return true;
 }
@@ -279,7 +288,7 @@ bool RoomServer::joinRoom(Session& s, Reader& r) {
                   : room->members.size() >= room->capacity   ? Refusal::RoomFull
                                                              : Refusal::None;
     if (why != Refusal::None) {
-        refuse(s, why, Op::JoinRoom, 0, name.size() <= settings_.maxNameBytes ? "\"" + name + "\"" : "");
+        refuse(s, why, Op::JoinRoom, 0, quoted(name));
         return true;
     }
     enter(s, *room, false);
@@ -324,14 +333,14 @@ void RoomServer::enter(Session& s, Room& room, bool created) {
     begin(out_, Op::PlayerEntered);
     net::writePlayer(out_, {s.actor, s.nickname, s.properties, false});
     sendToRoom(room, out_, s.peer);
-    log::info("Entered room \"" + room.name + "\": " + who(s));
+    log::info("Entered room " + quoted(room.name) + ": " + who(s));
     changed(room);
 }
 
 void RoomServer::leave(Session& s) {
     if (!s.room) return;
     Room& room = *s.room;
-    log::info("Left room \"" + room.name + "\": " + who(s));
+    log::info("Left room " + quoted(room.name) + ": " + who(s));
     std::erase(room.members, s.peer);
     s.room = nullptr;
     begin(out_, Op::PlayerLeft).writeInt32(s.actor);
@@ -340,7 +349,7 @@ void RoomServer::leave(Session& s) {
     s.actor = 0;
     changed(room);
     if (room.members.empty()) {
-        log::info("Room closed: \"" + room.name + "\"");
+        log::info("Room closed: " + quoted(room.name));
         rooms_.erase({room.version, room.name});
     }
 }
@@ -396,7 +405,7 @@ bool RoomServer::instantiate(Session& s, Reader& r) {
     }
     if (!templates_.count(name)) {
         strike(s, Refusal::UnknownTemplate, Op::Instantiate, id,
-               name.size() <= settings_.maxNameBytes ? "\"" + name + "\"" : "");
+               quoted(name));
         return true;
     }
     if (static_cast<std::size_t>(mine) >= settings_.maxObjectsPerPlayer ||

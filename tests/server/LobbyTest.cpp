@@ -1,6 +1,15 @@
 // Connecting, pools, the lobby's room list and joining rooms, against a real server.
 #include "RoomFixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/engine/Log.h"
+
 namespace dl::test {
 namespace {
 
@@ -177,6 +186,43 @@ TEST_F(LobbyTest, AConnectionIsRefusedUnlessDisconnected) {
     EXPECT_EQ(a.events.disconnected, 1);
     EXPECT_TRUE(a.client.connect(rs));
     EXPECT_TRUE(pumpUntil([&] { return a.events.connectedToMaster == 2; }));
+}
+
+TEST_F(LobbyTest, NoServerAtTheAddressEndsInDisconnectedWithinTheTimeout) {
+    startServer();
+    // A socket that holds a loopback port and never answers.
+    int silent = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    getsockname(silent, reinterpret_cast<sockaddr*>(&a), &len);
+    TestClient c;
+    RoomSettings rs;
+    rs.serverAddress = "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+    rs.timeoutMs = 500;
+    ASSERT_TRUE(c.client.connect(rs));
+    EXPECT_EQ(c.client.state(), ConnectionState::Connecting);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (c.events.disconnected == 0 && std::chrono::steady_clock::now() < until) {
+        c.client.service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(c.events.disconnected, 1);
+    EXPECT_EQ(c.events.connectedToMaster, 0);
+    EXPECT_EQ(c.client.state(), ConnectionState::Disconnected);
+    close(silent);
+}
+
+TEST_F(LobbyTest, NamesAClientChoseCannotFakeALogLine) {
+    startServer();
+    log::Capture captured;
+    auto& a = connect("0.1\n[warning] forged", "");
+    create(a, "evil\n[warning] Dropped: everyone");
+    EXPECT_TRUE(captured.contains("evil?[warning] Dropped: everyone"));
+    EXPECT_FALSE(captured.contains("\n[warning] Dropped: everyone"));
+    EXPECT_FALSE(captured.contains("\n[warning] forged"));
 }
 
 TEST_F(LobbyTest, AnotherApplicationIdIsTurnedAway) {

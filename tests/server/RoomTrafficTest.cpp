@@ -160,6 +160,31 @@ TEST_F(RoomTrafficTest, PropertiesTravelWithTheJoinAndChangesEchoToEveryoneTheSe
     EXPECT_TRUE(getProperty(a.client.player(2)->properties, "Gafas", gafas) && gafas == 2);
 }
 
+TEST_F(RoomTrafficTest, WithoutEchoOrCleanupTheSenderHearsNoEchoAndObjectsOutliveTheirOwner) {
+    startServer();
+    auto& a = connect();
+    RoomOptions o;
+    o.echoProperties = false;
+    o.cleanupCacheOnLeave = false;
+    create(a, "keep", o);
+    auto& b = connect();
+    ASSERT_TRUE(join(b, "keep"));
+    EXPECT_FALSE(b.client.roomOptions().echoProperties);
+    a.client.setLocalProperties({{"Kart", std::int32_t{3}}});
+    ObjectId id = a.client.instantiate("KART", Vec3(0), Quat(1, 0, 0, 0));
+    ASSERT_TRUE(pumpUntil([&] { return b.events.propertyChanges.size() == 1 && b.client.object(id); }));
+    pumpFor(100);
+    EXPECT_TRUE(a.events.propertyChanges.empty());
+
+    a.client.leaveRoom();
+    ASSERT_TRUE(pumpUntil([&] { return b.client.players().size() == 1; }));
+    pumpFor(100);
+    EXPECT_NE(b.client.object(id), nullptr);
+    auto& c = connect();
+    ASSERT_TRUE(join(c, "keep"));
+    EXPECT_TRUE(pumpUntil([&] { return c.client.object(id) != nullptr; }));
+}
+
 TEST_F(RoomTrafficTest, APausedQueueHoldsRoomTrafficInOrderUntilTheSceneHasLoaded) {
     startServer();
     auto& owner = connect();
