@@ -90,17 +90,41 @@ TEST(RoomsServerApp, HelpTellsTheOptionsAndNonsenseIsRefused) {
     Child help = start({"--help"});
     std::string text = readAll(help.out);
     EXPECT_EQ(waitExit(help.pid), 0);
-    for (const char* option : {"--host", "--port", "--app-id", "--templates", "--max-peers", "--timeout-ms"})
+    for (const char* option : {"--config", "--host", "--port", "--app-id", "--templates", "--max-peers", "--timeout-ms"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"}, {"--port", "-1"},
-                                         {"--port"}, {"--frobnicate"}}) {
+                                         {"--port"}, {"--frobnicate", "1"}, {"stray"},
+                                         {"--config", "/nonexistent/rooms.conf"}}) {
         Child run = start(bad);
         EXPECT_EQ(readAll(run.out), "");
         EXPECT_EQ(waitExit(run.pid), 2) << bad[0];
         close(run.out);
     }
     close(help.out);
+}
+
+TEST(RoomsServerApp, AConfigFileSetsWhatTheCommandLineDoesNotAndABadLineIsRefused) {
+    std::string dir = ::testing::TempDir();
+    std::string good = dir + "/rooms-good.conf", bad = dir + "/rooms-bad.conf";
+    std::FILE* f = std::fopen(good.c_str(), "w");
+    std::fputs("# test server\nhost = 127.0.0.1\nport = 1   # overridden below\ntimeout-ms = 2000\n", f);
+    std::fclose(f);
+    f = std::fopen(bad.c_str(), "w");
+    std::fputs("port = 0\nmax-peers = lots\n", f);
+    std::fclose(f);
+
+    Child run = start({"--config", good, "--port", "0"});
+    std::string line = readLine(run.out);
+    EXPECT_GT(std::stoi(line), 1);
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(waitExit(run.pid), 0);
+    close(run.out);
+
+    Child refused = start({"--config", bad});
+    EXPECT_EQ(readAll(refused.out), "");
+    EXPECT_EQ(waitExit(refused.pid), 2);
+    close(refused.out);
 }
 
 }  // namespace
