@@ -155,17 +155,18 @@ int main(int argc, char** argv) {
             return 2;
         }
 
+    // Before the port is printed: a script may signal as soon as it has read it.
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
     dl::server::RoomServer server(settings);
     if (!server.start(&error)) {
         std::cerr << "dirtline-rooms: " << error << "\n";
         return 1;
     }
     std::cout << server.port() << std::endl;
-
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
     server.run(stopRequested);
     dl::log::info("Room server stopped");
     return 0;
