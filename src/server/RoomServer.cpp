@@ -103,6 +103,7 @@ void RoomServer::onConnected(PeerId peer) {
     s.peer = peer;
     s.address = transport_.address(peer);
     std::uint32_t now = clockMs();
+    s.connectedMs = now;
     s.messages.reset(settings_.messagesPerSecond, settings_.messageBurst, now);
     s.bytes.reset(settings_.bytesPerSecond, settings_.byteBurst, now);
     s.roomCreates.reset(1.0 / std::max(0.001, settings_.roomCreateEverySeconds), settings_.roomCreateBurst, now);
@@ -575,6 +576,13 @@ net::Statistics RoomServer::statistics() const {
 
 void RoomServer::timers() {
     std::uint32_t now = clockMs();
+    if (static_cast<std::int32_t>(now - nextHelloCheckMs_) >= 0) {
+        nextHelloCheckMs_ = now + std::min<std::uint32_t>(settings_.helloTimeoutMs / 4 + 1, 1000);
+        std::vector<PeerId> silent;
+        for (const auto& [peer, s] : sessions_)
+            if (!s.welcomed && now - s.connectedMs >= settings_.helloTimeoutMs) silent.push_back(peer);
+        for (PeerId peer : silent) dropPeer(sessions_.at(peer), "no hello in time");
+    }
     if (!dirtyPools_.empty() && static_cast<std::int32_t>(now - nextListMs_) >= 0) {
         nextListMs_ = now + settings_.roomListIntervalMs;
         for (auto& [peer, s] : sessions_)

@@ -30,6 +30,8 @@ struct ServerSettings {
     std::string appId;          // empty: any application id is welcome
     std::size_t maxPeers = 4000;
     std::uint32_t peerTimeoutMs = 10000;
+    // A connection that has not said hello by then is dropped, so silent ones hold no slot.
+    std::uint32_t helloTimeoutMs = 5000;
 
     std::size_t maxMessageBytes = 4096;
     double messagesPerSecond = 120;
@@ -104,6 +106,7 @@ private:
         net::PropertyTable properties;
         Room* room = nullptr;
         ActorId actor = 0;
+        std::uint32_t connectedMs = 0;
         Bucket messages, bytes, roomCreates, tolerance;
         std::uint32_t lastStrikeLogMs = 0;
     };
@@ -163,6 +166,7 @@ private:
     bool statisticsDirty_ = false;
     std::uint32_t nextListMs_ = 0;
     std::uint32_t nextStatisticsMs_ = 0;
+    std::uint32_t nextHelloCheckMs_ = 0;
     std::uint64_t roomSerial_ = 0;
     std::chrono::steady_clock::time_point epoch_;
     std::mt19937 random_;

@@ -186,5 +186,24 @@ TEST_F(RefusalTest, TalkingBeforeHelloOrInAnotherProtocolEndsTheConnection) {
     othersStillServed();
 }
 
+TEST(SilentPeer, AConnectionThatNeverSaysHelloIsDroppedInTime) {
+    RoomFixture::Settings settings = RoomFixture::testSettings();
+    settings.helloTimeoutMs = 300;
+    server::RoomServer server(settings);
+    std::string error;
+    ASSERT_TRUE(server.start(&error)) << error;
+    RawPeer p;
+    ASSERT_TRUE(p.transport.open({}, &error));
+    p.server = p.transport.connect("127.0.0.1", server.port(), &error);
+    auto start = std::chrono::steady_clock::now();
+    while (!p.gone && std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        server.poll(1);
+        p.pump();
+    }
+    EXPECT_TRUE(p.connected);
+    EXPECT_TRUE(p.gone);
+    EXPECT_EQ(server.counters().dropped, 1u);
+}
+
 }  // namespace
 }  // namespace dl::test

@@ -102,8 +102,9 @@ struct RawPeer {
 };
 
 class RoomFixture : public ::testing::Test {
-protected:
-    static server::ServerSettings testSettings() {
+public:
+    using Settings = server::ServerSettings;
+    static Settings testSettings() {
         server::ServerSettings s;
         s.port = 0;
         s.host = "127.0.0.1";
@@ -117,6 +118,7 @@ protected:
         return s;
     }
 
+protected:
     void startServer(server::ServerSettings s = testSettings()) {
         server = std::make_unique<server::RoomServer>(s);
         std::string error;

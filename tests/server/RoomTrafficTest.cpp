@@ -70,6 +70,18 @@ TEST_F(RoomTrafficTest, ObjectsReachEveryoneLaterJoinersIncludedAndGoWithTheirOw
     EXPECT_EQ(late.events.leftPlayers, std::vector<ActorId>{1});
 }
 
+TEST_F(RoomTrafficTest, AnObjectTheServerRefusesGoesFromItsOwnersClientToo) {
+    startServer();
+    auto& a = connect();
+    create(a, "ride");
+    ObjectId id = a.client.instantiate("TANK", Vec3(0), Quat(1, 0, 0, 0));
+    ASSERT_NE(a.client.object(id), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return a.client.object(id) == nullptr; }));
+    EXPECT_EQ(a.events.destroyedObjects, std::vector<ObjectId>{id});
+    EXPECT_EQ(a.events.refusals, std::vector<Refusal>{Refusal::UnknownTemplate});
+    EXPECT_TRUE(a.client.inRoom());
+}
+
 TEST_F(RoomTrafficTest, StatesStreamAtTheWriteRateStampedWithTheServerClock) {
     startServer();
     auto& owner = connect();
