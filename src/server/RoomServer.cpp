@@ -527,17 +527,20 @@ void RoomServer::sendRoomList(Session& s) {
 
 void RoomServer::refuse(Session& s, Refusal code, Op op, ObjectId id, const std::string& why) {
     ++counters_.refused;
+    std::uint32_t now = clockMs();
+    // A flood would fill the log, and answering each message would echo it back: one line a
+    // second per connection shows it, and a rate refusal is told only then.
+    bool speak = s.lastStrikeLogMs == 0 || now - s.lastStrikeLogMs >= 1000;
+    if (speak) {
+        s.lastStrikeLogMs = now == 0 ? 1 : now;
+        log::info(std::string("Refused: ") + who(s) + ": " + net::refusalName(code) + (why.empty() ? "" : " (" + why + ")"));
+    }
+    if (code == Refusal::RateLimited && !speak) return;
     begin(out_, Op::Refused).writeInt32(static_cast<std::int32_t>(code));
     out_.writeUInt8(static_cast<std::uint8_t>(op));
     out_.writeUInt32(id);
     out_.writeString(why);
     send(s.peer, out_);
-    std::uint32_t now = clockMs();
-    // A flood would fill the log: one line a second per connection is enough to see it.
-    if (s.lastStrikeLogMs == 0 || now - s.lastStrikeLogMs >= 1000) {
-        s.lastStrikeLogMs = now == 0 ? 1 : now;
-        log::info(std::string("Refused: ") + who(s) + ": " + net::refusalName(code) + (why.empty() ? "" : " (" + why + ")"));
-    }
 }
 
 void RoomServer::strike(Session& s, Refusal code, Op op, ObjectId id, const std::string& why) {

@@ -21,7 +21,13 @@ std::uint32_t intervalFor(int perSecond) { return perSecond > 0 ? static_cast<st
 
 RoomClient::RoomClient() { setSendRate(20); setStreamWriteRate(10); }
 
-RoomClient::~RoomClient() { disconnect(); }
+// Leaves politely but tells no listener: they may be gone already.
+RoomClient::~RoomClient() {
+    if (state_ == ConnectionState::Disconnected) return;
+    sendQueued();
+    transport_.disconnect(server_, false);
+    transport_.flush();
+}
 
 void RoomClient::setSendRate(int perSecond) { sendIntervalMs_ = intervalFor(perSecond); }
 void RoomClient::setStreamWriteRate(int perSecond) { writeIntervalMs_ = intervalFor(perSecond); }
@@ -518,8 +524,9 @@ void RoomClient::refused(Refusal code, Op op, ObjectId id, const std::string& te
         lastRefusal_ = why;
         return;
     }
+    // A request dropped at a size or rate limit (no one operation named) may be the join itself.
     bool joining = state_ == ConnectionState::JoiningRoom &&
-                   (op == Op::CreateRoom || op == Op::JoinRoom || op == Op::JoinRandom);
+                   (op == Op::CreateRoom || op == Op::JoinRoom || op == Op::JoinRandom || op == Op::None);
     if (joining) {
         Pending was = pending_;
         pending_ = Pending::None;
