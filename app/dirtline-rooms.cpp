@@ -35,6 +35,7 @@ Options:
   --templates LIST     comma-separated names networked objects may be created from
                        (default: the eighteen vehicle kinds, SMX,TRAIL,...,KART)
   --max-peers N        connections at most, 1 to 4095 (default 4000)
+  --max-per-address N  connections from one address at most, 1 to 4095 (default 64)
   --timeout-ms N       a client silent this long is dropped, 100 to 600000 (default 10000)
   --help               this text
 
@@ -82,6 +83,7 @@ bool apply(dl::server::ServerSettings& s, const std::string& name, const std::st
     else if (name == "app-id") s.appId = value;
     else if (name == "templates") s.allowedTemplates = splitList(value);
     else if (name == "max-peers") { if (!number(1, 4095)) return false; s.maxPeers = n; }
+    else if (name == "max-per-address") { if (!number(1, 4095)) return false; s.maxPeersPerAddress = n; }
     else if (name == "timeout-ms") { if (!number(100, 600000)) return false; s.peerTimeoutMs = static_cast<std::uint32_t>(n); }
     else {
         error = "is not a setting (--help lists them)";

@@ -85,6 +85,7 @@ void BM_RoomLoad(benchmark::State& state) {
     log::setConsoleLevel(log::Level::Warning);  // a line per join would bury the figures
     server::ServerSettings settings;
     settings.port = 0;
+    settings.maxPeersPerAddress = kMaxClients;  // every client comes from loopback
     settings.allowedTemplates = {"SMX"};
     settings.chatMethod = "SendMessage";
     settings.chatOpen = "<b>";

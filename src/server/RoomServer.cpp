@@ -60,6 +60,7 @@ std::uint32_t RoomServer::clockMs() const {
 bool RoomServer::start(std::string* error) {
     net::TransportOptions options;
     options.maxPeers = settings_.maxPeers;
+    options.maxPeersPerAddress = settings_.maxPeersPerAddress;
     // Twice the message limit, so an oversized message still arrives whole and is refused by us
     // with a word to its sender; anything larger the library throws away unassembled.
     options.maxPacketBytes = settings_.maxMessageBytes * 2;

@@ -29,6 +29,8 @@ struct ServerSettings {
     std::uint16_t port = 5056;  // 0: the system picks one
     std::string appId;          // empty: any application id is welcome
     std::size_t maxPeers = 4000;
+    // Connections from one address; players behind one router share it.
+    std::size_t maxPeersPerAddress = 64;
     std::uint32_t peerTimeoutMs = 10000;
     // A connection that has not said hello by then is dropped, so silent ones hold no slot.
     std::uint32_t helloTimeoutMs = 5000;

@@ -90,7 +90,7 @@ TEST(RoomsServerApp, HelpTellsTheOptionsAndNonsenseIsRefused) {
     Child help = start({"--help"});
     std::string text = readAll(help.out);
     EXPECT_EQ(waitExit(help.pid), 0);
-    for (const char* option : {"--config", "--host", "--port", "--app-id", "--templates", "--max-peers", "--timeout-ms"})
+    for (const char* option : {"--config", "--host", "--port", "--app-id", "--templates", "--max-peers", "--max-per-address", "--timeout-ms"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"}, {"--port", "-1"},

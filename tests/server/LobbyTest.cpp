@@ -215,6 +215,22 @@ TEST_F(LobbyTest, NoServerAtTheAddressEndsInDisconnectedWithinTheTimeout) {
     close(silent);
 }
 
+TEST_F(LobbyTest, OneAddressHoldsNoMoreConnectionsThanAllowed) {
+    auto settings = testSettings();
+    settings.maxPeersPerAddress = 2;
+    startServer(settings);
+    connect();
+    connect();
+    TestClient third;
+    RoomSettings rs;
+    rs.serverAddress = address();
+    rs.timeoutMs = 500;
+    ASSERT_TRUE(third.client.connect(rs));
+    EXPECT_TRUE(pumpUntil([&] { third.client.service(); return third.events.disconnected == 1; }));
+    EXPECT_EQ(third.events.connectedToMaster, 0);
+    EXPECT_EQ(server->statistics().playersConnected, 2);
+}
+
 TEST_F(LobbyTest, NamesAClientChoseCannotFakeALogLine) {
     startServer();
     log::Capture captured;

@@ -60,6 +60,7 @@ struct Transport::Impl {
             return false;
         }
         host->maximumPacketSize = o.maxPacketBytes;
+        host->duplicatePeers = o.maxPeersPerAddress;
         return true;
     }
 

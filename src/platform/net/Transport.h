@@ -19,6 +19,8 @@ struct TransportOptions {
     // A peer silent for this long is dropped (and reported disconnected).
     std::uint32_t timeoutMs = 10000;
     std::size_t channels = 2;
+    // Connections one address may hold at once (many players can share one address).
+    std::size_t maxPeersPerAddress = 4095;
 };
 
 struct TransportEvent {
