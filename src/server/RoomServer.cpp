@@ -240,8 +240,12 @@ RoomServer::Room* RoomServer::findRoom(const std::string& version, const std::st
 }
 
 net::RoomInfo RoomServer::infoOf(const Room& room) const {
-    return {room.name, static_cast<std::int32_t>(room.members.size()), room.options.maxPlayers, room.options.open,
-            room.options.visible};
+    net::RoomInfo info{room.name, static_cast<std::int32_t>(room.members.size()), room.options.maxPlayers,
+                       room.options.open, room.options.visible, {}};
+    for (const std::string& name : room.options.lobbyProperties)
+        if (auto it = room.options.customProperties.find(name); it != room.options.customProperties.end())
+            info.properties.insert(*it);
+    return info;
 }
 
 bool RoomServer::createRoom(Session& s, Reader& r) {
@@ -350,10 +354,16 @@ void RoomServer::leave(Session& s) {
     if (room.options.cleanupCacheOnLeave) removeObjectsOf(room, s.actor);
     s.actor = 0;
     changed(room);
-    if (room.members.empty()) {
-        log::info("Room closed: " + quoted(room.name));
-        rooms_.erase({room.version, room.name});
-    }
+    if (!room.members.empty()) return;
+    std::uint32_t keep = static_cast<std::uint32_t>(std::max(0, room.options.emptyRoomTtlMs));
+    if (keep == 0) closeRoom(room);
+    else room.emptyUntilMs = clockMs() + std::min(keep, settings_.maxEmptyRoomTtlMs);
+}
+
+void RoomServer::closeRoom(Room& room) {
+    log::info("Room closed: " + quoted(room.name));
+    changed(room);
+    rooms_.erase({room.version, room.name});
 }
 
 void RoomServer::removeObjectsOf(Room& room, ActorId owner) {
@@ -580,12 +590,18 @@ net::Statistics RoomServer::statistics() const {
 
 void RoomServer::timers() {
     std::uint32_t now = clockMs();
-    if (static_cast<std::int32_t>(now - nextHelloCheckMs_) >= 0) {
-        nextHelloCheckMs_ = now + std::min<std::uint32_t>(settings_.helloTimeoutMs / 4 + 1, 1000);
+    // Silent connections and empty rooms past their time, looked for a few times a second.
+    if (static_cast<std::int32_t>(now - nextSweepMs_) >= 0) {
+        nextSweepMs_ = now + std::min<std::uint32_t>(settings_.helloTimeoutMs / 4 + 1, 100);
         std::vector<PeerId> silent;
         for (const auto& [peer, s] : sessions_)
             if (!s.welcomed && now - s.connectedMs >= settings_.helloTimeoutMs) silent.push_back(peer);
         for (PeerId peer : silent) dropPeer(sessions_.at(peer), "no hello in time");
+        std::vector<Room*> expired;
+        for (auto& [key, room] : rooms_)
+            if (room->members.empty() && static_cast<std::int32_t>(now - room->emptyUntilMs) >= 0)
+                expired.push_back(room.get());
+        for (Room* room : expired) closeRoom(*room);
     }
     if (!dirtyPools_.empty() && static_cast<std::int32_t>(now - nextListMs_) >= 0) {
         nextListMs_ = now + settings_.roomListIntervalMs;

@@ -56,6 +56,7 @@ struct ServerSettings {
     std::size_t maxObjectsPerRoom = 512;
     std::uint8_t maxPlayersPerRoom = 255;  // also the room size when the options say 0
     std::size_t maxListedRooms = 1000;
+    std::uint32_t maxEmptyRoomTtlMs = 60000;
     std::uint32_t roomListIntervalMs = 100;
     std::uint32_t statisticsIntervalMs = 1000;
 
@@ -125,6 +126,7 @@ private:
         std::vector<PeerId> members;  // in joining order
         ActorId nextActor = 1;
         std::vector<Object> objects;  // in creation order
+        std::uint32_t emptyUntilMs = 0;  // when an empty room that is kept a while closes
     };
 
     void onConnected(PeerId peer);
@@ -144,6 +146,7 @@ private:
     void enter(Session& s, Room& room, bool created);
     void leave(Session& s);
     void removeObjectsOf(Room& room, ActorId owner);
+    void closeRoom(Room& room);
     Room* findRoom(const std::string& version, const std::string& name);
     net::RoomInfo infoOf(const Room& room) const;
     Session* session(PeerId peer);
@@ -168,7 +171,7 @@ private:
     bool statisticsDirty_ = false;
     std::uint32_t nextListMs_ = 0;
     std::uint32_t nextStatisticsMs_ = 0;
-    std::uint32_t nextHelloCheckMs_ = 0;
+    std::uint32_t nextSweepMs_ = 0;
     std::uint64_t roomSerial_ = 0;
     std::chrono::steady_clock::time_point epoch_;
     std::mt19937 random_;

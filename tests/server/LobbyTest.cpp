@@ -100,6 +100,29 @@ TEST_F(LobbyTest, UpdatesAreCoalesced) {
     EXPECT_LE(watcher.events.roomListUpdates, 3);
 }
 
+TEST_F(LobbyTest, TheListShowsOnlyTheListedPropertiesAndAnEmptyRoomStaysItsTime) {
+    startServer();
+    auto& watcher = connect();
+    watcher.client.joinLobby();
+    auto& host = connect();
+    RoomOptions o;
+    o.customProperties = {{"map", std::string("Isla")}, {"secret", std::int32_t{42}}};
+    o.lobbyProperties = {"map"};
+    o.emptyRoomTtlMs = 300;
+    create(host, "kept", o);
+    ASSERT_TRUE(pumpUntil([&] { return watcher.events.listed("kept") != nullptr; }));
+    EXPECT_EQ(watcher.events.listed("kept")->properties, (PropertyTable{{"map", std::string("Isla")}}));
+    EXPECT_EQ(host.client.roomOptions().customProperties.size(), 2u);
+
+    host.client.leaveRoom();
+    ASSERT_TRUE(pumpUntil([&] { auto* r = watcher.events.listed("kept"); return r && r->playerCount == 0; }));
+    auto& late = connect();
+    EXPECT_TRUE(join(late, "kept"));
+    late.client.leaveRoom();
+    ASSERT_TRUE(pumpUntil([&] { return watcher.events.listed("kept") == nullptr; }));
+    EXPECT_FALSE(join(late, "kept"));
+}
+
 TEST_F(LobbyTest, ARoomAloneWithItsCreatorIsJoinableByNameAndAtRandom) {
     startServer();
     auto& a = connect();

@@ -21,6 +21,20 @@ const char* refusalName(Refusal r) {
     return "?";
 }
 
+namespace {
+
+bool readNames(Reader& r, std::vector<std::string>& out) {
+    std::int32_t count = 0;
+    if (!r.readInt32(count)) return false;
+    if (count < 0 || static_cast<std::size_t>(count) > kMaxLobbyProperties) return false;
+    out.resize(static_cast<std::size_t>(count));
+    for (std::string& name : out)
+        if (!r.readString(name)) return false;
+    return true;
+}
+
+}  // namespace
+
 void writeRoomOptions(Writer& w, const RoomOptions& o) {
     w.writeBool(o.visible);
     w.writeBool(o.open);
@@ -30,12 +44,14 @@ void writeRoomOptions(Writer& w, const RoomOptions& o) {
     w.writeBool(o.cleanupCacheOnLeave);
     w.writeBool(o.echoProperties);
     w.writeTable(o.customProperties);
+    w.writeInt32(static_cast<std::int32_t>(o.lobbyProperties.size()));
+    for (const std::string& name : o.lobbyProperties) w.writeString(name);
 }
 
 bool readRoomOptions(Reader& r, RoomOptions& o) {
     return r.readBool(o.visible) && r.readBool(o.open) && r.readUInt8(o.maxPlayers) &&
            r.readInt32(o.playerTtlMs) && r.readInt32(o.emptyRoomTtlMs) && r.readBool(o.cleanupCacheOnLeave) &&
-           r.readBool(o.echoProperties) && r.readTable(o.customProperties);
+           r.readBool(o.echoProperties) && r.readTable(o.customProperties) && readNames(r, o.lobbyProperties);
 }
 
 void writeRoomInfo(Writer& w, const RoomInfo& i) {
@@ -44,11 +60,12 @@ void writeRoomInfo(Writer& w, const RoomInfo& i) {
     w.writeUInt8(i.maxPlayers);
     w.writeBool(i.open);
     w.writeBool(i.visible);
+    w.writeTable(i.properties);
 }
 
 bool readRoomInfo(Reader& r, RoomInfo& i) {
     return r.readString(i.name) && r.readInt32(i.playerCount) && r.readUInt8(i.maxPlayers) && r.readBool(i.open) &&
-           r.readBool(i.visible);
+           r.readBool(i.visible) && r.readTable(i.properties);
 }
 
 void writeStatistics(Writer& w, const Statistics& s) {

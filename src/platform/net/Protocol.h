@@ -72,15 +72,19 @@ enum class Refusal : std::int32_t {
 const char* refusalName(Refusal r);
 
 struct RoomOptions {
-    bool visible = true;
+    bool visible = true;  // in the lobby's list and open to random joins
     bool open = true;
     std::uint8_t maxPlayers = 0;  // 0: as many as the server allows
+    // A leaving player's slot is never held; the field travels for the game's own record.
     std::int32_t playerTtlMs = 0;
+    // How long an empty room stays (the server caps it); 0: it closes with its last player.
     std::int32_t emptyRoomTtlMs = 0;
-    bool cleanupCacheOnLeave = true;
-    bool echoProperties = true;  // property changes go back to the sender too
+    bool cleanupCacheOnLeave = true;  // a leaving player's objects go with them
+    bool echoProperties = true;       // property changes go back to the sender too
     PropertyTable customProperties;
+    std::vector<std::string> lobbyProperties;  // custom properties the room list shows
 };
+inline constexpr std::size_t kMaxLobbyProperties = 16;
 
 // One entry of the lobby's room list (visible rooms only).
 struct RoomInfo {
@@ -89,6 +93,7 @@ struct RoomInfo {
     std::uint8_t maxPlayers = 0;
     bool open = true;
     bool visible = true;
+    PropertyTable properties;  // the custom properties the room lists in the lobby
 };
 
 struct Statistics {
