@@ -171,11 +171,16 @@ void RoomClient::sendQueued() {
 }
 
 void RoomClient::writeStreams() {
-    for (auto& [id, handlers] : handlers_) {
+    // A writer may destroy or detach objects, so walk a copy of the ids (kept, so no allocation).
+    writeIds_.clear();
+    for (const auto& [id, handlers] : handlers_)
+        if (handlers.writeStream) writeIds_.push_back(id);
+    for (ObjectId id : writeIds_) {
         auto it = objects_.find(id);
-        if (!handlers.writeStream || it == objects_.end() || !it->second.isMine) continue;
+        auto h = handlers_.find(id);
+        if (it == objects_.end() || !it->second.isMine || h == handlers_.end() || !h->second.writeStream) continue;
         streamBody_.clear();
-        handlers.writeStream(streamBody_);
+        h->second.writeStream(streamBody_);
         if (streamBody_.size() == 0) continue;
         scratch_.begin(static_cast<std::uint8_t>(Op::Stream));
         scratch_.writeUInt32(id);
@@ -316,8 +321,9 @@ bool RoomClient::call(ObjectId id, std::string_view method, const Writer& args, 
     if (target == CallTarget::All) {
         auto it = handlers_.find(id);
         if (it != handlers_.end() && it->second.call) {
+            auto target = it->second.call;  // the call may detach its own object
             Reader r(args.bytes());
-            it->second.call(method, r, local_.actor);
+            target(method, r, local_.actor);
         }
     }
     return true;
@@ -468,7 +474,9 @@ void RoomClient::handle(Reader& r, Op op) {
                 return;
             noteServerTime(time);
             auto h = handlers_.find(id);
-            if (h != handlers_.end() && h->second.call) h->second.call(method, args, sender);
+            if (h == handlers_.end() || !h->second.call) return;
+            auto target = h->second.call;  // the call may detach its own object
+            target(method, args, sender);
             return;
         }
         default: return;

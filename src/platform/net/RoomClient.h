@@ -112,6 +112,7 @@ private:
     std::unordered_map<ObjectId, NetObject> objects_;
     std::unordered_map<ObjectId, ObjectHandlers> handlers_;
     ObjectId nextOwnObject_ = 1;
+    std::vector<ObjectId> writeIds_;
     Writer scratch_;
     Writer streamBody_;
 };
