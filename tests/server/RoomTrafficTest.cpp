@@ -115,6 +115,25 @@ TEST_F(RoomTrafficTest, StatesStreamAtTheWriteRateStampedWithTheServerClock) {
     EXPECT_LE(std::abs(static_cast<std::int32_t>(viewer.client.serverTime() - now)), 100);
 }
 
+TEST_F(RoomTrafficTest, AtTheDefaultRatesAnObjectWritesFiveStatesASecond) {
+    startServer();
+    auto& owner = connect();
+    owner.client.setSendRate(10);
+    owner.client.setStreamWriteRate(5);
+    create(owner, "ride");
+    auto& viewer = connect();
+    ASSERT_TRUE(join(viewer, "ride"));
+    PoseStream sent, got;
+    ObjectId id = owner.client.instantiate("SMX", Vec3(0), Quat(1, 0, 0, 0));
+    owner.client.attach(id, sent.handlers());
+    ASSERT_TRUE(pumpUntil([&] { return viewer.client.object(id) != nullptr; }));
+    viewer.client.attach(id, got.handlers());
+    ASSERT_TRUE(pumpUntil([&] { return got.received == 1; }));
+    pumpFor(2000);
+    EXPECT_GE(got.received, 1 + 8);
+    EXPECT_LE(got.received, 1 + 11);
+}
+
 TEST_F(RoomTrafficTest, RemoteCallsRunAtOnceForTheSenderAndOnceForEachOther) {
     startServer();
     auto& a = connect("0.1", "Ana");

@@ -19,7 +19,10 @@ std::uint32_t intervalFor(int perSecond) { return perSecond > 0 ? static_cast<st
 
 }  // namespace
 
-RoomClient::RoomClient() { setSendRate(20); setStreamWriteRate(10); }
+RoomClient::RoomClient() {
+    setSendRate(10);
+    setStreamWriteRate(5);
+}
 
 // Leaves politely but tells no listener: they may be gone already.
 RoomClient::~RoomClient() {

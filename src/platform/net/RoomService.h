@@ -88,7 +88,8 @@ class RoomService {
 public:
     virtual ~RoomService() = default;
 
-    // --- Rates (per second; global to the client, in force for the whole run) ---
+    // --- Rates (per second; global to the client, in force for the whole run; 10 and 5 unless
+    // set). Queued traffic leaves at the send rate; owned objects write their state at the other.
     virtual void setSendRate(int /*perSecond*/) {}
     virtual void setStreamWriteRate(int /*perSecond*/) {}
 
