@@ -170,6 +170,25 @@ TEST_F(RefusalTest, AFloodIsCutOffAtTheRateLimitAndItsSenderDropped) {
     othersStillServed();
 }
 
+TEST_F(RefusalTest, NoiseOnTheWireNeverStopsTheServer) {
+    // Peers that say hello, join, then send random bodies behind good headers, until dropped.
+    std::mt19937 random(5);
+    for (int peer = 0; peer < 4; ++peer) {
+        RawPeer& noisy = raw("0.1", "Noise");
+        rawJoin(noisy, "ride");
+        for (int i = 0; i < 400 && !noisy.gone; ++i) {
+            std::vector<std::uint8_t> bytes = {kProtocolVersion, static_cast<std::uint8_t>(random() % 16)};
+            bytes.resize(2 + random() % 48);
+            for (std::size_t k = 2; k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(random() % 14);
+            noisy.transport.send(noisy.server, static_cast<std::uint8_t>(random() % 2), bytes, true);
+            if (i % 20 == 0) pumpFor(5);
+        }
+        EXPECT_TRUE(pumpUntil([&] { return noisy.gone; }));
+    }
+    othersStillServed();
+    EXPECT_EQ(bo->events.createdObjects.size(), 1u);
+}
+
 TEST_F(RefusalTest, TalkingBeforeHelloOrInAnotherProtocolEndsTheConnection) {
     for (std::uint8_t version : {std::uint8_t{0}, std::uint8_t(kProtocolVersion + 1)}) {
         RawPeer& p = *raws.emplace_back(std::make_unique<RawPeer>());

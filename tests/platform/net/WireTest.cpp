@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 namespace dl::net {
 namespace {
@@ -163,6 +164,36 @@ TEST(Wire, AComponentMeetingAnotherTypeStopsThereAndReadsNothingAfter) {
     EXPECT_EQ(a, 0);
     EXPECT_FALSE(r.readInt16(a));
     EXPECT_EQ(a, 0);
+}
+
+TEST(Wire, RandomBytesNeverReadPastTheEnd) {
+    // Well-formed starts cut at every length, and noise: the reader must stop inside the bytes.
+    Writer w(3);
+    w.writeString("<b>Ana:</b>hello");
+    w.writeTable({{"Casco", std::int32_t{2}}, {"Rv", 0.5f}});
+    w.writeVector3(Vec3(1, 2, 3));
+    Writer outer(4);
+    outer.writePayload(w.bytes());
+    std::vector<Bytes> inputs;
+    for (const Writer* src : {&w, &outer})
+        for (std::size_t n = 0; n <= src->size(); ++n) inputs.emplace_back(src->bytes().begin(), src->bytes().begin() + n);
+    std::mt19937 random(11);
+    for (int i = 0; i < 5000; ++i) {
+        Bytes b(random() % 64);
+        for (auto& x : b) x = static_cast<std::uint8_t>(random() % 13);  // mostly known type bytes
+        inputs.push_back(b);
+    }
+    for (const Bytes& b : inputs) {
+        Reader r(b);
+        std::uint8_t op;
+        r.readHeader(op);
+        bool whole = r.skipAll();
+        EXPECT_LE(r.remaining(), b.size());
+        EXPECT_EQ(whole, r.ok());
+        if (!whole) {
+            EXPECT_NE(r.error(), WireError::None);
+        }
+    }
 }
 
 }  // namespace
