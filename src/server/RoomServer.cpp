@@ -410,7 +410,7 @@ bool RoomServer::instantiate(Session& s, Reader& r) {
     }
     Room& room = *s.room;
     auto mine = std::count_if(room.objects.begin(), room.objects.end(), [&](const Object& o) { return o.owner == s.actor; });
-    bool taken = std::any_of(room.objects.begin(), room.objects.end(), [&](const Object& o) { return o.id == id; });
+    bool taken = findObject(room, id) != room.objects.end();
     if (net::ownerOf(id) != s.actor || id % net::kObjectsPerActor == 0 || taken) {
         strike(s, Refusal::NotAllowed, Op::Instantiate, id, "object id " + std::to_string(id) + " is not its own");
         return true;
@@ -438,12 +438,15 @@ bool RoomServer::instantiate(Session& s, Reader& r) {
     return true;
 }
 
+std::vector<RoomServer::Object>::iterator RoomServer::findObject(Room& room, ObjectId id) {
+    return std::find_if(room.objects.begin(), room.objects.end(), [&](const Object& o) { return o.id == id; });
+}
+
 bool RoomServer::destroyObject(Session& s, Reader& r) {
     std::uint32_t id = 0;
     if (!r.readUInt32(id) || !r.atEnd()) return false;
     Room* room = s.room;
-    auto it = room ? std::find_if(room->objects.begin(), room->objects.end(), [&](const Object& o) { return o.id == id; })
-                   : std::vector<Object>::iterator{};
+    auto it = room ? findObject(*room, id) : std::vector<Object>::iterator{};
     if (!room || it == room->objects.end()) {
         refuse(s, Refusal::NotAllowed, Op::Destroy, id, "no such object");
         return true;
@@ -464,17 +467,13 @@ bool RoomServer::stream(Session& s, Reader& r) {
     if (!r.readUInt32(id) || !r.readPayload(body) || !r.atEnd() || !wellFormed(body)) return false;
     if (!s.room) return true;  // a state still in flight after leaving
     Room& room = *s.room;
-    auto it = std::find_if(room.objects.begin(), room.objects.end(), [&](const Object& o) { return o.id == id; });
-    if (it == room.objects.end()) {
-        // Ours but not created yet, or already gone: a race, not an offence.
-        if (net::ownerOf(id) == s.actor) return true;
+    auto it = findObject(room, id);
+    bool known = it != room.objects.end();
+    if ((known ? it->owner : net::ownerOf(id)) != s.actor) {
         strike(s, Refusal::NotAllowed, Op::Stream, id, "stream for object " + std::to_string(id) + " of another");
         return true;
     }
-    if (it->owner != s.actor) {
-        strike(s, Refusal::NotAllowed, Op::Stream, id, "stream for object " + std::to_string(id) + " of another");
-        return true;
-    }
+    if (!known) return true;  // ours but not created yet, or already gone: a race, not an offence
     begin(out_, Op::StreamRelay).writeUInt32(id);
     out_.writeUInt32(clockMs());
     out_.writePayload(body.rest());

@@ -147,6 +147,7 @@ private:
     void leave(Session& s);
     void removeObjectsOf(Room& room, ActorId owner);
     void closeRoom(Room& room);
+    static std::vector<Object>::iterator findObject(Room& room, ObjectId id);
     Room* findRoom(const std::string& version, const std::string& name);
     net::RoomInfo infoOf(const Room& room) const;
     Session* session(PeerId peer);

@@ -408,10 +408,10 @@ void RoomClient::handle(Reader& r, Op op) {
         case Op::PlayerLeft: {
             ActorId actor = 0;
             if (!r.readInt32(actor)) return;
-            auto it = std::find_if(players_.begin(), players_.end(), [&](const Player& p) { return p.actor == actor; });
-            if (it == players_.end() || it->isLocal) return;
-            Player gone = std::move(*it);
-            players_.erase(it);
+            Player* p = findPlayer(actor);
+            if (!p || p->isLocal) return;
+            Player gone = std::move(*p);
+            players_.erase(players_.begin() + (p - players_.data()));
             room_.playerCount = static_cast<std::int32_t>(players_.size());
             notify([&](RoomListener& l) { l.onPlayerLeft(gone); });
             return;
