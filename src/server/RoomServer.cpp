@@ -380,7 +380,9 @@ bool RoomServer::setProperties(Session& s, Reader& r) {
     if (!r.readTable(values) || !r.atEnd()) return false;
     net::PropertyTable merged = s.properties;
     for (const auto& [k, v] : values) merged.insert_or_assign(k, v);
-    if (merged.size() > settings_.maxPropertyEntries) {
+    Writer size;
+    size.writeTable(merged);
+    if (merged.size() > settings_.maxPropertyEntries || size.size() > settings_.maxPropertyBytes) {
         strike(s, Refusal::TooMany, Op::SetProperties, 0, "too many properties");
         return true;
     }

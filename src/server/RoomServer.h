@@ -51,6 +51,8 @@ struct ServerSettings {
     std::size_t maxNicknameBytes = 128;
     std::size_t maxMethodBytes = 64;
     std::size_t maxPropertyEntries = 32;
+    // A player's properties in all, so a full room's player list still fits one join message.
+    std::size_t maxPropertyBytes = 12 * 1024;
     std::size_t maxObjectsPerPlayer = 8;
     // Objects a room keeps, those of players gone included (rooms that keep them).
     std::size_t maxObjectsPerRoom = 512;

@@ -191,6 +191,35 @@ TEST_F(RoomTrafficTest, PropertiesTravelWithTheJoinAndChangesEchoToEveryoneTheSe
     EXPECT_TRUE(getProperty(a.client.player(2)->properties, "Gafas", gafas) && gafas == 2);
 }
 
+TEST_F(RoomTrafficTest, AJoinCarriesPlayersWhoseRecordsOutgrowOneClientMessage) {
+    startServer();
+    auto& a = connect();
+    // Set in small steps, as each request must fit the server's message limit, until the room's
+    // player list is larger than any one message a client may send.
+    for (int part = 0; part < 3; ++part) {
+        PropertyTable t;
+        for (int i = 0; i < 10; ++i) {
+            std::string key = "k";
+            key += std::to_string(part * 10 + i);
+            t[key] = std::string(300, static_cast<char>('a' + part));
+        }
+        a.client.setLocalProperties(t);
+    }
+    create(a, "big");
+    auto& b = connect();
+    ASSERT_TRUE(join(b, "big"));
+    ASSERT_NE(b.client.player(1), nullptr);
+    EXPECT_EQ(b.client.player(1)->properties.size(), 30u);
+
+    // Past the server's bound for one player's record, a change is refused and not applied.
+    b.client.setLocalProperties({{"huge1", std::string(3000, 'x')}, {"huge2", std::string(500, 'x')}});
+    for (int i = 0; i < 3; ++i) b.client.setLocalProperties({{"more" + std::to_string(i), std::string(3500, 'y')}});
+    ASSERT_TRUE(pumpUntil([&] { return !b.events.refusals.empty(); }));
+    EXPECT_EQ(b.events.refusals[0], Refusal::TooMany);
+    pumpFor(100);
+    EXPECT_LT(a.client.player(2)->properties.size(), 5u);
+}
+
 TEST_F(RoomTrafficTest, WithoutEchoOrCleanupTheSenderHearsNoEchoAndObjectsOutliveTheirOwner) {
     startServer();
     auto& a = connect();

@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 #include <unordered_map>
@@ -157,9 +158,16 @@ bool Transport::poll(TransportEvent& event, std::uint32_t timeoutMs) {
 bool Transport::send(PeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes, bool reliable) {
     ENetPeer* p = impl_->find(peer);
     if (!p || p->state != ENET_PEER_STATE_CONNECTED) return false;
+    if (bytes.size() > impl_->options.maxSendBytes) return false;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!packet) return false;
-    if (enet_peer_send(p, channel, packet) != 0) {
+    // The library holds one size limit for both ways; a long list going out must not be cut to
+    // the small limit that guards what comes in, so the limit is raised for the send alone.
+    ENetHost* host = impl_->host;
+    host->maximumPacketSize = std::max(impl_->options.maxSendBytes, impl_->options.maxPacketBytes);
+    int sent = enet_peer_send(p, channel, packet);
+    host->maximumPacketSize = impl_->options.maxPacketBytes;
+    if (sent != 0) {
         enet_packet_destroy(packet);
         return false;
     }

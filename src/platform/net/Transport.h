@@ -14,8 +14,10 @@ using PeerId = std::uint32_t;  // 0 is no peer
 
 struct TransportOptions {
     std::size_t maxPeers = 1;
-    // Larger packets are refused by the library before they are reassembled.
+    // Larger incoming packets are refused by the library before they are reassembled.
     std::size_t maxPacketBytes = 1 << 20;
+    // The largest packet this endpoint sends (a room's player list can be long).
+    std::size_t maxSendBytes = 4 << 20;
     // A peer silent for this long is dropped (and reported disconnected).
     std::uint32_t timeoutMs = 10000;
     std::size_t channels = 2;
