@@ -1,0 +1,175 @@
+// dirtline-rooms: the room server. Prints the port it listens on as one line on stdout, logs
+// joins, leaves and refusals on stderr, and runs until SIGINT or SIGTERM.
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Log.h"
+#include "server/RoomServer.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void onSignal(int) { stopRequested.store(true); }
+
+// The names networked objects may be created from: one template per vehicle kind.
+const char* const kVehicleTemplates[] = {"SMX",    "TRAIL",  "STUNT",  "SCOOTER", "QUAD",   "PIT BIKE",
+                                         "SPORT",  "BRAZIL", "DAX",    "E-BIKE",  "SM",     "MXE-01",
+                                         "MXE-02", "MXE-03", "MXE-04", "MXE-05",  "MXE-06", "KART"};
+
+const char* const kUsage = R"(Usage: dirtline-rooms [options]
+
+The room server: master server, lobby and rooms for Dirtline clients.
+
+Options:
+  --config FILE        read settings from FILE first: one "name = value" a line, names as
+                       the options below without the dashes, '#' starts a comment
+  --host ADDRESS       address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)
+  --port N             UDP port (default 5056; 0 lets the system pick one)
+  --app-id ID          welcome only clients with this application id (default: any)
+  --templates LIST     comma-separated names networked objects may be created from
+                       (default: the eighteen vehicle kinds, SMX,TRAIL,...,KART)
+  --max-peers N        connections at most, 1 to 4095 (default 4000)
+  --max-per-address N  connections from one address at most, 1 to 4095 (default 64)
+  --timeout-ms N       a client silent this long is dropped, 100 to 600000 (default 10000)
+  --help               this text
+
+Options on the command line win over the file. Once listening it prints the port as one line
+on stdout. Joins, leaves and refusals go to stderr. SIGINT or SIGTERM stops it.
+)";
+
+bool parseNumber(const std::string& text, unsigned long min, unsigned long max, unsigned long& out) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
+    if (v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ','))
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+// The chat remote call and the speaker wrapping every chat line begins with.
+void gameRules(dl::server::ServerSettings& s) {
+    s.allowedTemplates.assign(std::begin(kVehicleTemplates), std::end(kVehicleTemplates));
+    s.chatMethod = "SendMessage";
+    s.chatOpen = "<b>";
+    s.chatClose = ":</b>";
+}
+
+// One setting by its name (the option without dashes); false with the reason it is refused,
+// worded to follow the name.
+bool apply(dl::server::ServerSettings& s, const std::string& name, const std::string& value, std::string& error) {
+    unsigned long n = 0;
+    auto number = [&](unsigned long min, unsigned long max) {
+        if (parseNumber(value, min, max, n)) return true;
+        error = "wants a number from " + std::to_string(min) + " to " + std::to_string(max) + ", not \"" +
+                value + "\"";
+        return false;
+    };
+    if (name == "host") s.host = value;
+    else if (name == "port") { if (!number(0, 65535)) return false; s.port = static_cast<std::uint16_t>(n); }
+    else if (name == "app-id") s.appId = value;
+    else if (name == "templates") s.allowedTemplates = splitList(value);
+    else if (name == "max-peers") { if (!number(1, 4095)) return false; s.maxPeers = n; }
+    else if (name == "max-per-address") { if (!number(1, 4095)) return false; s.maxPeersPerAddress = n; }
+    else if (name == "timeout-ms") { if (!number(100, 600000)) return false; s.peerTimeoutMs = static_cast<std::uint32_t>(n); }
+    else {
+        error = "is not a setting (--help lists them)";
+        return false;
+    }
+    return true;
+}
+
+std::string trim(const std::string& s) {
+    auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool readConfig(dl::server::ServerSettings& s, const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        auto eq = line.find('=');
+        std::string where = path + ":" + std::to_string(number) + ": ";
+        if (eq == std::string::npos) {
+            error = where + "not \"name = value\"";
+            return false;
+        }
+        if (!apply(s, trim(line.substr(0, eq)), trim(line.substr(eq + 1)), error)) {
+            error = where + trim(line.substr(0, eq)) + " " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    dl::server::ServerSettings settings;
+    gameRules(settings);
+    std::vector<std::pair<std::string, std::string>> options;
+    std::string configPath;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            std::cerr << "dirtline-rooms: unexpected argument \"" << arg << "\" (--help lists the options)\n";
+            return 2;
+        }
+        if (i + 1 >= argc) {
+            std::cerr << "dirtline-rooms: " << arg << " needs a value\n";
+            return 2;
+        }
+        if (arg == "--config") configPath = argv[++i];
+        else options.emplace_back(arg.substr(2), argv[++i]);
+    }
+    std::string error;
+    if (!configPath.empty() && !readConfig(settings, configPath, error)) {
+        std::cerr << "dirtline-rooms: " << error << "\n";
+        return 2;
+    }
+    for (const auto& [name, value] : options)
+        if (!apply(settings, name, value, error)) {
+            std::cerr << "dirtline-rooms: --" << name << " " << error << "\n";
+            return 2;
+        }
+
+    // Before the port is printed: a script may signal as soon as it has read it.
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    dl::server::RoomServer server(settings);
+    if (!server.start(&error)) {
+        std::cerr << "dirtline-rooms: " << error << "\n";
+        return 1;
+    }
+    std::cout << server.port() << std::endl;
+    server.run(stopRequested);
+    dl::log::info("Room server stopped");
+    return 0;
+}

@@ -1,0 +1,189 @@
+// Load on the room server: N real clients on loopback fill rooms of 49, each owning one vehicle
+// that streams its pose and three part angles at 5 per second, with a chat line now and then.
+// The server runs on its own thread so its CPU time can be read alone. Every run is bounded:
+// at most 490 clients, a fixed measuring window, and set-up steps that give up after a timeout.
+#include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/net/RoomClient.h"
+#include "server/RoomServer.h"
+
+namespace {
+
+using namespace dl;
+using namespace dl::net;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRoomSize = 49;
+constexpr int kMaxClients = 490;
+constexpr double kWindowSeconds = 5.0;
+
+std::uint32_t nowMicros() {
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count());
+}
+
+double threadCpuSeconds(pthread_t thread) {
+    clockid_t id;
+    timespec ts{};
+    if (pthread_getcpuclockid(thread, &id) != 0 || clock_gettime(id, &ts) != 0) return 0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct LoadClient : RoomListener {
+    RoomClient client;
+    std::vector<std::uint32_t>* latencies = nullptr;
+    std::string nickname;
+
+    void onObjectCreated(const NetObject& o) override {
+        ObjectHandlers h;
+        if (o.isMine) {
+            h.writeStream = [](Writer& w) {
+                w.writeVector3(Vec3(1, 0.5f, 2));
+                w.writeQuaternion(Quat(1, 0, 0, 0));
+                for (std::int16_t a : {std::int16_t(10), std::int16_t(3599), std::int16_t(1800)}) w.writeInt16(a);
+                w.writeUInt32(nowMicros());  // the load tool's own stamp, to time the relay
+            };
+        } else {
+            h.readStream = [this](Reader& r, std::uint32_t) {
+                Vec3 p;
+                Quat q;
+                std::int16_t a;
+                std::uint32_t sent;
+                if (r.readVector3(p) && r.readQuaternion(q) && r.readInt16(a) && r.readInt16(a) && r.readInt16(a) &&
+                    r.readUInt32(sent))
+                    latencies->push_back(nowMicros() - sent);
+            };
+        }
+        client.attach(o.id, h);
+    }
+};
+
+template <class F>
+bool serviceUntil(std::vector<std::unique_ptr<LoadClient>>& clients, F done, double seconds) {
+    auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < until) {
+        for (auto& c : clients) c->client.service();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+}
+
+void BM_RoomLoad(benchmark::State& state) {
+    const int n = std::min<int>(static_cast<int>(state.range(0)), kMaxClients);
+    log::setConsoleLevel(log::Level::Warning);  // a line per join would bury the figures
+    server::ServerSettings settings;
+    settings.port = 0;
+    settings.maxPeersPerAddress = kMaxClients;  // every client comes from loopback
+    settings.allowedTemplates = {"SMX"};
+    settings.chatMethod = "SendMessage";
+    settings.chatOpen = "<b>";
+    settings.chatClose = ":</b>";
+    server::RoomServer server(settings);
+    std::string error;
+    if (!server.start(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::atomic<bool> stop{false};
+    std::thread serverThread([&] { server.run(stop); });
+    std::vector<std::uint32_t> latencies;
+    latencies.reserve(static_cast<std::size_t>(n) * kRoomSize * 5 * 8);
+
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<LoadClient>> clients;
+        RoomSettings rs;
+        rs.serverAddress = "127.0.0.1:" + std::to_string(server.port());
+        for (int i = 0; i < n; ++i) {
+            auto& c = *clients.emplace_back(std::make_unique<LoadClient>());
+            c.latencies = &latencies;
+            c.nickname = "Load" + std::to_string(i);
+            c.client.addListener(&c);
+            c.client.setNickname(c.nickname);
+            c.client.setSendRate(1000);  // hand each state to the network at once, to time the relay alone
+            c.client.setStreamWriteRate(5);
+            c.client.connect(rs);
+            c.client.setGameVersion("0.1");
+        }
+        auto all = [&](auto pred) { return std::all_of(clients.begin(), clients.end(), [&](auto& c) { return pred(*c); }); };
+        bool ready = serviceUntil(clients, [&] { return all([](LoadClient& c) { return c.client.isConnected(); }); }, 20);
+        for (int i = 0; ready && i < n; i += kRoomSize) clients[i]->client.createRoom("load-" + std::to_string(i / kRoomSize), {});
+        ready = ready && serviceUntil(clients, [&] {
+            for (int i = 0; i < n; i += kRoomSize)
+                if (!clients[i]->client.inRoom()) return false;
+            return true;
+        }, 20);
+        for (int i = 0; ready && i < n; ++i)
+            if (i % kRoomSize) clients[i]->client.joinRoom("load-" + std::to_string(i / kRoomSize));
+        ready = ready && serviceUntil(clients, [&] { return all([](LoadClient& c) { return c.client.inRoom(); }); }, 30);
+        if (!ready) {
+            state.SkipWithError("clients did not all reach their rooms in time");
+            break;
+        }
+        for (auto& c : clients) c->client.instantiate("SMX", Vec3(0), Quat(1, 0, 0, 0));
+        serviceUntil(clients, [] { return false; }, 1.0);  // everyone has everyone's vehicle
+
+        latencies.clear();
+        std::vector<std::uint64_t> sent0, received0;
+        for (auto& c : clients) {
+            sent0.push_back(c->client.bytesSent());
+            received0.push_back(c->client.bytesReceived());
+        }
+        double cpu0 = threadCpuSeconds(serverThread.native_handle());
+        auto t0 = Clock::now();
+        std::mt19937 random(1);
+        std::uniform_int_distribution<int> pick(0, n - 1);
+        int chats = 0;
+        auto nextChat = t0;
+        serviceUntil(clients, [&] {
+            // About one chat line per player every ten seconds.
+            while (Clock::now() >= nextChat) {
+                LoadClient& c = *clients[static_cast<std::size_t>(pick(random))];
+                Writer args;
+                args.writeString("<b>" + c.nickname + ":</b>hello from the load");
+                c.client.call(5, "SendMessage", args, CallTarget::All);
+                ++chats;
+                nextChat += std::chrono::microseconds(static_cast<long>(10e6 / n));
+            }
+            return false;
+        }, kWindowSeconds);
+        double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        double cpu = threadCpuSeconds(serverThread.native_handle()) - cpu0;
+        std::uint64_t up = 0, down = 0;
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            up += clients[i]->client.bytesSent() - sent0[i];
+            down += clients[i]->client.bytesReceived() - received0[i];
+        }
+        std::sort(latencies.begin(), latencies.end());
+        auto quantile = [&](double q) {
+            return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(q * double(latencies.size() - 1))] / 1000.0;
+        };
+        state.counters["clients"] = n;
+        state.counters["server_cpu_%"] = 100.0 * cpu / seconds;
+        state.counters["cpu_us_per_client_s"] = 1e6 * cpu / seconds / n;
+        state.counters["relay_p50_ms"] = quantile(0.50);
+        state.counters["relay_p99_ms"] = quantile(0.99);
+        state.counters["states_received"] = static_cast<double>(latencies.size());
+        state.counters["up_B_per_client_s"] = static_cast<double>(up) / seconds / n;
+        state.counters["down_B_per_client_s"] = static_cast<double>(down) / seconds / n;
+        state.counters["chat_lines"] = chats;
+        for (auto& c : clients) c->client.removeListener(c.get());
+    }
+    stop = true;
+    serverThread.join();
+}
+
+BENCHMARK(BM_RoomLoad)->Arg(49)->Arg(98)->Arg(196)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "platform/net/Transport.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <charconv>
+#include <mutex>
+#include <unordered_map>
+
+namespace dl::net {
+
+namespace {
+
+void initialiseOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        enet_initialize();
+        std::atexit(enet_deinitialize);
+    });
+}
+
+bool resolve(const std::string& host, std::uint16_t port, ENetAddress& out, std::string* error) {
+    if (enet_address_set_host(&out, host.c_str()) != 0) {
+        if (error) *error = "cannot resolve host " + host;
+        return false;
+    }
+    out.port = port;
+    return true;
+}
+
+}  // namespace
+
+struct Transport::Impl {
+    ENetHost* host = nullptr;
+    TransportOptions options;
+    std::unordered_map<PeerId, ENetPeer*> peers;
+    PeerId nextId = 1;
+    ENetPacket* held = nullptr;  // the packet the last Received event points into
+
+    ~Impl() { close(); }
+
+    void releaseHeld() {
+        if (held) enet_packet_destroy(held);
+        held = nullptr;
+    }
+
+    void close() {
+        releaseHeld();
+        if (host) enet_host_destroy(host);
+        host = nullptr;
+        peers.clear();
+    }
+
+    bool create(const ENetAddress* address, const TransportOptions& o, std::string* error) {
+        initialiseOnce();
+        close();
+        options = o;
+        host = enet_host_create(address, o.maxPeers, o.channels, 0, 0);
+        if (!host) {
+            if (error) *error = "cannot open a UDP endpoint";
+            return false;
+        }
+        host->maximumPacketSize = o.maxPacketBytes;
+        host->duplicatePeers = o.maxPeersPerAddress;
+        return true;
+    }
+
+    PeerId adopt(ENetPeer* peer) {
+        PeerId id = nextId++;
+        if (nextId == 0) nextId = 1;
+        peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+        peers[id] = peer;
+        enet_peer_timeout(peer, 0, options.timeoutMs, options.timeoutMs);
+        return id;
+    }
+
+    static PeerId idOf(const ENetPeer* peer) {
+        return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
+    }
+
+    ENetPeer* find(PeerId id) const {
+        auto it = peers.find(id);
+        return it == peers.end() ? nullptr : it->second;
+    }
+};
+
+Transport::Transport() : impl_(std::make_unique<Impl>()) {}
+Transport::~Transport() = default;
+
+bool Transport::listen(const std::string& host, std::uint16_t port, const TransportOptions& options,
+                       std::string* error) {
+    ENetAddress address{};
+    return resolve(host, port, address, error) && impl_->create(&address, options, error);
+}
+
+bool Transport::open(const TransportOptions& options, std::string* error) {
+    return impl_->create(nullptr, options, error);
+}
+
+PeerId Transport::connect(const std::string& host, std::uint16_t port, std::string* error) {
+    if (!impl_->host) {
+        if (error) *error = "endpoint not open";
+        return 0;
+    }
+    ENetAddress address{};
+    if (!resolve(host, port, address, error)) return 0;
+    ENetPeer* peer = enet_host_connect(impl_->host, &address, impl_->options.channels, 0);
+    if (!peer) {
+        if (error) *error = "no free connection slot";
+        return 0;
+    }
+    return impl_->adopt(peer);
+}
+
+bool Transport::isOpen() const { return impl_->host != nullptr; }
+
+std::uint16_t Transport::port() const {
+    if (!impl_->host) return 0;
+    ENetAddress bound{};
+    if (enet_socket_get_address(impl_->host->socket, &bound) != 0) return 0;
+    return bound.port;
+}
+
+bool Transport::poll(TransportEvent& event, std::uint32_t timeoutMs) {
+    impl_->releaseHeld();
+    event = TransportEvent{};
+    if (!impl_->host) return false;
+    ENetEvent e;
+    // A socket error is no event: the caller keeps polling and the peers time out.
+    if (enet_host_service(impl_->host, &e, timeoutMs) <= 0) return false;
+    switch (e.type) {
+        case ENET_EVENT_TYPE_CONNECT: {
+            PeerId id = Impl::idOf(e.peer);
+            if (id == 0 || !impl_->find(id)) id = impl_->adopt(e.peer);  // an incoming peer
+            event.kind = TransportEvent::Kind::Connected;
+            event.peer = id;
+            return true;
+        }
+        case ENET_EVENT_TYPE_RECEIVE:
+            impl_->held = e.packet;
+            event.kind = TransportEvent::Kind::Received;
+            event.peer = Impl::idOf(e.peer);
+            event.channel = e.channelID;
+            event.data = std::span<const std::uint8_t>(e.packet->data, e.packet->dataLength);
+            return true;
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            PeerId id = Impl::idOf(e.peer);
+            impl_->peers.erase(id);
+            e.peer->data = nullptr;
+            event.kind = TransportEvent::Kind::Disconnected;
+            event.peer = id;
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool Transport::send(PeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes, bool reliable) {
+    ENetPeer* p = impl_->find(peer);
+    if (!p || p->state != ENET_PEER_STATE_CONNECTED) return false;
+    if (bytes.size() > impl_->options.maxSendBytes) return false;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (!packet) return false;
+    // The library holds one size limit for both ways; a long list going out must not be cut to
+    // the small limit that guards what comes in, so the limit is raised for the send alone.
+    ENetHost* host = impl_->host;
+    host->maximumPacketSize = std::max(impl_->options.maxSendBytes, impl_->options.maxPacketBytes);
+    int sent = enet_peer_send(p, channel, packet);
+    host->maximumPacketSize = impl_->options.maxPacketBytes;
+    if (sent != 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    return true;
+}
+
+void Transport::flush() {
+    if (impl_->host) enet_host_flush(impl_->host);
+}
+
+void Transport::disconnect(PeerId peer, bool afterQueued) {
+    ENetPeer* p = impl_->find(peer);
+    if (!p) return;
+    if (afterQueued) enet_peer_disconnect_later(p, 0);
+    else enet_peer_disconnect(p, 0);
+}
+
+void Transport::drop(PeerId peer) {
+    if (ENetPeer* p = impl_->find(peer)) {
+        impl_->peers.erase(peer);
+        p->data = nullptr;
+        enet_peer_reset(p);
+    }
+}
+
+void Transport::close() { impl_->close(); }
+
+std::string Transport::address(PeerId peer) const {
+    ENetPeer* p = impl_->find(peer);
+    if (!p) return "?";
+    char ip[64] = "?";
+    enet_address_get_host_ip(&p->address, ip, sizeof ip);
+    return std::string(ip) + ":" + std::to_string(p->address.port);
+}
+
+std::uint32_t Transport::roundTripMs(PeerId peer) const {
+    ENetPeer* p = impl_->find(peer);
+    return p ? p->roundTripTime : 0;
+}
+
+std::size_t Transport::peerCount() const { return impl_->peers.size(); }
+std::uint64_t Transport::bytesSent() const { return impl_->host ? impl_->host->totalSentData : 0; }
+std::uint64_t Transport::bytesReceived() const { return impl_->host ? impl_->host->totalReceivedData : 0; }
+
+bool splitHostPort(const std::string& text, std::string& host, std::uint16_t& port) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    unsigned value = 0;
+    const char* first = text.data() + colon + 1;
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || first == last || value == 0 || value > 65535) return false;
+    host = text.substr(0, colon);
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+}  // namespace dl::net

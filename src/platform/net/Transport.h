@@ -1,0 +1,80 @@
+#pragma once
+// One UDP endpoint with reliable and unreliable channels (ENet underneath, kept out of sight):
+// the client opens one towards a server, the server listens with many. Peers are plain numbers,
+// so nothing outside this file holds a library pointer that could dangle.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace dl::net {
+
+using PeerId = std::uint32_t;  // 0 is no peer
+
+struct TransportOptions {
+    std::size_t maxPeers = 1;
+    // Larger incoming packets are refused by the library before they are reassembled.
+    std::size_t maxPacketBytes = 1 << 20;
+    // The largest packet this endpoint sends (a room's player list can be long).
+    std::size_t maxSendBytes = 4 << 20;
+    // A peer silent for this long is dropped (and reported disconnected).
+    std::uint32_t timeoutMs = 10000;
+    std::size_t channels = 2;
+    // Connections one address may hold at once (many players can share one address).
+    std::size_t maxPeersPerAddress = 4095;
+};
+
+struct TransportEvent {
+    enum class Kind { None, Connected, Received, Disconnected };
+    Kind kind = Kind::None;
+    PeerId peer = 0;
+    std::uint8_t channel = 0;
+    // For Received: the packet's bytes, valid until the next poll.
+    std::span<const std::uint8_t> data;
+};
+
+class Transport {
+public:
+    Transport();
+    ~Transport();
+    Transport(const Transport&) = delete;
+    Transport& operator=(const Transport&) = delete;
+
+    // Server side: bind host:port (port 0: the system picks; port() tells which).
+    bool listen(const std::string& host, std::uint16_t port, const TransportOptions& options, std::string* error);
+    // Client side: an unbound endpoint, then a connection that completes with a Connected event.
+    bool open(const TransportOptions& options, std::string* error);
+    PeerId connect(const std::string& host, std::uint16_t port, std::string* error);
+
+    bool isOpen() const;
+    std::uint16_t port() const;
+
+    // One event, waiting at most timeoutMs; false when none came.
+    bool poll(TransportEvent& event, std::uint32_t timeoutMs = 0);
+    bool send(PeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes, bool reliable);
+    void flush();
+    // Polite: the peer is told and a Disconnected event follows; after what is queued for it
+    // has gone out, or at once, throwing that away.
+    void disconnect(PeerId peer, bool afterQueued = true);
+    // At once, without a word to the peer and without an event.
+    void drop(PeerId peer);
+    // Ends the endpoint without telling anyone, as a crashed process would.
+    void close();
+
+    std::string address(PeerId peer) const;  // "a.b.c.d:port", for the log
+    std::uint32_t roundTripMs(PeerId peer) const;
+    std::size_t peerCount() const;
+    // UDP payload bytes sent and received by this endpoint so far (protocol overhead included).
+    std::uint64_t bytesSent() const;
+    std::uint64_t bytesReceived() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// "host:port" into its parts; false when the port is missing or not a number in 1..65535.
+bool splitHostPort(const std::string& text, std::string& host, std::uint16_t& port);
+
+}  // namespace dl::net

@@ -1,0 +1,152 @@
+#pragma once
+// The room service's wire format. A message is a protocol version byte, an operation byte and a
+// run of typed values; each value is a type byte followed by its little-endian payload. The
+// reader trusts nothing: every read checks what is left and every length against a limit, and the
+// first failure sticks, so a component that meets a short message or a value of another type
+// stops there and the caller learns why.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace dl::net {
+
+inline constexpr std::uint8_t kProtocolVersion = 1;
+
+enum class ValueType : std::uint8_t {
+    Int32 = 1,
+    Float32 = 2,
+    Int16 = 3,
+    Bool = 4,
+    String = 5,
+    Vector3 = 6,
+    Quaternion = 7,
+    Table = 8,
+    UInt32 = 9,
+    UInt8 = 10,
+    // A nested run of typed values: a state-stream body or a remote call's arguments.
+    Payload = 11,
+};
+
+// What a property table may hold: flat values, no nesting.
+using Value = std::variant<std::int32_t, float, std::int16_t, bool, std::string, Vec3, Quat>;
+using PropertyTable = std::map<std::string, Value, std::less<>>;
+
+enum class WireError : std::uint8_t {
+    None,
+    Short,        // the message ended inside a value
+    UnknownType,  // a type byte this version does not know
+    WrongType,    // a known type, but not the one asked for
+    TooLong,      // a string, table or payload over its limit
+    BadHeader,    // another protocol version, or no header at all
+};
+const char* wireErrorName(WireError e);
+
+struct WireLimits {
+    std::size_t maxStringBytes = 1024;
+    std::size_t maxTableEntries = 64;
+    std::size_t maxKeyBytes = 64;
+};
+
+class Writer {
+public:
+    Writer() = default;
+    // Starts a message: version and operation.
+    explicit Writer(std::uint8_t op) { begin(op); }
+    void begin(std::uint8_t op);
+    // Empties the buffer for a payload (no header) and keeps its capacity.
+    void clear() { bytes_.clear(); }
+
+    void writeInt32(std::int32_t v);
+    void writeUInt32(std::uint32_t v);
+    void writeInt16(std::int16_t v);
+    void writeUInt8(std::uint8_t v);
+    void writeFloat(float v);
+    void writeBool(bool v);
+    void writeString(std::string_view s);
+    void writeVector3(const Vec3& v);
+    void writeQuaternion(const Quat& q);
+    void writeTable(const PropertyTable& t);
+    void writeValue(const Value& v);
+    // Another writer's bytes, as a nested payload.
+    void writePayload(std::span<const std::uint8_t> body);
+
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
+    std::size_t size() const { return bytes_.size(); }
+
+private:
+    void tag(ValueType t) { bytes_.push_back(static_cast<std::uint8_t>(t)); }
+    void raw32(std::uint32_t v);
+    void rawString(std::string_view s);
+    std::vector<std::uint8_t> bytes_;
+};
+
+class Reader {
+public:
+    Reader() = default;
+    explicit Reader(std::span<const std::uint8_t> bytes, WireLimits limits = {})
+        : bytes_(bytes), limits_(limits) {}
+
+    // Reads the message header; false (BadHeader) when the version is not ours.
+    bool readHeader(std::uint8_t& op);
+
+    bool readInt32(std::int32_t& out);
+    bool readUInt32(std::uint32_t& out);
+    bool readInt16(std::int16_t& out);
+    bool readUInt8(std::uint8_t& out);
+    bool readFloat(float& out);
+    bool readBool(bool& out);
+    bool readString(std::string& out);
+    bool readVector3(Vec3& out);
+    bool readQuaternion(Quat& out);
+    bool readTable(PropertyTable& out);
+    bool readValue(Value& out);  // any value a table may hold
+    // A nested payload, read by its own reader with the same limits.
+    bool readPayload(Reader& out);
+
+    // Walks every remaining value without keeping them; true when the rest is well formed.
+    bool skipAll();
+
+    bool ok() const { return error_ == WireError::None; }
+    WireError error() const { return error_; }
+    std::size_t remaining() const { return bytes_.size() - pos_; }
+    bool atEnd() const { return pos_ == bytes_.size(); }
+    std::span<const std::uint8_t> rest() const { return bytes_.subspan(pos_); }
+    // The type byte of the next value without consuming it; 0 at the end or after a failure.
+    std::uint8_t peekType() const { return ok() && !atEnd() ? bytes_[pos_] : 0; }
+
+private:
+    bool fail(WireError e);
+    bool expect(ValueType t);
+    bool take(std::size_t n, const std::uint8_t*& at);
+    bool raw32(std::uint32_t& v);
+    bool rawString(std::string& out, std::size_t limit);
+    bool skipValue();
+
+    // Payloads may nest, but not deep enough to run a reader out of stack.
+    static constexpr int kMaxPayloadDepth = 4;
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+    WireLimits limits_;
+    WireError error_ = WireError::None;
+};
+
+// Typed look-ups in a property table: false when the key is missing or holds another type.
+template <class T>
+bool getProperty(const PropertyTable& table, std::string_view key, T& out) {
+    auto it = table.find(key);
+    if (it == table.end()) return false;
+    const T* v = std::get_if<T>(&it->second);
+    if (!v) return false;
+    out = *v;
+    return true;
+}
+
+}  // namespace dl::net

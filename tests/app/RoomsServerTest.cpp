@@ -1,0 +1,130 @@
+// dirtline-rooms as a script meets it: the port on one stdout line, --help, refused options, and
+// a clean stop on SIGTERM. Loopback only.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/RoomClient.h"
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+Child start(std::vector<std::string> args) {
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFd[1], STDOUT_FILENO);
+        close(pipeFd[0]);
+        std::vector<char*> argv;
+        std::string path = DIRTLINE_ROOMS_BINARY;
+        argv.push_back(path.data());
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFd[1]);
+    return {pid, pipeFd[0]};
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+std::string readLine(int fd) {
+    std::string line;
+    char c;
+    while (read(fd, &c, 1) == 1 && c != '\n') line.push_back(c);
+    return line;
+}
+
+int waitExit(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(RoomsServerApp, PrintsThePortItListensOnServesAClientAndStopsOnSigterm) {
+    Child run = start({"--host", "127.0.0.1", "--port", "0"});
+    ASSERT_GT(run.pid, 0);
+    std::string line = readLine(run.out);
+    int port = std::stoi(line);
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(line, std::to_string(port));
+
+    dl::net::RoomClient client;
+    dl::net::RoomSettings settings;
+    settings.serverAddress = "127.0.0.1:" + line;
+    ASSERT_TRUE(client.connect(settings));
+    client.setGameVersion("0.1");
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!client.isConnected() && std::chrono::steady_clock::now() < until) {
+        client.service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(client.isConnected());
+    client.disconnect();
+
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(waitExit(run.pid), 0);
+    close(run.out);
+}
+
+TEST(RoomsServerApp, HelpTellsTheOptionsAndNonsenseIsRefused) {
+    Child help = start({"--help"});
+    std::string text = readAll(help.out);
+    EXPECT_EQ(waitExit(help.pid), 0);
+    for (const char* option : {"--config", "--host", "--port", "--app-id", "--templates", "--max-peers", "--max-per-address", "--timeout-ms"})
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"}, {"--port", "-1"},
+                                         {"--port"}, {"--frobnicate", "1"}, {"stray"},
+                                         {"--config", "/nonexistent/rooms.conf"}}) {
+        Child run = start(bad);
+        EXPECT_EQ(readAll(run.out), "");
+        EXPECT_EQ(waitExit(run.pid), 2) << bad[0];
+        close(run.out);
+    }
+    close(help.out);
+}
+
+TEST(RoomsServerApp, AConfigFileSetsWhatTheCommandLineDoesNotAndABadLineIsRefused) {
+    std::string dir = ::testing::TempDir();
+    std::string good = dir + "/rooms-good.conf", bad = dir + "/rooms-bad.conf";
+    std::FILE* f = std::fopen(good.c_str(), "w");
+    std::fputs("# test server\nhost = 127.0.0.1\nport = 1   # overridden below\ntimeout-ms = 2000\n", f);
+    std::fclose(f);
+    f = std::fopen(bad.c_str(), "w");
+    std::fputs("port = 0\nmax-peers = lots\n", f);
+    std::fclose(f);
+
+    Child run = start({"--config", good, "--port", "0"});
+    std::string line = readLine(run.out);
+    EXPECT_GT(std::stoi(line), 1);
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(waitExit(run.pid), 0);
+    close(run.out);
+
+    Child refused = start({"--config", bad});
+    EXPECT_EQ(readAll(refused.out), "");
+    EXPECT_EQ(waitExit(refused.pid), 2);
+    close(refused.out);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "platform/net/Wire.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace dl::net {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(const Writer& w) { return Bytes(w.bytes().begin(), w.bytes().end()); }
+
+TEST(Wire, EveryTypeRoundTripsInOrder) {
+    PropertyTable table{{"Casco", std::int32_t{3}}, {"Rv", 0.5f}, {"name", std::string("Ana")},
+                        {"up", Vec3(0, 1, 0)}, {"ok", true}, {"s", std::int16_t{-7}}};
+    Writer inner;
+    inner.writeInt16(3599);
+    Writer w(42);
+    w.writeInt32(-5);
+    w.writeUInt32(0xFFFFFFF0u);
+    w.writeInt16(-3600);
+    w.writeUInt8(255);
+    w.writeFloat(-1.25f);
+    w.writeBool(true);
+    w.writeString("<b>Ana:</b>hi");
+    w.writeVector3(Vec3(1, -2, 3.5f));
+    w.writeQuaternion(Quat(0.5f, 0.1f, 0.2f, 0.3f));
+    w.writeTable(table);
+    w.writePayload(inner.bytes());
+
+    Bytes b = bytesOf(w);
+    Reader r(b);
+    std::uint8_t op = 0;
+    std::int32_t i = 0;
+    std::uint32_t u = 0;
+    std::int16_t s = 0;
+    std::uint8_t u8 = 0;
+    float f = 0;
+    bool flag = false;
+    std::string text;
+    Vec3 v;
+    Quat q;
+    PropertyTable t;
+    Reader nested;
+    std::int16_t angle = 0;
+    ASSERT_TRUE(r.readHeader(op) && r.readInt32(i) && r.readUInt32(u) && r.readInt16(s) && r.readUInt8(u8) &&
+                r.readFloat(f) && r.readBool(flag) && r.readString(text) && r.readVector3(v) &&
+                r.readQuaternion(q) && r.readTable(t) && r.readPayload(nested) && nested.readInt16(angle))
+        << wireErrorName(r.error());
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_EQ(op, 42);
+    EXPECT_EQ(i, -5);
+    EXPECT_EQ(u, 0xFFFFFFF0u);
+    EXPECT_EQ(s, -3600);
+    EXPECT_EQ(u8, 255);
+    EXPECT_EQ(f, -1.25f);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(text, "<b>Ana:</b>hi");
+    EXPECT_EQ(v, Vec3(1, -2, 3.5f));
+    EXPECT_EQ(q.w, 0.5f);
+    EXPECT_EQ(q.x, 0.1f);
+    EXPECT_EQ(q.z, 0.3f);
+    EXPECT_EQ(t, table);
+    EXPECT_EQ(angle, 3599);
+}
+
+TEST(Wire, TypedLookUpsRefuseAMissingKeyOrAnotherType) {
+    PropertyTable t{{"Material", std::int32_t{6}}, {"Rv", 1.0f}};
+    std::int32_t i = -1;
+    float f = -1;
+    EXPECT_TRUE(getProperty(t, "Material", i));
+    EXPECT_EQ(i, 6);
+    EXPECT_FALSE(getProperty(t, "Rv", i));  // a float where an int is expected
+    EXPECT_FALSE(getProperty(t, "Material", f));
+    EXPECT_FALSE(getProperty(t, "Gv", f));
+}
+
+// Each case is a message body after a good header and the read that must fail on it.
+struct Malformed {
+    const char* name;
+    Bytes body;
+    std::function<bool(Reader&)> read;
+    WireError expected;
+};
+
+Bytes header() { return {kProtocolVersion, 1}; }
+
+Bytes withHeader(Bytes body) {
+    Bytes b = header();
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+TEST(Wire, MalformedMessagesStopTheReaderWithATypedFailure) {
+    auto readInt = [](Reader& r) { std::int32_t v; return r.readInt32(v); };
+    auto readString = [](Reader& r) { std::string v; return r.readString(v); };
+    auto readTable = [](Reader& r) { PropertyTable v; return r.readTable(v); };
+    auto readAll = [](Reader& r) { return r.skipAll(); };
+    const std::uint8_t S = static_cast<std::uint8_t>(ValueType::String);
+    const std::uint8_t T = static_cast<std::uint8_t>(ValueType::Table);
+    const std::uint8_t P = static_cast<std::uint8_t>(ValueType::Payload);
+    const std::uint8_t I = static_cast<std::uint8_t>(ValueType::Int32);
+    std::vector<Malformed> cases = {
+        {"nothing left", {}, readInt, WireError::Short},
+        {"int cut short", {I, 1, 2}, readInt, WireError::Short},
+        {"unknown type byte", {200, 0, 0, 0, 0}, readInt, WireError::UnknownType},
+        {"type zero", {0}, readAll, WireError::UnknownType},
+        {"float where an int is expected", {static_cast<std::uint8_t>(ValueType::Float32), 0, 0, 0x80, 0x3f}, readInt,
+         WireError::WrongType},
+        {"string length past the end", {S, 10, 0, 0, 0, 'a', 'b'}, readString, WireError::Short},
+        {"string over the limit", {S, 0x01, 0x04, 0, 0}, readString, WireError::TooLong},
+        {"string length huge", {S, 0xff, 0xff, 0xff, 0xff}, readString, WireError::TooLong},
+        {"table with too many entries", {T, 65, 0, 0, 0}, readTable, WireError::TooLong},
+        {"table key over the limit", {T, 1, 0, 0, 0, 65, 0, 0, 0}, readTable, WireError::TooLong},
+        {"table holding a table", {T, 1, 0, 0, 0, 1, 0, 0, 0, 'k', T, 0, 0, 0, 0}, readTable, WireError::WrongType},
+        {"table cut inside a value", {T, 2, 0, 0, 0, 1, 0, 0, 0, 'k', I, 1, 0, 0, 0}, readTable, WireError::Short},
+        {"payload length past the end", {P, 9, 0, 0, 0, I}, readAll, WireError::Short},
+        {"payload holding garbage", {P, 1, 0, 0, 0, 99}, readAll, WireError::UnknownType},
+    };
+    // Payloads nested deeper than a reader follows.
+    Bytes deep = {I, 0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        Bytes outer = {P, static_cast<std::uint8_t>(deep.size()), 0, 0, 0};
+        outer.insert(outer.end(), deep.begin(), deep.end());
+        deep = outer;
+    }
+    cases.push_back({"payloads nested too deep", deep, readAll, WireError::TooLong});
+
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b = withHeader(c.body);
+        Reader r(b);
+        std::uint8_t op;
+        ASSERT_TRUE(r.readHeader(op));
+        EXPECT_FALSE(c.read(r));
+        EXPECT_EQ(r.error(), c.expected) << wireErrorName(r.error());
+        // The failure sticks: nothing after it is read as if it were good.
+        std::int32_t v;
+        EXPECT_FALSE(r.readInt32(v));
+        EXPECT_EQ(r.error(), c.expected);
+    }
+}
+
+TEST(Wire, HeadersOfAnotherVersionOrTooShortAreRefused) {
+    for (Bytes b : {Bytes{}, Bytes{kProtocolVersion}, Bytes{kProtocolVersion + 1, 1}}) {
+        Reader r(b);
+        std::uint8_t op;
+        EXPECT_FALSE(r.readHeader(op));
+        EXPECT_EQ(r.error(), WireError::BadHeader);
+    }
+}
+
+TEST(Wire, AComponentMeetingAnotherTypeStopsThereAndReadsNothingAfter) {
+    // A pose writer followed by a reader that expects three angles first (a template mismatch).
+    Writer w;
+    w.writeVector3(Vec3(1, 2, 3));
+    w.writeInt16(10);
+    Reader r(w.bytes());
+    std::int16_t a = 0;
+    EXPECT_FALSE(r.readInt16(a));
+    EXPECT_EQ(r.error(), WireError::WrongType);
+    EXPECT_EQ(a, 0);
+    EXPECT_FALSE(r.readInt16(a));
+    EXPECT_EQ(a, 0);
+}
+
+TEST(Wire, RandomBytesNeverReadPastTheEnd) {
+    // Well-formed starts cut at every length, and noise: the reader must stop inside the bytes.
+    Writer w(3);
+    w.writeString("<b>Ana:</b>hello");
+    w.writeTable({{"Casco", std::int32_t{2}}, {"Rv", 0.5f}});
+    w.writeVector3(Vec3(1, 2, 3));
+    Writer outer(4);
+    outer.writePayload(w.bytes());
+    std::vector<Bytes> inputs;
+    for (const Writer* src : {&w, &outer})
+        for (std::size_t n = 0; n <= src->size(); ++n) inputs.emplace_back(src->bytes().begin(), src->bytes().begin() + n);
+    std::mt19937 random(11);
+    for (int i = 0; i < 5000; ++i) {
+        Bytes b(random() % 64);
+        for (auto& x : b) x = static_cast<std::uint8_t>(random() % 13);  // mostly known type bytes
+        inputs.push_back(b);
+    }
+    for (const Bytes& b : inputs) {
+        Reader r(b);
+        std::uint8_t op;
+        r.readHeader(op);
+        bool whole = r.skipAll();
+        EXPECT_LE(r.remaining(), b.size());
+        EXPECT_EQ(whole, r.ok());
+        if (!whole) {
+            EXPECT_NE(r.error(), WireError::None);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dl::net

@@ -1,0 +1,297 @@
+// Networked objects, state streams, remote calls, properties and held traffic in a room.
+#include "RoomFixture.h"
+
+namespace dl::test {
+namespace {
+
+using RoomTrafficTest = RoomFixture;
+
+// A vehicle's stream as the game writes it: world pose, then three part angles.
+struct PoseStream {
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    std::int16_t angles[3] = {0, 0, 0};
+    std::vector<std::uint32_t> sentTimes;
+    int received = 0;
+
+    ObjectHandlers handlers() {
+        ObjectHandlers h;
+        h.writeStream = [this](Writer& w) {
+            w.writeVector3(position);
+            w.writeQuaternion(rotation);
+            for (auto a : angles) w.writeInt16(a);
+        };
+        h.readStream = [this](Reader& r, std::uint32_t sentMs) {
+            if (r.readVector3(position) && r.readQuaternion(rotation) && r.readInt16(angles[0]) &&
+                r.readInt16(angles[1]) && r.readInt16(angles[2])) {
+                ++received;
+                sentTimes.push_back(sentMs);
+            }
+        };
+        return h;
+    }
+};
+
+TEST_F(RoomTrafficTest, ObjectsReachEveryoneLaterJoinersIncludedAndGoWithTheirOwner) {
+    startServer();
+    auto& owner = connect();
+    create(owner, "ride");
+    auto& early = connect();
+    ASSERT_TRUE(join(early, "ride"));
+
+    Writer creation;
+    creation.writeInt32(7);
+    ObjectId id = owner.client.instantiate("SMX", Vec3(3, 0, -2), Quat(1, 0, 0, 0), 0, creation.bytes());
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(ownerOf(id), owner.client.localPlayer().actor);
+    // The owner's own copy is announced at once, through the same callback as everyone else's.
+    ASSERT_EQ(owner.events.createdObjects.size(), 1u);
+    EXPECT_TRUE(owner.client.isMine(id));
+
+    ASSERT_TRUE(pumpUntil([&] { return early.events.createdObjects.size() == 1; }));
+    const NetObject& seen = early.events.createdObjects[0];
+    EXPECT_EQ(seen.id, id);
+    EXPECT_EQ(seen.owner, 1);
+    EXPECT_EQ(seen.templateName, "SMX");
+    EXPECT_EQ(seen.position, Vec3(3, 0, -2));
+    EXPECT_FALSE(early.client.isMine(id));
+    Reader data(seen.data);
+    std::int32_t seven = 0;
+    EXPECT_TRUE(data.readInt32(seven) && seven == 7);
+
+    auto& late = connect();
+    ASSERT_TRUE(join(late, "ride"));
+    ASSERT_TRUE(pumpUntil([&] { return late.client.object(id) != nullptr; }));
+    EXPECT_EQ(late.client.object(id)->templateName, "SMX");
+
+    owner.client.leaveRoom();
+    ASSERT_TRUE(pumpUntil([&] { return early.client.object(id) == nullptr && late.client.object(id) == nullptr; }));
+    EXPECT_EQ(early.events.destroyedObjects, std::vector<ObjectId>{id});
+    EXPECT_EQ(late.events.leftPlayers, std::vector<ActorId>{1});
+}
+
+TEST_F(RoomTrafficTest, AnObjectTheServerRefusesGoesFromItsOwnersClientToo) {
+    startServer();
+    auto& a = connect();
+    create(a, "ride");
+    ObjectId id = a.client.instantiate("TANK", Vec3(0), Quat(1, 0, 0, 0));
+    ASSERT_NE(a.client.object(id), nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return a.client.object(id) == nullptr; }));
+    EXPECT_EQ(a.events.destroyedObjects, std::vector<ObjectId>{id});
+    EXPECT_EQ(a.events.refusals, std::vector<Refusal>{Refusal::UnknownTemplate});
+    EXPECT_TRUE(a.client.inRoom());
+}
+
+TEST_F(RoomTrafficTest, StatesStreamAtTheWriteRateStampedWithTheServerClock) {
+    startServer();
+    auto& owner = connect();
+    create(owner, "ride");
+    auto& viewer = connect();
+    ASSERT_TRUE(join(viewer, "ride"));
+    PoseStream sent, got;
+    sent.position = Vec3(1.5f, 2, -3);
+    sent.rotation = glm::normalize(Quat(0.9f, 0.1f, 0.3f, 0));
+    sent.angles[0] = 3599;
+    sent.angles[2] = 1800;
+    ObjectId id = owner.client.instantiate("KART", Vec3(0), Quat(1, 0, 0, 0));
+    owner.client.attach(id, sent.handlers());
+    ASSERT_TRUE(pumpUntil([&] { return viewer.client.object(id) != nullptr; }));
+    viewer.client.attach(id, got.handlers());
+
+    ASSERT_TRUE(pumpUntil([&] { return got.received >= 6; }));
+    EXPECT_EQ(got.position, sent.position);
+    EXPECT_EQ(got.rotation, sent.rotation);
+    EXPECT_EQ(got.angles[0], 3599);
+    EXPECT_EQ(got.angles[2], 1800);
+    EXPECT_EQ(sent.received, 0);  // the owner's copy is never moved by its own stream
+    // The stamps are the server's clock, rising by about the write period (20 per second here).
+    for (std::size_t i = 1; i < got.sentTimes.size(); ++i) {
+        std::int32_t step = static_cast<std::int32_t>(got.sentTimes[i] - got.sentTimes[i - 1]);
+        EXPECT_GE(step, 0);
+        EXPECT_LE(step, 200);
+    }
+    std::uint32_t now = server->clockMs();
+    EXPECT_LE(static_cast<std::int32_t>(now - got.sentTimes.back()), 200);
+    EXPECT_LE(std::abs(static_cast<std::int32_t>(viewer.client.serverTime() - now)), 100);
+}
+
+TEST_F(RoomTrafficTest, AtTheDefaultRatesAnObjectWritesFiveStatesASecond) {
+    startServer();
+    auto& owner = connect();
+    owner.client.setSendRate(10);
+    owner.client.setStreamWriteRate(5);
+    create(owner, "ride");
+    auto& viewer = connect();
+    ASSERT_TRUE(join(viewer, "ride"));
+    PoseStream sent, got;
+    ObjectId id = owner.client.instantiate("SMX", Vec3(0), Quat(1, 0, 0, 0));
+    owner.client.attach(id, sent.handlers());
+    ASSERT_TRUE(pumpUntil([&] { return viewer.client.object(id) != nullptr; }));
+    viewer.client.attach(id, got.handlers());
+    ASSERT_TRUE(pumpUntil([&] { return got.received == 1; }));
+    pumpFor(2000);
+    EXPECT_GE(got.received, 1 + 8);
+    EXPECT_LE(got.received, 1 + 11);
+}
+
+TEST_F(RoomTrafficTest, RemoteCallsRunAtOnceForTheSenderAndOnceForEachOther) {
+    startServer();
+    auto& a = connect("0.1", "Ana");
+    create(a, "chat");
+    auto& b = connect("0.1", "Bo");
+    ASSERT_TRUE(join(b, "chat"));
+    constexpr ObjectId kChat = 5;  // a scene object, the same on every client
+    std::vector<std::string> linesA, linesB;
+    std::vector<ActorId> sendersB;
+    auto chat = [](std::vector<std::string>& lines, std::vector<ActorId>* senders) {
+        ObjectHandlers h;
+        h.call = [&lines, senders](std::string_view method, Reader& args, ActorId sender) {
+            std::string line;
+            if (method == "SendMessage" && args.readString(line)) lines.push_back(line);
+            if (senders) senders->push_back(sender);
+        };
+        return h;
+    };
+    a.client.attach(kChat, chat(linesA, nullptr));
+    b.client.attach(kChat, chat(linesB, &sendersB));
+    for (const char* text : {"<b>Ana:</b>one", "<b>Ana:</b>two", "<b>Ana:</b>three"}) {
+        Writer args;
+        args.writeString(text);
+        ASSERT_TRUE(a.client.call(kChat, "SendMessage", args, CallTarget::All));
+    }
+    EXPECT_EQ(linesA.size(), 3u);
+    ASSERT_TRUE(pumpUntil([&] { return linesB.size() == 3; }));
+    pumpFor(100);
+    EXPECT_EQ(linesA, linesB);
+    EXPECT_EQ(sendersB, (std::vector<ActorId>{1, 1, 1}));
+}
+
+TEST_F(RoomTrafficTest, PropertiesTravelWithTheJoinAndChangesEchoToEveryoneTheSenderIncluded) {
+    startServer();
+    auto& a = connect();
+    a.client.setLocalProperties({{"Casco", std::int32_t{4}}, {"Rv", 0.25f}});
+    a.client.setNickname("<color=#ffff00>Ana</color=#ffff00>");
+    create(a, "dress");
+    auto& b = connect();
+    ASSERT_TRUE(join(b, "dress"));
+    const Player* seen = b.client.player(1);
+    ASSERT_NE(seen, nullptr);
+    std::int32_t casco = 0;
+    float rv = 0;
+    EXPECT_TRUE(getProperty(seen->properties, "Casco", casco) && casco == 4);
+    EXPECT_TRUE(getProperty(seen->properties, "Rv", rv) && rv == 0.25f);
+    EXPECT_FALSE(getProperty(seen->properties, "Casco", rv));
+    EXPECT_EQ(seen->nickname, "<color=#ffff00>Ana</color=#ffff00>");
+
+    b.client.setLocalProperties({{"Gafas", std::int32_t{2}}});
+    ASSERT_TRUE(pumpUntil([&] { return a.events.propertyChanges.size() == 1 && b.events.propertyChanges.size() == 1; }));
+    EXPECT_EQ(a.events.propertyChanges[0].first, 2);
+    EXPECT_EQ(b.events.propertyChanges[0].first, 2);
+    std::int32_t gafas = 0;
+    EXPECT_TRUE(getProperty(a.client.player(2)->properties, "Gafas", gafas) && gafas == 2);
+}
+
+TEST_F(RoomTrafficTest, AJoinCarriesPlayersWhoseRecordsOutgrowOneClientMessage) {
+    startServer();
+    auto& a = connect();
+    // Set in small steps, as each request must fit the server's message limit, until the room's
+    // player list is larger than any one message a client may send.
+    for (int part = 0; part < 3; ++part) {
+        PropertyTable t;
+        for (int i = 0; i < 10; ++i) {
+            std::string key = "k";
+            key += std::to_string(part * 10 + i);
+            t[key] = std::string(300, static_cast<char>('a' + part));
+        }
+        a.client.setLocalProperties(t);
+    }
+    create(a, "big");
+    auto& b = connect();
+    ASSERT_TRUE(join(b, "big"));
+    ASSERT_NE(b.client.player(1), nullptr);
+    EXPECT_EQ(b.client.player(1)->properties.size(), 30u);
+
+    // Past the server's bound for one player's record, a change is refused and not applied.
+    b.client.setLocalProperties({{"huge1", std::string(3000, 'x')}, {"huge2", std::string(500, 'x')}});
+    for (int i = 0; i < 3; ++i) b.client.setLocalProperties({{"more" + std::to_string(i), std::string(3500, 'y')}});
+    ASSERT_TRUE(pumpUntil([&] { return !b.events.refusals.empty(); }));
+    EXPECT_EQ(b.events.refusals[0], Refusal::TooMany);
+    pumpFor(100);
+    EXPECT_LT(a.client.player(2)->properties.size(), 5u);
+}
+
+TEST_F(RoomTrafficTest, WithoutEchoOrCleanupTheSenderHearsNoEchoAndObjectsOutliveTheirOwner) {
+    startServer();
+    auto& a = connect();
+    RoomOptions o;
+    o.echoProperties = false;
+    o.cleanupCacheOnLeave = false;
+    create(a, "keep", o);
+    auto& b = connect();
+    ASSERT_TRUE(join(b, "keep"));
+    EXPECT_FALSE(b.client.roomOptions().echoProperties);
+    a.client.setLocalProperties({{"Kart", std::int32_t{3}}});
+    ObjectId id = a.client.instantiate("KART", Vec3(0), Quat(1, 0, 0, 0));
+    ASSERT_TRUE(pumpUntil([&] { return b.events.propertyChanges.size() == 1 && b.client.object(id); }));
+    pumpFor(100);
+    EXPECT_TRUE(a.events.propertyChanges.empty());
+
+    a.client.leaveRoom();
+    ASSERT_TRUE(pumpUntil([&] { return b.client.players().size() == 1; }));
+    pumpFor(100);
+    EXPECT_NE(b.client.object(id), nullptr);
+    auto& c = connect();
+    ASSERT_TRUE(join(c, "keep"));
+    EXPECT_TRUE(pumpUntil([&] { return c.client.object(id) != nullptr; }));
+}
+
+TEST_F(RoomTrafficTest, APausedQueueHoldsRoomTrafficInOrderUntilTheSceneHasLoaded) {
+    startServer();
+    auto& owner = connect();
+    create(owner, "load");
+    ObjectId first = owner.client.instantiate("SMX", Vec3(0), Quat(1, 0, 0, 0));
+    ObjectId second = owner.client.instantiate("KART", Vec3(0), Quat(1, 0, 0, 0));
+    pumpFor(50);
+
+    auto& joiner = connect();
+    std::string loaded;
+    joiner.client.setLevelLoader([&](const std::string& scene) { loaded = scene; });
+    struct LoadOnJoin : RoomListener {
+        RoomService* service;
+        void onJoinedRoom() override { service->loadLevel("Online"); }
+    } loadOnJoin;
+    loadOnJoin.service = &joiner.client;
+    joiner.client.addListener(&loadOnJoin);
+    ASSERT_TRUE(join(joiner, "load"));
+    EXPECT_EQ(loaded, "Online");
+    EXPECT_TRUE(joiner.client.messageQueuePaused());
+    pumpFor(150);
+    EXPECT_TRUE(joiner.events.createdObjects.empty());
+
+    joiner.client.setMessageQueuePaused(false);
+    ASSERT_EQ(joiner.events.createdObjects.size(), 2u);
+    EXPECT_EQ(joiner.events.createdObjects[0].id, first);
+    EXPECT_EQ(joiner.events.createdObjects[1].id, second);
+    joiner.client.removeListener(&loadOnJoin);
+}
+
+TEST_F(RoomTrafficTest, AClientDroppedMidRoomLosesItsObjectsWithinTheTimeout) {
+    startServer();
+    auto& stays = connect();
+    create(stays, "ride");
+    auto& drops = connect();
+    ASSERT_TRUE(join(drops, "ride"));
+    ObjectId id = drops.client.instantiate("SMX", Vec3(0), Quat(1, 0, 0, 0));
+    ASSERT_TRUE(pumpUntil([&] { return stays.client.object(id) != nullptr; }));
+
+    drops.client.vanish();
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(pumpUntil([&] { return stays.client.object(id) == nullptr; }, 5000));
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LE(took.count(), 1000 + 1500);  // the 1 s timeout and ENet's resend steps
+    EXPECT_EQ(stays.client.players().size(), 1u);
+    EXPECT_EQ(server->statistics().playersConnected, 1);
+}
+
+}  // namespace
+}  // namespace dl::test
