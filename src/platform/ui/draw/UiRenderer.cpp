@@ -358,7 +358,23 @@ struct UiRenderer::Impl {
             Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, b.max};
             drawRichText(dd.options[std::size_t(i)], true, {1, 1, 1, 1}, false, fieldText(b, s), s, tb,
                          Text::Align::Left, false, false);
+            // The row the keys or the pad stand on.
+            if (i == dd.highlighted && ui().focusShown())
+                dl->AddRect({b.min.x + 2 * s, b.min.y + 2 * s}, {b.max.x - 2 * s, b.max.y - 2 * s}, IM_COL32_WHITE, 0, 0,
+                            std::max(2.0f, 4 * s));
         }
+    }
+
+    // The key and pad focus: a bright ring just outside the widget.
+    void drawFocus(const Widget& w, float s, Vec2 layout) {
+        Box b = toScreen(w.rect(layout), s);
+        const float grow = std::max(3.0f, 8 * s);
+        b.min = {b.min.x - grow, b.min.y - grow};
+        b.max = {b.max.x + grow, b.max.y + grow};
+        const float r = std::min(28 * s, std::min(b.w(), b.h()) * 0.5f);
+        dl->AddRect(b.min, b.max, col({1, 1, 1, 0.95f}), r, 0, std::max(2.5f, 5 * s));
+        dl->AddRect({b.min.x - grow * 0.5f, b.min.y - grow * 0.5f}, {b.max.x + grow * 0.5f, b.max.y + grow * 0.5f},
+                    col(kAccent, 0.9f), r, 0, std::max(1.5f, 3 * s));
     }
 
     void drawHelp(Vec2 screen) {
@@ -407,6 +423,7 @@ struct UiRenderer::Impl {
             for (Widget* w : UiSystem::widgetsOf(*c)) {
                 if (!w->isActiveAndEnabled()) continue;
                 drawWidget(*w, s, c->layoutSize);
+                if (sys.focusShown() && w == sys.focused()) drawFocus(*w, s, c->layoutSize);
                 if (auto* d = dynamic_cast<Dropdown*>(w); d && d->expanded) open.emplace_back(d, s);
             }
         }
