@@ -315,7 +315,9 @@ struct UiRenderer::Impl {
             const float r = std::min(12 * s, b.h() * 0.3f);
             panel(b, {0.1f, 0.1f, 0.12f, 0.8f}, r);
             dl->AddRect(b.min, b.max, col({1, 1, 1, 0.35f}), r, 0, 2 * s + 1);
-            const std::string cur = dd->options.empty() ? "" : dd->options[std::size_t(dd->value())];
+            // The options may have been replaced by fewer since the value was set.
+            const bool shows = dd->value() >= 0 && dd->value() < int(dd->options.size());
+            const std::string cur = shows ? dd->options[std::size_t(dd->value())] : "";
             Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, {b.max.x - b.h(), b.max.y}};
             drawRichText(cur, true, {1, 1, 1, 1}, false, fieldText(b, s), s, tb, Text::Align::Left, false, false);
             drawIcon("down", {b.max.x - b.h() * 0.5f, b.centre().y}, std::min(b.h() * 0.3f, 30 * s), IM_COL32_WHITE);
