@@ -31,20 +31,34 @@ bool actsOnClickOnly(Node& node) {
     return true;
 }
 
-// The first node of that name carrying a W; `named` tells whether any node bears the name.
+// Whether a node is the one a name means: its own name, or a path ending in it ("rgbimgh/rslider"
+// for the helmet's red slider, when the dirt bike's bears the same name).
+bool answersTo(const Node& n, std::string_view name) {
+    const Node* at = &n;
+    while (true) {
+        const auto slash = name.rfind('/');
+        const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+        if (!at || at->name() != last) return false;
+        if (slash == std::string_view::npos) return true;
+        name = name.substr(0, slash);
+        at = at->parent();
+    }
+}
+
+// The first node a name means carrying a W; `found` tells whether any node answers to the name.
 template <class W>
-W* findWidget(World& world, const std::string& name, bool& named) {
-    W* found = nullptr;
+W* findWidget(World& world, const std::string& name, bool& found) {
+    W* widget = nullptr;
     for (const auto& root : world.roots())
         root->visitMutable([&](Node& n) {
-            if (found) return false;
-            if (n.name() == name) {
-                named = true;
-                found = n.getComponent<W>();
+            if (widget) return false;
+            if (answersTo(n, name)) {
+                found = true;
+                widget = n.getComponent<W>();
             }
             return true;
         });
-    return found;
+    return widget;
 }
 
 std::string number(float v) {
@@ -59,15 +73,15 @@ std::string number(float v) {
 bool useWidget(World& world, const ScriptedInput& in, std::string& error) {
     UiSystem& ui = UiSystem::install(world);
     const std::string where = " in scene '" + world.sceneName() + "'";
-    bool named = false;
+    bool nameFound = false;
     const auto missing = [&](const char* article, const char* kind) {
-        error = named ? "'" + in.button + "'" + where + " is not " + article + " " + kind
+        error = nameFound ? "'" + in.button + "'" + where + " is not " + article + " " + kind
                       : "unknown " + std::string(kind) + " '" + in.button + "'" + where;
         return false;
     };
     switch (in.kind) {
     case ScriptedInput::Kind::Select: {
-        auto* d = findWidget<Dropdown>(world, in.button, named);
+        auto* d = findWidget<Dropdown>(world, in.button, nameFound);
         if (!d) return missing("a", "dropdown");
         if (in.index >= int(d->options.size())) {
             error = "dropdown '" + in.button + "'" + where + " has no option " + std::to_string(in.index) + " (it has " +
@@ -78,7 +92,7 @@ bool useWidget(World& world, const ScriptedInput& in, std::string& error) {
         return true;
     }
     case ScriptedInput::Kind::Slide: {
-        auto* sl = findWidget<Slider>(world, in.button, named);
+        auto* sl = findWidget<Slider>(world, in.button, nameFound);
         if (!sl) return missing("a", "slider");
         if (in.value < std::min(sl->minValue, sl->maxValue) || in.value > std::max(sl->minValue, sl->maxValue)) {
             error = "slider '" + in.button + "'" + where + " takes " + number(sl->minValue) + " to " +
@@ -89,13 +103,13 @@ bool useWidget(World& world, const ScriptedInput& in, std::string& error) {
         return true;
     }
     case ScriptedInput::Kind::Toggle: {
-        auto* t = findWidget<Toggle>(world, in.button, named);
+        auto* t = findWidget<Toggle>(world, in.button, nameFound);
         if (!t) return missing("a", "toggle");
         ui.toggle(*t);
         return true;
     }
     case ScriptedInput::Kind::Type: {
-        auto* f = findWidget<InputField>(world, in.button, named);
+        auto* f = findWidget<InputField>(world, in.button, nameFound);
         if (!f) return missing("an", "input field");
         ui.type(*f, in.typed);
         return true;

@@ -206,6 +206,9 @@ GaragePickers buildGaragePickers(Node& parent, cameramenumov* camera) {
     out.sliderPanels->rgbim = out.menubike->findDescendant("rgbim");
     out.sliderPanels->rgbimgh = out.menurider->findDescendant("rgbimgh");
     out.sliderPanels->freeColourKind = std::string(kinds::smx);
+    // Hidden until the switch's first step says otherwise, so no one frame shows them wrongly.
+    out.sliderPanels->rgbim->setActive(false);
+    out.sliderPanels->rgbimgh->setActive(false);
     if (camera) {
         camera->menubike = out.menubike;
         camera->menurider = out.menurider;
