@@ -126,17 +126,18 @@ void Dropdown::choose(int i) {
 }
 
 Widget::Rect Dropdown::optionRect(int i) const {
-    Rect r = layoutRect();
+    const Rect box = layoutRect();
     const Canvas* c = node().getComponentInParent<Canvas>();
-    const float screenBottom = c ? c->layoutSize.y : 1080;
-    const float listHeight = r.h * float(options.size());
-    const float roomBelow = screenBottom - (r.y + r.h), roomAbove = r.y;
-    if (listHeight > roomBelow && roomAbove > roomBelow) {
-        r.y -= r.h * float(int(options.size()) - i);
-        return r;
-    }
-    r.y += r.h * float(i + 1);
-    return r;
+    const float bottom = c ? c->layoutSize.y : 1080;
+    const float n = float(std::max<std::size_t>(1, options.size()));
+    // Rows as tall as the box, smaller when that many would not fit on the screen at all.
+    Rect row = box;
+    row.h = std::min(box.h, bottom / n);
+    const float height = row.h * n;
+    float top = box.y + box.h;
+    if (top + height > bottom) top = box.y - height >= 0 ? box.y - height : bottom - height;
+    row.y = top + row.h * float(i);
+    return row;
 }
 
 void Dropdown::onPointerUp(const PointerEvent& e) {

@@ -148,8 +148,9 @@ public:
     void close() { expanded = false; }
     // Picks an option of the open list, as a tap on its row does, and closes the list.
     void choose(int i);
-    // The open list: one row per option, each as tall as the box, below the box, or above it
-    // when the rows would run off the bottom of the screen and fit better there.
+    // The open list: one row per option, each as tall as the box, below the box; above it when
+    // they would run off the bottom of the screen, and where they fit neither way, ending at the
+    // bottom of the screen, with rows shrunk if the screen cannot hold them all.
     Rect optionRect(int i) const;
     void onPointerUp(const PointerEvent& e) override;  // a tap opens or closes the list
 

@@ -183,7 +183,7 @@ TEST(UiFocus, BoundKeysStillPressTheirControlsAndHelpYieldsToTheMenu) {
     EXPECT_TRUE(m.ui.helpVisible());
 }
 
-TEST(UiFocus, AListOpenNearTheBottomOpensUpwardsOnATallScreen) {
+TEST(UiFocus, AnOpenListStaysOnTheScreen) {
     Menu m;
     m.ui.setScreenSize({720, 1280});  // tall: the layout is 1920 wide and 3413 high
     m.paint->options.assign(12, "OPTION");
@@ -197,6 +197,21 @@ TEST(UiFocus, AListOpenNearTheBottomOpensUpwardsOnATallScreen) {
         EXPECT_LE(r.y + r.h, c.layoutSize.y) << i;
     }
     EXPECT_LT(m.paint->optionRect(0).y, m.paint->layoutRect().y) << "above the box";
+
+    // Too many rows for either side, then for the whole screen: still all on it, in order.
+    for (std::size_t count : {30u, 60u}) {
+        m.paint->options.assign(count, "OPTION");
+        m.paint->anchor = m.paint->pivot = {0, 0};
+        m.paint->offset = {100, 1200};
+        for (int i = 0; i < int(count); ++i) {
+            const Widget::Rect r = m.paint->optionRect(i);
+            EXPECT_GE(r.y, -0.01f) << count << " rows, row " << i;
+            EXPECT_LE(r.y + r.h, c.layoutSize.y + 0.01f) << count << " rows, row " << i;
+            if (i > 0) {
+                EXPECT_GT(r.y, m.paint->optionRect(i - 1).y);
+            }
+        }
+    }
 }
 
 TEST(UiScript, SelectSlideToggleTypeActAsATouchAndNotWhereNoTouchReaches) {

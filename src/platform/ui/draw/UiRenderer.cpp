@@ -350,8 +350,12 @@ struct UiRenderer::Impl {
         }
     }
 
-    // Text size for a one-line field, in reference pixels.
-    static float fieldText(const Box& b, float s) { return std::min(b.h() / s * 0.45f, 40.0f); }
+    // Text size for a one-line field, in reference pixels: never below a readable 15 screen
+    // pixels (a tall window scales the layout down by its width) while the box can hold it.
+    static float fieldText(const Box& b, float s) {
+        const float px = std::min(b.h() * 0.45f, 40.0f * s);
+        return std::max(px, std::min(15.0f, b.h() * 0.75f)) / s;
+    }
 
     void drawOpenList(Dropdown& dd, float s) {
         for (int i = 0; i < int(dd.options.size()); ++i) {
