@@ -63,9 +63,14 @@ Dropdown* dropdownRow(Column& col, const std::string& field, const std::string& 
     return d;
 }
 
-template <std::size_t N>
-void setOptions(Dropdown& d, const std::array<captions::Caption, N>& list) {
-    d.options.assign(list.begin(), list.end());
+// A dropdown row with its picker on the dropdown's node, referencing it through `slot`; the
+// options are `list`'s, or none where the picker builds its own.
+template <class Picker, std::size_t N = 0>
+void pickerRow(Column& col, Ref<Dropdown> Picker::*slot, const std::string& field, const std::string& caption,
+               const std::array<captions::Caption, N>& list = {}) {
+    Dropdown* d = dropdownRow(col, field, caption);
+    d->options.assign(list.begin(), list.end());
+    d->node().addComponent<Picker>()->*slot = d;
 }
 
 // Three labelled sliders, red, green and blue, named rslider, gslider, bslider.
@@ -104,8 +109,8 @@ GaragePickers buildGaragePickers(Node& parent, cameramenumov* camera) {
     Image* bikeMenu = columnPanel(root, "menubike", 140, 800);
     out.menubike = &bikeMenu->node();
     Column bike{*out.menubike, 10};
-    auto* kind = dropdownRow(bike, "dropdownbie", "VEHICLE")->node().addComponent<bikeslogonline>();
-    kind->dropdownbie = kind->node().getComponent<Dropdown>();
+    pickerRow(bike, &bikeslogonline::dropdownbie, "dropdownbie", "VEHICLE");
+    auto* kind = out.menubike->findDescendant("dropdownbie")->getComponent<bikeslogonline>();
     const KindPickerLists lists = kindPickerLists();
     kind->main_DropOptions = lists.always;
     kind->mdv_DropOptions = lists.newmods;
@@ -121,62 +126,35 @@ GaragePickers buildGaragePickers(Node& parent, cameramenumov* camera) {
     {
         Column c = optionsPanel("options");
         out.options = &c.node;
-        Dropdown* paint = dropdownRow(c, "dropdownco", "PAINT");
-        setOptions(*paint, captions::paint);
-        paint->node().addComponent<LogicaColors>()->dropdownco = paint;
-        Dropdown* tyres = dropdownRow(c, "dropdownti", "TYRES");
-        setOptions(*tyres, captions::tyres);
-        tyres->node().addComponent<LogicaRuedas>()->dropdownti = tyres;
+        pickerRow(c, &LogicaColors::dropdownco, "dropdownco", "PAINT", captions::paint);
+        pickerRow(c, &LogicaRuedas::dropdownti, "dropdownti", "TYRES", captions::tyres);
         sliderPanel<rgbslider>(c, "rgbim");
     }
     {
         Column c = optionsPanel("stuntopt");
         out.stuntopt = &c.node;
-        Dropdown* frame = dropdownRow(c, "dropstc", "FRAME");
-        setOptions(*frame, captions::stuntFrame);
-        frame->node().addComponent<stuntcolog>()->dropstc = frame;
-        Dropdown* plastics = dropdownRow(c, "dropstcpl", "PLASTICS");
-        setOptions(*plastics, captions::stuntPlastics);
-        plastics->node().addComponent<logicstplas>()->dropstcpl = plastics;
-    }
-    {
-        Column c = optionsPanel("scutopt");
-        out.scutopt = &c.node;
-        Dropdown* d = dropdownRow(c, "dropcutc", "COLOUR");
-        setOptions(*d, captions::scooter);
-        d->node().addComponent<logicacolorscut>()->dropcutc = d;
-    }
-    {
-        Column c = optionsPanel("quadopt");
-        out.quadopt = &c.node;
-        Dropdown* d = dropdownRow(c, "dropqua", "COLOUR");
-        setOptions(*d, captions::quad);
-        d->node().addComponent<quadlogcol>()->dropqua = d;
-    }
-    {
-        Column c = optionsPanel("pitbopt");
-        out.pitbopt = &c.node;
-        Dropdown* d = dropdownRow(c, "droppbc", "COLOUR");
-        setOptions(*d, captions::pitBike);
-        d->node().addComponent<pblogiccolor>()->droppbc = d;
-    }
-    {
-        Column c = optionsPanel("sporopt");
-        out.sporopt = &c.node;
-        Dropdown* d = dropdownRow(c, "dropsport", "COLOUR");
-        setOptions(*d, captions::sport);
-        d->node().addComponent<sportlog>()->dropsport = d;
+        pickerRow(c, &stuntcolog::dropstc, "dropstc", "FRAME", captions::stuntFrame);
+        pickerRow(c, &logicstplas::dropstcpl, "dropstcpl", "PLASTICS", captions::stuntPlastics);
     }
     {
         Column c = optionsPanel("kartopt");
         out.kartopt = &c.node;
-        Dropdown* colour = dropdownRow(c, "dropkrco", "COLOUR");
-        setOptions(*colour, captions::kartColour);
-        colour->node().addComponent<kartcollog>()->dropkrco = colour;
-        Dropdown* motor = dropdownRow(c, "dropkrmo", "MOTOR");
-        setOptions(*motor, captions::kartMotor);
-        motor->node().addComponent<kartmotorlog>()->dropkrmo = motor;
+        pickerRow(c, &kartcollog::dropkrco, "dropkrco", "COLOUR", captions::kartColour);
+        pickerRow(c, &kartmotorlog::dropkrmo, "dropkrmo", "MOTOR", captions::kartMotor);
     }
+    // One colour each.
+    Column scooter = optionsPanel("scutopt");
+    pickerRow(scooter, &logicacolorscut::dropcutc, "dropcutc", "COLOUR", captions::scooter);
+    Column quad = optionsPanel("quadopt");
+    pickerRow(quad, &quadlogcol::dropqua, "dropqua", "COLOUR", captions::quad);
+    Column pit = optionsPanel("pitbopt");
+    pickerRow(pit, &pblogiccolor::droppbc, "droppbc", "COLOUR", captions::pitBike);
+    Column sport = optionsPanel("sporopt");
+    pickerRow(sport, &sportlog::dropsport, "dropsport", "COLOUR", captions::sport);
+    out.scutopt = &scooter.node;
+    out.quadopt = &quad.node;
+    out.pitbopt = &pit.node;
+    out.sporopt = &sport.node;
 
     // Until the options switch runs, the dirt bike's panel shows.
     for (Node* panel : {out.stuntopt, out.scutopt, out.quadopt, out.pitbopt, out.sporopt, out.kartopt})
@@ -186,20 +164,11 @@ GaragePickers buildGaragePickers(Node& parent, cameramenumov* camera) {
     Image* riderMenu = columnPanel(root, "menurider", 140, 930);
     out.menurider = &riderMenu->node();
     Column rider{*out.menurider, 10};
-    {
-        Dropdown* helmet = dropdownRow(rider, "dropdowncohel", "HELMET");
-        helmet->node().addComponent<logihelmetdrop>()->dropdowncohel = helmet;
-        Dropdown* goggles = dropdownRow(rider, "dropdowncohelgss", "GOGGLES");
-        setOptions(*goggles, captions::goggles);
-        goggles->node().addComponent<logiglass>()->dropdowncohelgss = goggles;
-        Dropdown* gloves = dropdownRow(rider, "dropglov", "GLOVES");
-        setOptions(*gloves, captions::gloves);
-        gloves->node().addComponent<loggloves>()->dropglov = gloves;
-        Dropdown* name = dropdownRow(rider, "dropnaco", "NAME COLOUR");
-        setOptions(*name, captions::nameColour);
-        name->node().addComponent<namecolor>()->dropnaco = name;
-        sliderPanel<rgbhelm>(rider, "rgbimgh");
-    }
+    pickerRow(rider, &logihelmetdrop::dropdowncohel, "dropdowncohel", "HELMET");
+    pickerRow(rider, &logiglass::dropdowncohelgss, "dropdowncohelgss", "GOGGLES", captions::goggles);
+    pickerRow(rider, &loggloves::dropglov, "dropglov", "GLOVES", captions::gloves);
+    pickerRow(rider, &namecolor::dropnaco, "dropnaco", "NAME COLOUR", captions::nameColour);
+    sliderPanel<rgbhelm>(rider, "rgbimgh");
     out.menurider->setActive(false);
 
     out.sliderPanels = root.addComponent<rgbimag>();

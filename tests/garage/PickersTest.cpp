@@ -1,6 +1,8 @@
 // The option pickers as the garage lays them out, used through the same path as a touch.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,11 @@ struct Garage {
     }
     Dropdown& kind() { return widget("dropdownbie"); }
     Node* panel(const char* name) { return canvas->findDescendant(name); }
+    // The red, green and blue sliders of a free-colour panel.
+    std::array<Slider*, 3> sliders(const std::string& panelPath) {
+        return {&widget<Slider>(panelPath + "/rslider"), &widget<Slider>(panelPath + "/gslider"),
+                &widget<Slider>(panelPath + "/bslider")};
+    }
 };
 
 TEST(Pickers, FirstStartShowsSmxAndStoresTheFirstOptionOfEveryPicker) {
@@ -181,15 +188,13 @@ TEST(Pickers, FreeColourSlidersStartFromTheirDefaultsAndStoreOnlyTheChannelMoved
         s.setFloat("gv", 0.3f);
     });
     g.tick();
-    Slider& r = g.widget<Slider>("menubike/options/rgbim/rslider");
-    Slider& gr = g.widget<Slider>("menubike/options/rgbim/gslider");
-    Slider& b = g.widget<Slider>("menubike/options/rgbim/bslider");
-    EXPECT_FLOAT_EQ(r.value(), 1.0f);
-    EXPECT_FLOAT_EQ(gr.value(), 0.3f);
-    EXPECT_FLOAT_EQ(b.value(), 0.5f);
+    const auto bike = g.sliders("menubike/options/rgbim");
+    EXPECT_FLOAT_EQ(bike[0]->value(), 1.0f);
+    EXPECT_FLOAT_EQ(bike[1]->value(), 0.3f);
+    EXPECT_FLOAT_EQ(bike[2]->value(), 0.5f);
     EXPECT_FALSE(g.store().hasKey("rv")) << "showing a default stores nothing";
 
-    ASSERT_TRUE(g.ui.slide(r, 0.25f));
+    ASSERT_TRUE(g.ui.slide(*bike[0], 0.25f));
     EXPECT_FLOAT_EQ(g.store().getFloat("rv", -1), 0.25f);
     EXPECT_FLOAT_EQ(g.store().getFloat("gv", -1), 0.3f);
     EXPECT_FALSE(g.store().hasKey("bv"));
@@ -198,13 +203,11 @@ TEST(Pickers, FreeColourSlidersStartFromTheirDefaultsAndStoreOnlyTheChannelMoved
     g.store().setInt("hnumcol", 9);
     g.view(true);
     g.tick();
-    Slider& hr = g.widget<Slider>("menurider/rgbimgh/rslider");
-    Slider& hg = g.widget<Slider>("menurider/rgbimgh/gslider");
-    Slider& hb = g.widget<Slider>("menurider/rgbimgh/bslider");
-    EXPECT_FLOAT_EQ(hr.value(), 0.0f);
-    EXPECT_FLOAT_EQ(hg.value(), 1.0f);
-    EXPECT_FLOAT_EQ(hb.value(), 0.7f);
-    ASSERT_TRUE(g.ui.slide(hb, 0.9f));
+    const auto helmet = g.sliders("menurider/rgbimgh");
+    EXPECT_FLOAT_EQ(helmet[0]->value(), 0.0f);
+    EXPECT_FLOAT_EQ(helmet[1]->value(), 1.0f);
+    EXPECT_FLOAT_EQ(helmet[2]->value(), 0.7f);
+    ASSERT_TRUE(g.ui.slide(*helmet[2], 0.9f));
     EXPECT_FLOAT_EQ(g.store().getFloat("bvh", -1), 0.9f);
     EXPECT_FALSE(g.store().hasKey("rvh"));
     EXPECT_FALSE(g.store().hasKey("gvh"));
