@@ -142,15 +142,15 @@ private:
     std::map<int, Vec2> looking_;  // pointers dragging on no widget, last screen position
     Vec2 look_{0, 0};
     ui::Bindings bindings_;
+    Ref<Widget> focus_;
+    bool focusShown_ = false;
+    std::set<std::string> boundNodes_;  // names the control table presses, never focused
     std::set<int> steerHeld_;  // stick controls held by keys while the joystick stands in for them
     Ref<Joystick> keyJoystick_;
     float padSteer_ = 0;
     std::set<int> padAxisHeld_;  // controls held by a trigger or the stick
     bool helpVisible_ = false;
     Ref<InputField> focused_;  // empty once the field is destroyed
-    Ref<Widget> focus_;
-    bool focusShown_ = false;
-    std::set<std::string> boundNodes_;  // names the control table presses, never focused
 };
 
 }  // namespace dl
