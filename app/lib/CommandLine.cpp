@@ -123,7 +123,44 @@ bool parseInput(const std::string& text, ScriptedInput& out, std::string& error)
         out.value = static_cast<float>(x);
         return true;
     }
-    return bad("the action is 'press NAME', 'release NAME' or 'joystick X'");
+    // The name, then the value as the last word; type takes the name's word, then the text.
+    const auto lastSpace = arg.rfind(' ');
+    const std::string head = lastSpace == std::string::npos ? "" : trim(arg.substr(0, lastSpace));
+    const std::string last = lastSpace == std::string::npos ? "" : arg.substr(lastSpace + 1);
+    if (verb == "select") {
+        long i = 0;
+        if (head.empty() || !parseLong(last, i) || i < 0 || i > INT32_MAX)
+            return bad("select needs a dropdown name and an option index, 0 or more");
+        out.kind = ScriptedInput::Kind::Select;
+        out.button = head;
+        out.index = static_cast<int>(i);
+        return true;
+    }
+    if (verb == "slide") {
+        float v = 0;
+        if (head.empty() || readFloat(last, v) != FloatRead::Ok) return bad("slide needs a slider name and a finite value");
+        out.kind = ScriptedInput::Kind::Slide;
+        out.button = head;
+        out.value = v;
+        return true;
+    }
+    if (verb == "toggle") {
+        if (arg.empty()) return bad("toggle needs a toggle name");
+        out.kind = ScriptedInput::Kind::Toggle;
+        out.button = arg;
+        return true;
+    }
+    if (verb == "type") {
+        if (arg.empty()) return bad("type needs an input field name, then the text");
+        const auto gap = arg.find(' ');
+        out.kind = ScriptedInput::Kind::Type;
+        out.button = arg.substr(0, gap);
+        // Spaces inside the text are kept as typed.
+        out.typed = gap == std::string::npos ? "" : arg.substr(gap + 1);
+        return true;
+    }
+    return bad("the action is 'press NAME', 'release NAME', 'joystick X', 'select NAME INDEX', "
+               "'slide NAME VALUE', 'toggle NAME' or 'type NAME TEXT'");
 }
 
 long frameCount(const Options& options) {
@@ -248,7 +285,11 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     NAME', 'release NAME' or 'joystick X' (-1 to 1). NAME is forward,\n"
          "                     backward, left, right, up, go, st, uop, view or any UI button's\n"
          "                     node name, looked up in the scene of that moment; a press of a\n"
-         "                     button that acts on a click, such as Play or pause, taps it\n"
+         "                     button that acts on a click, such as Play or pause, taps it.\n"
+         "                     Widgets by node name, as a finger would use them: 'select NAME\n"
+         "                     INDEX' picks a dropdown's option (from 0), 'slide NAME VALUE'\n"
+         "                     moves a slider (within its range), 'toggle NAME' flips a toggle,\n"
+         "                     'type NAME TEXT' types TEXT over an input field's and submits it\n"
          "  --dump-scene       at the last frame print the scene tree as one JSON line\n"
          "                     {\"scene\":{...}}\n";
     if (runner)

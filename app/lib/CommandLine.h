@@ -22,11 +22,13 @@ struct ProfileSetting {
 };
 
 struct ScriptedInput {
-    enum class Kind { Press, Release, Joystick };
+    enum class Kind { Press, Release, Joystick, Select, Slide, Toggle, Type };
     double time = 0;  // scaled seconds
     Kind kind = Kind::Press;
-    std::string button;  // Press, Release
-    float value = 0;     // Joystick
+    std::string button;  // the node name of the button or widget: all but Joystick
+    float value = 0;     // Joystick, Slide
+    int index = 0;       // Select
+    std::string typed;   // Type
     std::string text;    // as given, for messages
 };
 

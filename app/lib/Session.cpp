@@ -31,6 +31,93 @@ bool actsOnClickOnly(Node& node) {
     return true;
 }
 
+// Whether a node is the one a name means: its own name, or a path ending in it ("rgbimgh/rslider"
+// for the helmet's red slider, when the dirt bike's bears the same name).
+bool answersTo(const Node& n, std::string_view name) {
+    const Node* at = &n;
+    while (true) {
+        const auto slash = name.rfind('/');
+        const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+        if (!at || at->name() != last) return false;
+        if (slash == std::string_view::npos) return true;
+        name = name.substr(0, slash);
+        at = at->parent();
+    }
+}
+
+// The first node a name means carrying a W; `found` tells whether any node answers to the name.
+template <class W>
+W* findWidget(World& world, const std::string& name, bool& found) {
+    W* widget = nullptr;
+    for (const auto& root : world.roots())
+        root->visitMutable([&](Node& n) {
+            if (widget) return false;
+            if (answersTo(n, name)) {
+                found = true;
+                widget = n.getComponent<W>();
+            }
+            return true;
+        });
+    return widget;
+}
+
+std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// Picks, slides, flips or types into the widget of a scripted input, as a finger would. A hidden
+// widget or one under an open panel is left alone; an unknown name, a widget of another kind or
+// a value the widget cannot take is a mistake of the script, said in `error`.
+bool useWidget(World& world, const ScriptedInput& in, std::string& error) {
+    UiSystem& ui = UiSystem::install(world);
+    const std::string where = " in scene '" + world.sceneName() + "'";
+    bool nameFound = false;
+    const auto missing = [&](const char* article, const char* kind) {
+        error = nameFound ? "'" + in.button + "'" + where + " is not " + article + " " + kind
+                      : "unknown " + std::string(kind) + " '" + in.button + "'" + where;
+        return false;
+    };
+    switch (in.kind) {
+    case ScriptedInput::Kind::Select: {
+        auto* d = findWidget<Dropdown>(world, in.button, nameFound);
+        if (!d) return missing("a", "dropdown");
+        if (in.index >= int(d->options.size())) {
+            error = "dropdown '" + in.button + "'" + where + " has no option " + std::to_string(in.index) + " (it has " +
+                    std::to_string(d->options.size()) + ")";
+            return false;
+        }
+        ui.select(*d, in.index);
+        return true;
+    }
+    case ScriptedInput::Kind::Slide: {
+        auto* sl = findWidget<Slider>(world, in.button, nameFound);
+        if (!sl) return missing("a", "slider");
+        if (in.value < std::min(sl->minValue, sl->maxValue) || in.value > std::max(sl->minValue, sl->maxValue)) {
+            error = "slider '" + in.button + "'" + where + " takes " + number(sl->minValue) + " to " +
+                    number(sl->maxValue) + ", not " + number(in.value);
+            return false;
+        }
+        ui.slide(*sl, in.value);
+        return true;
+    }
+    case ScriptedInput::Kind::Toggle: {
+        auto* t = findWidget<Toggle>(world, in.button, nameFound);
+        if (!t) return missing("a", "toggle");
+        ui.toggle(*t);
+        return true;
+    }
+    case ScriptedInput::Kind::Type: {
+        auto* f = findWidget<InputField>(world, in.button, nameFound);
+        if (!f) return missing("an", "input field");
+        ui.type(*f, in.typed);
+        return true;
+    }
+    default: return true;
+    }
+}
+
 // A press goes where a finger could press at that moment: not on a hidden control, not under an
 // open modal panel. Releases always get through, as a lifting finger's would.
 bool reachable(World& world, Node& node) {
@@ -116,6 +203,13 @@ bool InputScript::apply(World& world, float dt, std::string& error) {
     while (next_ < inputs_.size() && inputs_[next_].time < due) {
         const ScriptedInput& in = inputs_[next_];
         ++next_;
+        if (in.kind >= ScriptedInput::Kind::Select) {  // the widget uses, not the presses
+            if (useWidget(world, in, error)) continue;
+            char at[32];
+            std::snprintf(at, sizeof at, "%.4f", time.time);
+            error = "--input '" + in.text + "' at " + at + " s: " + error;
+            return false;
+        }
         // Found when it fires: a loaded scene or a reloaded ride (retry) has new buttons.
         const Resolved r = find(world, in);
         if (!r.node && in.kind == ScriptedInput::Kind::Release && pressed_[finger(in.button)]) continue;
@@ -142,6 +236,7 @@ bool InputScript::apply(World& world, float dt, std::string& error) {
             if (in.value != 0 && !reachable(world, *r.node)) break;
             if (auto* j = r.node->getComponent<Joystick>()) j->setValue({in.value, j->vertical()});
             break;
+        default: break;
         }
     }
     return true;

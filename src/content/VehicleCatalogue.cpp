@@ -2,6 +2,8 @@
 
 #include "content/VehicleTemplates.h"
 
+#include <algorithm>
+
 namespace dl {
 
 const std::vector<VehicleKind>& vehicleCatalogue() {
@@ -36,6 +38,17 @@ const VehicleKind* findVehicleKind(std::string_view caption) {
     for (const VehicleKind& k : vehicleCatalogue())
         if (k.caption == caption) return &k;
     return nullptr;
+}
+
+KindPickerLists kindPickerLists() {
+    // The rows run in the picker's order: eight always offered, then three, six and one unlocked.
+    const auto& rows = vehicleCatalogue();
+    const auto captions = [&](std::size_t from, std::size_t to) {
+        std::vector<std::string> out;
+        for (std::size_t i = from; i < std::min(to, rows.size()); ++i) out.emplace_back(rows[i].caption);
+        return out;
+    };
+    return {captions(0, 8), captions(8, 11), captions(11, 17), captions(17, 18)};
 }
 
 }  // namespace dl

@@ -44,4 +44,11 @@ const std::vector<VehicleKind>& vehicleCatalogue();
 // The row of a caption, compared whole; null for a caption the game does not know.
 const VehicleKind* findVehicleKind(std::string_view caption);
 
+// The vehicle-kind picker's caption lists, in the catalogue's order: the kinds always offered,
+// then those "newmods", "newmods2" and "kart" unlock.
+struct KindPickerLists {
+    std::vector<std::string> always, newmods, newmods2, kart;
+};
+KindPickerLists kindPickerLists();
+
 }  // namespace dl

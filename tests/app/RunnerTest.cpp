@@ -102,6 +102,11 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLineSayingWhich) {
         {{"--frames", "5", "--set", "rv=red"}, "rv holds a finite number"},
         {{"--frames", "5", "--set", "mapacode=5.5"}, "mapacode holds a whole number"},
         {{"--frames", "5", "--set", "mapacode=3000000000"}, "mapacode holds a whole number"},
+        {{"--frames", "5", "--input", "0:select dropdownbie"}, "select needs a dropdown name and an option index"},
+        {{"--frames", "5", "--input", "0:select dropdownbie -1"}, "select needs a dropdown name and an option index"},
+        {{"--frames", "5", "--input", "0:slide rslider nan"}, "slide needs a slider name and a finite value"},
+        {{"--frames", "5", "--input", "0:toggle"}, "toggle needs a toggle name"},
+        {{"--frames", "5", "--input", "0:type"}, "type needs an input field name"},
         {{"--frames", "5", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
         {{"--frames", "5", "--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
     };
@@ -223,6 +228,25 @@ TEST(Runner, InputNamesAreLookedUpInTheSceneTheyActIn) {
                   err),
               2);
     EXPECT_EQ(err, "dirtline-run: --input '0.3:press throttle' at 0.3000 s: unknown button 'throttle' in scene 'Game'\n");
+}
+
+TEST(Runner, AWidgetInputTheSceneCannotTakeEndsTheRunWithOneLine) {
+    struct Case {
+        const char* input;
+        const char* says;
+    } cases[] = {
+        {"0:select dropdownbie 0", "unknown dropdown 'dropdownbie' in scene 'Menu'"},
+        {"0:select Play 0", "'Play' in scene 'Menu' is not a dropdown"},
+        {"0:slide Quit 0.5", "'Quit' in scene 'Menu' is not a slider"},
+        {"0:toggle Title", "'Title' in scene 'Menu' is not a toggle"},
+        {"0.1:type Play Ana", "--input '0.1:type Play Ana' at 0.1000 s: 'Play' in scene 'Menu' is not an input field"},
+    };
+    for (const Case& c : cases) {
+        std::string out, err;
+        EXPECT_EQ(run({"--scene", "Menu", "--frames", "10", "--input", c.input}, out, err), 2) << c.input;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
 }
 
 TEST(Runner, SeedsTheWorldsRandomSourceAndTracesTheSeed) {

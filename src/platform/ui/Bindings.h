@@ -11,7 +11,7 @@ namespace dl::ui {
 
 // Keys the platform translates its key codes into.
 enum class Key {
-    Up, Down, Left, Right, W, A, S, D, Space, Shift, Ctrl, Num1, Num2, Num3, C, R, Escape, H,
+    Up, Down, Left, Right, W, A, S, D, Space, Shift, Ctrl, Num1, Num2, Num3, C, R, Escape, H, Enter,
 };
 
 enum class PadButton {
@@ -32,8 +32,24 @@ struct ControlBinding {
     bool togglesHelp = false;  // shows or hides the help overlay rather than pressing a node
 };
 
+// Moving between widgets and using them without a pointer. A key or pad button acts here only
+// when no control of the table presses anything with it at that moment (the ride's arrows drive;
+// the menu's arrows move the focus), the help toggle aside.
+struct Navigation {
+    std::vector<Key> upKeys{Key::Up}, downKeys{Key::Down}, leftKeys{Key::Left}, rightKeys{Key::Right};
+    std::vector<Key> activateKeys{Key::Enter, Key::Space}, backKeys{Key::Escape};
+    std::vector<PadButton> upPad{PadButton::DpadUp}, downPad{PadButton::DpadDown};
+    std::vector<PadButton> leftPad{PadButton::DpadLeft}, rightPad{PadButton::DpadRight};
+    std::vector<PadButton> activatePad{PadButton::A}, backPad{PadButton::B};
+};
+
+enum class NavCommand { None, Up, Down, Left, Right, Activate, Back };
+NavCommand navCommand(const Navigation& n, Key k);
+NavCommand navCommand(const Navigation& n, PadButton b);
+
 struct Bindings {
     std::vector<ControlBinding> controls{};
+    Navigation navigation{};
 };
 
 const char* keyName(Key k);

@@ -11,6 +11,7 @@ namespace {
 constexpr int kKeyPointer = 100;   // + key
 constexpr int kPadPointer = 200;   // + pad button
 constexpr int kAxisPointer = 300;  // + control held by a trigger or the stick
+constexpr int kScriptPointer = 400;
 
 Vec2 centreOf(const Widget::Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
 }  // namespace
@@ -30,6 +31,8 @@ void UiSystem::setScreenSize(Vec2 pixels) { screen_ = {std::max(1.0f, pixels.x),
 
 void UiSystem::setBindings(ui::Bindings bindings) {
     bindings_ = std::move(bindings);
+    boundNodes_.clear();
+    for (const auto& c : bindings_.controls) boundNodes_.insert(c.nodes.begin(), c.nodes.end());
     steerHeld_.clear();
     padAxisHeld_.clear();
 }
@@ -187,6 +190,7 @@ void UiSystem::sceneUnloaded(World&) {
     keyJoystick_ = nullptr;
     padAxisHeld_.clear();
     focused_ = nullptr;
+    focus_ = nullptr;
 }
 
 void UiSystem::handle(const Event& e) {
@@ -196,7 +200,9 @@ void UiSystem::handle(const Event& e) {
         if (captures_.count(e.id)) release(e.id, false);  // a lost pointer-up: let go first
         const Canvas* canvas = nullptr;
         Widget* w = hitTest(e.pos, &canvas);
+        focusShown_ = false;
         if (pickFromOpenList(e.pos, w)) return;
+        if (w && focusable(*w)) focus_ = w;
         auto* field = w ? dynamic_cast<InputField*>(w) : nullptr;
         if (focused_ && focused_.get() != field) focused_->focused = false;
         focused_ = field;
@@ -255,22 +261,22 @@ void UiSystem::handle(const Event& e) {
     }
     case K::KeyDown:
     case K::KeyUp:
-        for (int i = 0; i < int(bindings_.controls.size()); ++i)
-            for (ui::Key k : bindings_.controls[i].keys)
-                if (int(k) == e.code) {
-                    if (e.kind == K::KeyDown) controlDown(kKeyPointer + e.code, i);
-                    else controlUp(kKeyPointer + e.code, i);
-                }
-        break;
     case K::PadDown:
-    case K::PadUp:
-        for (int i = 0; i < int(bindings_.controls.size()); ++i)
-            for (ui::PadButton b : bindings_.controls[i].padButtons)
-                if (int(b) == e.code) {
-                    if (e.kind == K::PadDown) controlDown(kPadPointer + e.code, i);
-                    else controlUp(kPadPointer + e.code, i);
-                }
+    case K::PadUp: {
+        const bool key = e.kind == K::KeyDown || e.kind == K::KeyUp;
+        std::vector<int> controls;
+        for (int i = 0; i < int(bindings_.controls.size()); ++i) {
+            const auto& c = bindings_.controls[i];
+            const bool bound = key ? std::count(c.keys.begin(), c.keys.end(), ui::Key(e.code)) > 0
+                                   : std::count(c.padButtons.begin(), c.padButtons.end(), ui::PadButton(e.code)) > 0;
+            if (bound) controls.push_back(i);
+        }
+        const auto nav = key ? ui::navCommand(bindings_.navigation, ui::Key(e.code))
+                             : ui::navCommand(bindings_.navigation, ui::PadButton(e.code));
+        deviceButton(e.kind == K::KeyDown || e.kind == K::PadDown, (key ? kKeyPointer : kPadPointer) + e.code,
+                     controls, nav);
         break;
+    }
     case K::PadAxis: {
         // Hysteresis keeps a stick resting near the threshold from chattering.
         const float v = e.value;
@@ -328,8 +334,7 @@ bool UiSystem::pickFromOpenList(Vec2 screen, Widget* hit) {
         const Vec2 p = toReference(*c, screen);
         for (int i = 0; i < int(d->options.size()); ++i)
             if (d->optionRect(i).contains(p)) {
-                d->expanded = false;
-                d->setValue(i);
+                d->choose(i);
                 return true;
             }
         if (hit != d) d->expanded = false;
@@ -371,23 +376,185 @@ void UiSystem::holdFromAxis(int control, bool on) {
     }
 }
 
-void UiSystem::controlDown(int pointerId, int control) {
-    const ui::ControlBinding& c = bindings_.controls[control];
-    if (c.togglesHelp) {
-        helpVisible_ = !helpVisible_;
+void UiSystem::deviceButton(bool down, int pointerId, const std::vector<int>& controls, ui::NavCommand nav) {
+    using ui::NavCommand;
+    if (!down) {
+        for (int c : controls) controlUp(pointerId, c);
+        release(pointerId);  // a widget the focus pressed
         return;
     }
+    // An open list lies over everything and takes the menu keys first.
+    if (nav != NavCommand::None && navigateOpenList(nav)) return;
+    bool acted = false, help = false;
+    for (int c : controls) {
+        if (bindings_.controls[c].togglesHelp) help = true;
+        else acted = controlDown(pointerId, c) || acted;
+    }
+    if (acted) return;
+    if (nav != NavCommand::None && navigate(nav, pointerId)) return;
+    if (help) helpVisible_ = !helpVisible_;
+}
+
+bool UiSystem::navigateOpenList(ui::NavCommand nav) {
+    using ui::NavCommand;
+    for (Dropdown* d : world_.findObjectsOfType<Dropdown>()) {
+        if (!d->expanded || !d->isActiveAndEnabled()) continue;
+        const int last = std::max(0, int(d->options.size()) - 1);
+        switch (nav) {
+        case NavCommand::Up: d->highlighted = std::clamp(d->highlighted - 1, 0, last); break;
+        case NavCommand::Down: d->highlighted = std::clamp(d->highlighted + 1, 0, last); break;
+        case NavCommand::Activate: d->choose(d->highlighted); break;
+        case NavCommand::Back: d->close(); break;
+        default: break;
+        }
+        focus_ = d;
+        focusShown_ = true;
+        return true;
+    }
+    return false;
+}
+
+void UiSystem::setFocus(Widget* w) {
+    focus_ = w;
+    focusShown_ = w != nullptr;
+}
+
+bool UiSystem::focusable(const Widget& w) {
+    if (!w.interactable || !w.raycastTarget) return false;
+    return dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w) || dynamic_cast<const Slider*>(&w) ||
+           dynamic_cast<const Dropdown*>(&w) || dynamic_cast<const InputField*>(&w);
+}
+
+std::vector<Widget*> UiSystem::focusCandidates() const {
+    std::vector<Widget*> out;
+    for (Canvas* c : canvases())
+        for (Widget* w : widgetsOf(*c))
+            if (focusable(*w) && !boundNodes_.count(w->node().name()) && reachable(*w)) out.push_back(w);
+    return out;
+}
+
+bool UiSystem::navigate(ui::NavCommand nav, int pointerId) {
+    using ui::NavCommand;
+    const auto candidates = focusCandidates();
+    if (candidates.empty()) return false;
+    Widget* f = focus_.get();
+    const bool onCandidate = f && std::find(candidates.begin(), candidates.end(), f) != candidates.end();
+    const auto centre = [&](const Widget& w) {
+        const Canvas* c = canvasOf(w);
+        return c ? centreOf(w.rect(layoutSize(*c))) * scale(*c) : Vec2{0, 0};
+    };
+    if (nav == NavCommand::Back) {
+        if (!focusShown_ || !onCandidate) return false;
+        focusShown_ = false;
+        return true;
+    }
+    if (!onCandidate) {
+        // The first key shows where the focus starts: the top left item.
+        Widget* first = candidates.front();
+        for (Widget* w : candidates) {
+            const Vec2 a = centre(*w), b = centre(*first);
+            if (a.y < b.y - 1 || (std::abs(a.y - b.y) <= 1 && a.x < b.x)) first = w;
+        }
+        setFocus(first);
+        return true;
+    }
+    focusShown_ = true;
+    if (nav == NavCommand::Activate) {
+        if (auto* field = dynamic_cast<InputField*>(f)) {
+            if (focused_ && focused_.get() != field) focused_->focused = false;
+            focused_ = field;
+            field->focused = true;
+        } else if (!dynamic_cast<Slider*>(f)) {
+            pressWidget(pointerId, *f);
+        }
+        return true;
+    }
+    const Vec2 dir = nav == NavCommand::Up     ? Vec2{0, -1}
+                     : nav == NavCommand::Down ? Vec2{0, 1}
+                     : nav == NavCommand::Left ? Vec2{-1, 0}
+                                               : Vec2{1, 0};
+    if (auto* s = dynamic_cast<Slider*>(f); s && dir.y == 0) {
+        s->stepBy(int(dir.x));
+        return true;
+    }
+    // The nearest widget that way, a sideways step counting double.
+    const Vec2 from = centre(*f);
+    Widget* best = nullptr;
+    float bestScore = 0;
+    for (Widget* w : candidates) {
+        if (w == f) continue;
+        const Vec2 v = centre(*w) - from;
+        const float along = v.x * dir.x + v.y * dir.y;
+        if (along < 1) continue;
+        const float score = along + 2 * std::abs(v.x * dir.y - v.y * dir.x);
+        if (!best || score < bestScore) {
+            best = w;
+            bestScore = score;
+        }
+    }
+    if (best) focus_ = best;
+    return true;
+}
+
+void UiSystem::pressWidget(int pointerId, Widget& w) {
     if (captures_.count(pointerId)) return;  // key repeat
+    PointerEvent pe;
+    pe.pointerId = pointerId;
+    Canvas* canvas = canvasOf(w);
+    pe.position = centreOf(w.rect(canvas ? canvas->layoutSize : Vec2{1920, 1080}));
+    captures_[pointerId] = {&w.node(), &w, pe.position};
+    ui::pointerDown(w.node(), pe);
+}
+
+void UiSystem::tap(Widget& w) {
+    pressWidget(kScriptPointer, w);
+    release(kScriptPointer);
+}
+
+bool UiSystem::select(Dropdown& d, int index) {
+    if (!reachable(d) || !d.interactable) return false;
+    if (!d.expanded) tap(d);
+    d.choose(index);
+    return true;
+}
+
+bool UiSystem::slide(Slider& s, float value) {
+    if (!reachable(s) || !s.interactable) return false;
+    s.setValue(value);
+    return true;
+}
+
+bool UiSystem::toggle(Toggle& t) {
+    if (!reachable(t) || !t.interactable) return false;
+    tap(t);
+    return true;
+}
+
+bool UiSystem::type(InputField& f, const std::string& text) {
+    if (!reachable(f) || !f.interactable) return false;
+    tap(f);
+    if (focused_ && focused_.get() != &f) focused_->focused = false;
+    f.focused = true;
+    f.setText(text);
+    f.submit();
+    f.focused = false;
+    focused_ = nullptr;
+    return true;
+}
+
+bool UiSystem::controlDown(int pointerId, int control) {
+    const ui::ControlBinding& c = bindings_.controls[control];
+    if (captures_.count(pointerId)) return true;  // key repeat
     if (c.stick != 0 && !stickNodeShown()) {
         // Joystick mode: the steering buttons are hidden, the keys move the stick.
         Joystick* j = reachableJoystick();
-        if (!j) return;
+        if (!j) return false;
         keyJoystick_ = j;
         steerHeld_.insert(control);
         steerFromKeys();
-        return;
+        return true;
     }
-    press(pointerId, control);
+    return press(pointerId, control);
 }
 
 void UiSystem::controlUp(int pointerId, int control) {
@@ -407,16 +574,11 @@ void UiSystem::steerFromKeys() {
     j->setValue({std::clamp(x, -1.0f, 1.0f), 0});
 }
 
-void UiSystem::press(int pointerId, int control) {
+bool UiSystem::press(int pointerId, int control) {
     Node* n = target(control);
-    if (!n) return;
-    Widget* w = n->getComponent<Widget>();
-    PointerEvent pe;
-    pe.pointerId = pointerId;
-    Canvas* canvas = canvasOf(*w);
-    pe.position = centreOf(w->rect(canvas ? canvas->layoutSize : Vec2{1920, 1080}));
-    captures_[pointerId] = {n, w, pe.position};
-    ui::pointerDown(*n, pe);
+    if (!n) return false;
+    pressWidget(pointerId, *n->getComponent<Widget>());
+    return true;
 }
 
 void UiSystem::release(int pointerId, bool inside) {

@@ -74,6 +74,29 @@ public:
     static Canvas* canvasOf(const Widget& w);
     InputField* focusedField() const { return focused_.get(); }
 
+    // Key and pad focus: the widget Enter or A uses. The arrows and the D-pad move it to the
+    // nearest widget that way among those a touch could press now (hidden ones and those under an
+    // open modal panel are skipped), left and right move a focused slider. Drawn only while keys
+    // or a pad are in use; a touch hides it.
+    Widget* focused() const { return focus_.get(); }
+    bool focusShown() const { return focusShown_ && focus_; }
+    void setFocus(Widget* w);
+    // Buttons, toggles, sliders, dropdowns and input fields that take pointers and are usable.
+    static bool focusable(const Widget& w);
+    // The focusable widgets a touch could press now that no control of the table presses, in
+    // drawing order.
+    std::vector<Widget*> focusCandidates() const;
+
+    // Scripts use a widget as a finger would, now: a tap opens the dropdown and a tap on a row
+    // picks it, the slider is dragged to the value, a tap flips the toggle, a tap focuses the field
+    // and the text is typed over its own and submitted. Values change through the widgets' own
+    // setters, so the same listeners fire. False, and nothing happens, when no touch could reach
+    // the widget now.
+    bool select(Dropdown& d, int index);
+    bool slide(Slider& s, float value);
+    bool toggle(Toggle& t);
+    bool type(InputField& f, const std::string& text);
+
     // Delivers the queued events now (the input stage does this every frame).
     void deliver();
     void input(World&) override { deliver(); }
@@ -99,9 +122,14 @@ private:
         Vec2 last{0, 0};  // reference pixels in its canvas
     };
     void handle(const Event& e);
-    void press(int pointerId, int control);
+    bool press(int pointerId, int control);
     void release(int pointerId, bool inside = true);
-    void controlDown(int pointerId, int control);
+    void deviceButton(bool down, int pointerId, const std::vector<int>& controls, ui::NavCommand nav);
+    bool navigateOpenList(ui::NavCommand nav);
+    bool navigate(ui::NavCommand nav, int pointerId);
+    void pressWidget(int pointerId, Widget& w);
+    void tap(Widget& w);
+    bool controlDown(int pointerId, int control);
     void controlUp(int pointerId, int control);
     void holdFromAxis(int control, bool on);
     void steerFromKeys();
@@ -118,6 +146,9 @@ private:
     std::map<int, Vec2> looking_;  // pointers dragging on no widget, last screen position
     Vec2 look_{0, 0};
     ui::Bindings bindings_;
+    Ref<Widget> focus_;
+    bool focusShown_ = false;
+    std::set<std::string> boundNodes_;  // names the control table presses, never focused
     std::set<int> steerHeld_;  // stick controls held by keys while the joystick stands in for them
     Ref<Joystick> keyJoystick_;
     float padSteer_ = 0;

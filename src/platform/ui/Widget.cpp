@@ -86,6 +86,13 @@ void Slider::setValueWithoutNotify(float v) {
     if (!std::isnan(v)) value_ = clampValue(v);
 }
 
+void Slider::stepBy(int steps) {
+    if (!interactable) return;
+    const float step = keyStep > 0 ? keyStep : wholeNumbers ? 1.0f : std::abs(maxValue - minValue) / 20;
+    const float direction = maxValue >= minValue ? 1.0f : -1.0f;
+    setValue(value_ + direction * step * float(steps));
+}
+
 void Slider::onPointerDown(const PointerEvent& e) { onDrag(e); }
 
 void Slider::onDrag(const PointerEvent& e) {
@@ -107,14 +114,36 @@ void Dropdown::setValueWithoutNotify(int v) {
     value_ = options.empty() ? 0 : std::clamp(v, 0, int(options.size()) - 1);
 }
 
+void Dropdown::open() {
+    if (!interactable) return;
+    expanded = true;
+    highlighted = value_;
+}
+
+void Dropdown::choose(int i) {
+    expanded = false;
+    if (interactable) setValue(i);
+}
+
 Widget::Rect Dropdown::optionRect(int i) const {
-    Rect r = layoutRect();
-    r.y += r.h * float(i + 1);
-    return r;
+    const Rect box = layoutRect();
+    const Canvas* c = node().getComponentInParent<Canvas>();
+    const float bottom = c ? c->layoutSize.y : 1080;
+    const float n = float(std::max<std::size_t>(1, options.size()));
+    // Rows as tall as the box, smaller when that many would not fit on the screen at all.
+    Rect row = box;
+    row.h = std::min(box.h, bottom / n);
+    const float height = row.h * n;
+    float top = box.y + box.h;
+    if (top + height > bottom) top = box.y - height >= 0 ? box.y - height : bottom - height;
+    row.y = top + row.h * float(i);
+    return row;
 }
 
 void Dropdown::onPointerUp(const PointerEvent& e) {
-    if (interactable && e.releasedInside) expanded = !expanded;
+    if (!interactable || !e.releasedInside) return;
+    if (expanded) close();
+    else open();
 }
 
 void InputField::setText(const std::string& t) {

@@ -124,6 +124,9 @@ public:
     void setValue(float v);                      // clamps, snaps, notifies on change; NaN is ignored
     void setValueWithoutNotify(float v);
     Event<float> onValueChanged;
+    // One press of a left or right key or the D-pad; 0: a twentieth of the range (1 with whole numbers).
+    float keyStep = 0;
+    void stepBy(int steps);
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
 
@@ -140,7 +143,14 @@ public:
     void setValueWithoutNotify(int v);
     Event<int> onValueChanged;
     bool expanded = false;
-    // The open list: one row per option below the box, each as tall as the box.
+    int highlighted = 0;  // the row keys and pads move over in the open list
+    void open();
+    void close() { expanded = false; }
+    // Picks an option of the open list, as a tap on its row does, and closes the list.
+    void choose(int i);
+    // The open list: one row per option, each as tall as the box, below the box; above it when
+    // they would run off the bottom of the screen, and where they fit neither way, ending at the
+    // bottom of the screen, with rows shrunk if the screen cannot hold them all.
     Rect optionRect(int i) const;
     void onPointerUp(const PointerEvent& e) override;  // a tap opens or closes the list
 

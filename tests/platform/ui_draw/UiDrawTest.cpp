@@ -113,6 +113,42 @@ TEST(UiGallery, EveryWidgetKindDrawsInsideItsRectangle) {
     }
 }
 
+TEST(UiGallery, AMenuKeyRingsTheFocusedWidget) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    auto owned = openWindow(1280, 720);
+    Window& window = *owned;
+    ASSERT_TRUE(window.isOpen()) << window.error();
+    World world;
+    UiLayer layer(world, window);
+    probe::buildGallery(world);  // the button, top left, at reference (80, 80)-(460, 240)
+    const auto draw = [&] {
+        window.pumpEvents(&world);
+        world.advanceFrame(1.0f / 60);
+        window.bindFrameBuffer();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        window.drawOverlays();
+        return window.readPixels();
+    };
+    // Just outside the button's left edge, halfway down, where the ring runs.
+    const auto ringLit = [](const PixelImage& img) {
+        int lit = 0;
+        for (int x = 42; x <= 51; ++x) {
+            const unsigned char* p = img.pixel(x, 106);
+            if (p[0] + p[1] + p[2] > 300) ++lit;
+        }
+        return lit > 0;
+    };
+    EXPECT_FALSE(ringLit(draw()));
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_DOWN;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(ringLit(draw())) << "the first menu key shows the focus on the top left item";
+}
+
 TEST_F(UiWindow, HKeyTogglesTheHelpOverlay) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

@@ -332,7 +332,9 @@ struct UiRenderer::Impl {
             const float r = std::min(12 * s, b.h() * 0.3f);
             panel(b, {0.1f, 0.1f, 0.12f, 0.8f}, r);
             dl->AddRect(b.min, b.max, col({1, 1, 1, 0.35f}), r, 0, 2 * s + 1);
-            const std::string cur = dd->options.empty() ? "" : dd->options[std::size_t(dd->value())];
+            // The options may have been replaced by fewer since the value was set.
+            const bool shows = dd->value() >= 0 && dd->value() < int(dd->options.size());
+            const std::string cur = shows ? dd->options[std::size_t(dd->value())] : "";
             Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, {b.max.x - b.h(), b.max.y}};
             drawRichText(cur, true, {1, 1, 1, 1}, false, fieldText(b, s), s, tb, Text::Align::Left, false, false);
             drawIcon("down", {b.max.x - b.h() * 0.5f, b.centre().y}, std::min(b.h() * 0.3f, 30 * s), IM_COL32_WHITE);
@@ -365,8 +367,12 @@ struct UiRenderer::Impl {
         }
     }
 
-    // Text size for a one-line field, in reference pixels.
-    static float fieldText(const Box& b, float s) { return std::min(b.h() / s * 0.45f, 40.0f); }
+    // Text size for a one-line field, in reference pixels: never below a readable 15 screen
+    // pixels (a tall window scales the layout down by its width) while the box can hold it.
+    static float fieldText(const Box& b, float s) {
+        const float px = std::min(b.h() * 0.45f, 40.0f * s);
+        return std::max(px, std::min(15.0f, b.h() * 0.75f)) / s;
+    }
 
     void drawOpenList(Dropdown& dd, float s) {
         for (int i = 0; i < int(dd.options.size()); ++i) {
@@ -375,7 +381,23 @@ struct UiRenderer::Impl {
             Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, b.max};
             drawRichText(dd.options[std::size_t(i)], true, {1, 1, 1, 1}, false, fieldText(b, s), s, tb,
                          Text::Align::Left, false, false);
+            // The row the keys or the pad stand on.
+            if (i == dd.highlighted && ui().focusShown())
+                dl->AddRect({b.min.x + 2 * s, b.min.y + 2 * s}, {b.max.x - 2 * s, b.max.y - 2 * s}, IM_COL32_WHITE, 0, 0,
+                            std::max(2.0f, 4 * s));
         }
+    }
+
+    // The key and pad focus: a bright ring just outside the widget.
+    void drawFocus(const Widget& w, float s, Vec2 layout) {
+        Box b = toScreen(w.rect(layout), s);
+        const float grow = std::max(3.0f, 8 * s);
+        b.min = {b.min.x - grow, b.min.y - grow};
+        b.max = {b.max.x + grow, b.max.y + grow};
+        const float r = std::min(28 * s, std::min(b.w(), b.h()) * 0.5f);
+        dl->AddRect(b.min, b.max, col({1, 1, 1, 0.95f}), r, 0, std::max(2.5f, 5 * s));
+        dl->AddRect({b.min.x - grow * 0.5f, b.min.y - grow * 0.5f}, {b.max.x + grow * 0.5f, b.max.y + grow * 0.5f},
+                    col(kAccent, 0.9f), r, 0, std::max(1.5f, 3 * s));
     }
 
     void drawHelp(Vec2 screen) {
@@ -425,6 +447,7 @@ struct UiRenderer::Impl {
             for (Widget* w : sys.widgetsIn(*c)) {
                 if (!w->isActiveAndEnabled()) continue;
                 drawWidget(*w, s, c->layoutSize);
+                if (sys.focusShown() && w == sys.focused()) drawFocus(*w, s, c->layoutSize);
                 if (auto* d = dynamic_cast<Dropdown*>(w); d && d->expanded) open.emplace_back(d, s);
             }
         }
