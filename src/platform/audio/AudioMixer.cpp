@@ -241,6 +241,10 @@ void AudioMixer::setMasterVolume(float volume) { master_ = clampFinite(volume, 0
 
 void AudioMixer::mix(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels, 0.0f);
+    if (holding_ && masterNow_ == 0) {
+        rendered_ += static_cast<std::uint64_t>(frames);
+        return;
+    }
     for (int done = 0; done < frames; done += kChunk) {
         const int n = std::min(kChunk, frames - done);
         float* chunk = out + static_cast<std::ptrdiff_t>(done) * channels;
@@ -266,7 +270,8 @@ void AudioMixer::sync() {
         for (auto& e : sources_)
             syncSource(*e.component, static_cast<SourceVoice&>(*e.voice), e.component->playing_, e.component->playCount_);
         for (auto& e : synths_) static_cast<SynthVoice&>(*e.voice).engine.setInputs(e.component->inputs());
-        masterTarget_ = master_;
+        masterTarget_ = paused_ ? 0.0f : master_;
+        holding_ = paused_;
         auto keep = std::stable_partition(voices_.begin(), voices_.end(), [](auto& v) { return !v->finished; });
         gone.assign(std::make_move_iterator(keep), std::make_move_iterator(voices_.end()));
         voices_.erase(keep, voices_.end());
