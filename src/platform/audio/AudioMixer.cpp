@@ -241,13 +241,10 @@ void AudioMixer::setMasterVolume(float volume) { master_ = clampFinite(volume, 0
 
 void AudioMixer::mix(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels, 0.0f);
-    if (holding_ && masterNow_ == 0) {
-        rendered_ += static_cast<std::uint64_t>(frames);
-        return;
-    }
     for (int done = 0; done < frames; done += kChunk) {
         const int n = std::min(kChunk, frames - done);
         float* chunk = out + static_cast<std::ptrdiff_t>(done) * channels;
+        if (holding_ && masterNow_ == 0) continue;
         for (auto& v : voices_) {
             if (v->finished) continue;
             v->mixInto(chunk, n, scratch_.data());
