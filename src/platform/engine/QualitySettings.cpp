@@ -12,7 +12,7 @@ QualitySettings& QualitySettings::of(World& world) {
     return *world.ownService(std::make_unique<QualitySettings>(world));
 }
 
-const std::vector<std::string>& QualitySettings::levelNames() const {
+const std::vector<std::string>& QualitySettings::standardLevels() {
     static const std::vector<std::string> names{"Low", "Medium", "High", "Ultra"};
     return names;
 }

@@ -19,7 +19,9 @@ public:
     // The World's, made on first use.
     static QualitySettings& of(World& world);
 
-    virtual const std::vector<std::string>& levelNames() const;
+    // Low, Medium, High, Ultra.
+    static const std::vector<std::string>& standardLevels();
+    virtual const std::vector<std::string>& levelNames() const { return standardLevels(); }
     int level() const;
     // Kept within the list.
     virtual void setLevel(int level);
