@@ -104,6 +104,9 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLineSayingWhich) {
         {{"--frames", "5", "--set", "mapacode=3000000000"}, "mapacode holds a whole number"},
         {{"--frames", "5", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
         {{"--frames", "5", "--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
+        {{"--frames", "5", "--setting", "ads.appKey=Secret123"}, "malformed --setting: ads.appKey: must be 9"},
+        {{"--frames", "5", "--setting", "ads.colour=red"}, "malformed --setting: ads.colour: is not a setting"},
+        {{"--frames", "5", "--setting", "ads.failLoads"}, "malformed --setting: expected NAME=VALUE"},
     };
     for (const Case& c : cases) {
         std::string out, err;
@@ -111,6 +114,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLineSayingWhich) {
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(out.empty());
+        EXPECT_EQ(err.find("Secret123"), std::string::npos) << "a key is never repeated";
     }
 }
 
@@ -181,7 +185,7 @@ TEST(Runner, SteeringPressedAtTimeZeroSteers) {
 TEST(Runner, HelpNamesEveryOption) {
     std::string out, err;
     EXPECT_EQ(run({"--help"}, out, err), 0);
-    for (const char* o : {"--scene", "--profile", "--set", "--flat-ground", "--seed", "--dump-scene", "--dt", "--frames",
+    for (const char* o : {"--scene", "--profile", "--set", "--setting", "--flat-ground", "--seed", "--dump-scene", "--dt", "--frames",
                           "--seconds", "--input", "--every", "--dump-profile"})
         EXPECT_NE(out.find(o), std::string::npos) << o;
     const std::string game = usage("dirtline", kCommonOptions);
