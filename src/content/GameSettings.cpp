@@ -27,25 +27,26 @@ bool seconds(const DataValue& v, float& to, std::string& why) {
     return true;
 }
 
+bool identifier(const DataValue& v, bool (*valid)(std::string_view), const char* rule, std::string& to,
+                std::string& why) {
+    if (!valid(v.string)) {
+        why = rule;
+        return false;
+    }
+    to = v.string;
+    return true;
+}
+
 const std::vector<Field>& fields() {
     static const std::vector<Field> all{
         {"ads.appKey", DataValue::Type::String,
          [](const DataValue& v, GameSettings& s, std::string& why) {
-             if (!validAppKey(v.string)) {
-                 why = "must be 9 characters, digits and lowercase letters";
-                 return false;
-             }
-             s.ads.appKey = v.string;
-             return true;
+             return identifier(v, validAppKey, "must be 9 characters, digits and lowercase letters", s.ads.appKey, why);
          }},
         {"ads.rewardedUnitId", DataValue::Type::String,
          [](const DataValue& v, GameSettings& s, std::string& why) {
-             if (!validUnitId(v.string)) {
-                 why = "must be 16 characters, digits and lowercase letters";
-                 return false;
-             }
-             s.ads.rewardedUnitId = v.string;
-             return true;
+             return identifier(v, validUnitId, "must be 16 characters, digits and lowercase letters",
+                               s.ads.rewardedUnitId, why);
          }},
         {"ads.loadSeconds", DataValue::Type::Number,
          [](const DataValue& v, GameSettings& s, std::string& why) { return seconds(v, s.ads.loadSeconds, why); }},

@@ -46,6 +46,16 @@ struct Service {
         v->addListener(journal);
         return v;
     }
+    // Started, then a video loaded and put on screen.
+    std::shared_ptr<RewardedVideo> showOne() {
+        ads.initialize(ads.settings.appKey);
+        auto v = video();
+        v->load();
+        seconds(0.6f);
+        v->show();
+        frames(1);
+        return v;
+    }
 };
 
 TEST(AdsSettings, KeysAndUnitIdsAreDigitsAndLowercaseOfTheirLength) {
@@ -79,12 +89,7 @@ TEST(HouseAds, ACardCountsDownRewardsAndClosesOnlyThen) {
     Service s(2);
     AudioMixer& mixer = AudioMixer::install(s.world, AudioDeviceKind::Null);
     s.ads.setPauseGameWhileShowing(true);
-    s.ads.initialize(s.ads.settings.appKey);
-    auto v = s.video();
-    v->load();
-    s.seconds(0.6f);
-    v->show();
-    s.frames(1);
+    auto v = s.showOne();
     ASSERT_TRUE(s.ads.adOnScreen());
     EXPECT_EQ(s.journal.seen.back(), "displayed");
     EXPECT_EQ(s.world.time().timeScale, 0);
@@ -110,12 +115,7 @@ TEST(HouseAds, WithoutThePauseSettingTheGameRunsOnAndAPausedGameStaysPausedAfter
         Service s(0.2f);
         s.world.time().timeScale = scale;
         s.ads.setPauseGameWhileShowing(scale == 0);
-        s.ads.initialize(s.ads.settings.appKey);
-        auto v = s.video();
-        v->load();
-        s.seconds(0.6f);
-        v->show();
-        s.frames(1);
+        s.showOne();
         EXPECT_EQ(s.world.time().timeScale, scale);
         s.seconds(0.3f);
         s.ads.close();
