@@ -94,8 +94,8 @@ void HouseAds::open(RewardedVideo& video) {
     auto* body = widget<Text>(*root, "AdText", {0.5f, 0.5f}, {0, -40}, {1400, 200});
     body->text = card.text;
     body->fontSize = 52;
-    countdown_ = widget<Text>(*root, "AdCountdown", {1, 0}, {-170, 90}, {300, 100});
-    countdown_->fontSize = 52;
+    countdown_ = widget<Text>(*root, "AdCountdown", {0.5f, 0.5f}, {0, 250}, {900, 120});
+    countdown_->fontSize = 64;
     auto* close = widget<Button>(*root, "adclose", {1, 0}, {-110, 90}, {140, 140});
     close->label = "X";
     close->fontSize = 70;
@@ -141,7 +141,6 @@ void HouseAds::update() {
     }
     if (countdown_) {
         countdown_->text = rewarded_ ? "" : "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft())));
-        // The close button sits where the countdown was.
         countdown_->node().setActive(!rewarded_);
     }
 }

@@ -295,8 +295,8 @@ struct UiRenderer::Impl {
             const ImVec2 dir{std::cos(mid), std::sin(mid)};
             if (!slice.icon.empty())
                 drawIcon(slice.icon, {c.x + dir.x * r * 0.84f, c.y + dir.y * r * 0.84f}, r * 0.12f, IM_COL32_WHITE);
-            const ImVec2 t{c.x + dir.x * r * 0.52f, c.y + dir.y * r * 0.52f};
-            const float bw = std::min(r * 0.6f, 2 * 3.14159265f * r * 0.56f / float(std::max(n, 1)) * 1.1f);
+            const ImVec2 t{c.x + dir.x * r * 0.6f, c.y + dir.y * r * 0.6f};
+            const float bw = std::min(r * 0.5f, 2 * 3.14159265f * r * 0.6f / float(std::max(n, 1)) * 0.85f);
             drawLabel(slice.text, {1, 1, 1, 1}, 26, s, {{t.x - bw / 2, t.y - 20 * s}, {t.x + bw / 2, t.y + 20 * s}});
         }
         dl->AddCircle(c, r, IM_COL32(255, 255, 255, 230), 96, 6 * s + 1);
