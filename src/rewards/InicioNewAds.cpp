@@ -27,9 +27,8 @@ void InicioNewAds::onAdsInitialized() {
     else log::warning(describe() + ": adspin is not set");
 }
 
-void InicioNewAds::onAdsInitializationFailed(const AdError& error) {
+void InicioNewAds::onAdsInitializationFailed(const AdError&) {
     log::info("<color=#4682B4>Ads initialization error!</color>");
-    log::info(error.describe());
 }
 
 }  // namespace dl
