@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "SceneDump.h"
 #include "Session.h"
+#include "content/GameSettings.h"
 #include "content/GameSetup.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Log.h"
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
         World world;
         world.setProfile(profile.get());
         // Everything the game installs, in one place.
-        setupGameWorld(world);
+        setupGameWorld(world, loadGameSettings(options.gameSettings));
         // 50 physics steps a second on a 60 Hz (or faster) display: show bodies blended between
         // steps, or every sixth frame stands still.
         if (auto* physics = PhysicsWorld::of(world)) physics->smoothing = true;

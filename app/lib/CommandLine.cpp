@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "content/GameSettings.h"
 #include "platform/engine/Time.h"
 #include "profile/ProfileKeys.h"
 
@@ -192,6 +193,16 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
             ProfileSetting s;
             if (!value(v) || !parseSetting(v, s, error)) return false;
             out.settings.push_back(std::move(s));
+        } else if (arg == "--setting") {
+            GameSettings scratch;
+            std::string why;
+            if (!value(v)) return false;
+            // The reason never repeats the value: it may be a key.
+            if (!applyGameSetting(v, scratch, why)) {
+                error = "malformed --setting: " + why;
+                return false;
+            }
+            out.gameSettings.push_back(v);
         } else if (arg == "--flat-ground") {
             out.flatGround = true;
         } else if (arg == "--input") {
@@ -265,7 +276,7 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
 
 std::string usage(const std::string& tool, unsigned sets) {
     const bool runner = sets & kRunnerOptions;
-    std::string u = "usage: " + tool + " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--flat-ground] [--seed N]";
+    std::string u = "usage: " + tool + " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--setting NAME=VALUE]...\n       [--flat-ground] [--seed N]";
     if (runner) u += "\n       [--dt SECONDS] (--frames N | --seconds S)";
     u += " [--input T:ACTION]... [--dump-scene]";
     if (runner) u += " [--every K] [--dump-profile]";
@@ -277,6 +288,10 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     takes its own type (\"rv=1\" stores the float 1.0); any other is an\n"
          "                     integer if VALUE parses as one, a float if it has a '.', else a\n"
          "                     string. A float must be finite and within a float's range\n"
+         "  --setting NAME=VALUE  a game setting over content/settings.json's: ads.appKey (9\n"
+         "                     digits or lowercase letters), ads.rewardedUnitId (16), ads.loadSeconds\n"
+         "                     and ads.countdownSeconds (0 to 60), ads.failLoads and\n"
+         "                     ads.failDisplays (true or false)\n"
          "  --flat-ground      add a large flat ground at height 0 to every scene loaded\n"
          "  --seed N           seed every random draw of the run, 0 to 4294967295 (default " +
          std::to_string(Random::kDefaultSeed) +

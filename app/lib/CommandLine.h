@@ -1,7 +1,7 @@
 #pragma once
 // The command line shared by the game and the headless runner:
 //   --scene NAME  --profile PATH  --set KEY=VALUE ...  --flat-ground  --input T:ACTION ...
-//   --seed N  --dump-scene
+//   --seed N  --dump-scene  --setting NAME=VALUE ...
 // plus the runner's own --dt --frames --seconds --every --dump-profile. Each tool says which
 // options it takes; anything else is refused with one line saying which.
 #include <optional>
@@ -41,6 +41,8 @@ struct Options {
     std::string scene = "Game";
     std::string profile;  // empty: a fresh temporary profile
     std::vector<ProfileSetting> settings;
+    // Game settings over content/settings.json's, as "NAME=VALUE" (content/GameSettings.h).
+    std::vector<std::string> gameSettings;
     bool flatGround = false;
     std::vector<ScriptedInput> inputs;
     unsigned seed = Random::kDefaultSeed;  // the World's own, so runs without --seed repeat too
@@ -55,7 +57,7 @@ struct Options {
 };
 
 enum OptionSet : unsigned {
-    kCommonOptions = 1,   // --scene --profile --set --flat-ground --input --seed --dump-scene --help
+    kCommonOptions = 1,   // --scene --profile --set --setting --flat-ground --input --seed --dump-scene --help
     kRunnerOptions = 2,   // --dt --frames --seconds --every --dump-profile
 };
 

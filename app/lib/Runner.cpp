@@ -6,6 +6,7 @@
 #include "SceneDump.h"
 #include "Session.h"
 #include "Trace.h"
+#include "content/GameSettings.h"
 #include "content/GameSetup.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"
@@ -17,7 +18,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     auto profile = openProfile(options);
     World world;
     world.setProfile(profile.get());
-    setupGameWorld(world);
+    setupGameWorld(world, loadGameSettings(options.gameSettings));
     const auto finish = [&](int status) {
         out.flush();
         profile->flush();

@@ -2,12 +2,15 @@
 
 #include "content/ControlBindings.h"
 #include "content/FlowScenes.h"
+#include "content/GameSettings.h"
 #include "content/Maps.h"
+#include "content/RewardPanels.h"
 #include "content/RideViews.h"
 #include "content/VehicleSound.h"
 #include "content/VehicleTemplates.h"
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -42,8 +45,11 @@ void buildGameScene(World& world) {
     addRideViewsForRide(world);
 }
 
-void setupGameWorld(World& world) {
+void setupGameWorld(World& world) { setupGameWorld(world, loadGameSettings()); }
+
+void setupGameWorld(World& world, const GameSettings& settings) {
     if (!PhysicsWorld::of(world)) PhysicsWorld::install(world);
+    if (!AdsService::of(world)) AdsService::install<HouseAds>(world, settings.ads, houseAdCards());
     UiSystem::install(world).setBindings(gameBindings());
     vehicleHooks(world).add(addVehicleSound);
     installRider(world);

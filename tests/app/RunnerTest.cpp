@@ -109,6 +109,9 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLineSayingWhich) {
         {{"--frames", "5", "--input", "0:type"}, "type needs an input field name"},
         {{"--frames", "5", "--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
         {{"--frames", "5", "--seed", "4294967296"}, "--seed needs a whole number from 0 to 4294967295"},
+        {{"--frames", "5", "--setting", "ads.appKey=Secret123"}, "malformed --setting: ads.appKey: must be 9"},
+        {{"--frames", "5", "--setting", "ads.colour=red"}, "malformed --setting: ads.colour: is not a setting"},
+        {{"--frames", "5", "--setting", "ads.failLoads"}, "malformed --setting: expected NAME=VALUE"},
     };
     for (const Case& c : cases) {
         std::string out, err;
@@ -116,6 +119,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLineSayingWhich) {
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(out.empty());
+        EXPECT_EQ(err.find("Secret123"), std::string::npos) << "a key is never repeated";
     }
 }
 
@@ -186,7 +190,7 @@ TEST(Runner, SteeringPressedAtTimeZeroSteers) {
 TEST(Runner, HelpNamesEveryOption) {
     std::string out, err;
     EXPECT_EQ(run({"--help"}, out, err), 0);
-    for (const char* o : {"--scene", "--profile", "--set", "--flat-ground", "--seed", "--dump-scene", "--dt", "--frames",
+    for (const char* o : {"--scene", "--profile", "--set", "--setting", "--flat-ground", "--seed", "--dump-scene", "--dt", "--frames",
                           "--seconds", "--input", "--every", "--dump-profile"})
         EXPECT_NE(out.find(o), std::string::npos) << o;
     const std::string game = usage("dirtline", kCommonOptions);

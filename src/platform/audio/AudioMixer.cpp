@@ -244,6 +244,7 @@ void AudioMixer::mix(float* out, int frames) {
     for (int done = 0; done < frames; done += kChunk) {
         const int n = std::min(kChunk, frames - done);
         float* chunk = out + static_cast<std::ptrdiff_t>(done) * channels;
+        if (holding_ && masterNow_ == 0) continue;
         for (auto& v : voices_) {
             if (v->finished) continue;
             v->mixInto(chunk, n, scratch_.data());
@@ -266,7 +267,8 @@ void AudioMixer::sync() {
         for (auto& e : sources_)
             syncSource(*e.component, static_cast<SourceVoice&>(*e.voice), e.component->playing_, e.component->playCount_);
         for (auto& e : synths_) static_cast<SynthVoice&>(*e.voice).engine.setInputs(e.component->inputs());
-        masterTarget_ = master_;
+        masterTarget_ = paused_ ? 0.0f : master_;
+        holding_ = paused_;
         auto keep = std::stable_partition(voices_.begin(), voices_.end(), [](auto& v) { return !v->finished; });
         gone.assign(std::make_move_iterator(keep), std::make_move_iterator(voices_.end()));
         voices_.erase(keep, voices_.end());

@@ -47,6 +47,9 @@ public:
 
     void setMasterVolume(float volume);  // kept within 0..1
     float masterVolume() const { return master_; }
+    // Paused, the output fades to silence and every sound holds where it is until resumed.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
 
     using WorldSystem::render;  // the frame's render stage, which the mixer leaves alone
     // Copies every component's fields to the mixer and mixes the next frames into out
@@ -81,6 +84,7 @@ private:
     AudioDeviceKind device_ = AudioDeviceKind::Null;
     std::uint32_t sdlDevice_ = 0;
     float master_ = 1;
+    bool paused_ = false;
 
     template <class T>
     struct Entry {
@@ -97,6 +101,7 @@ private:
     mutable std::mutex mutex_;           // guards everything below
     std::vector<std::shared_ptr<Voice>> voices_;
     float masterTarget_ = 1, masterNow_ = 1;
+    bool holding_ = false;  // paused and faded out: the voices stand still
     std::vector<float> scratch_;
     std::vector<float> frameBlock_;
     std::vector<float> history_;  // null device: ring of interleaved frames

@@ -112,6 +112,19 @@ TEST_F(MixerTest, OneShotEndsAndLoopGoesOn) {
     EXPECT_NEAR(test::zeroCrossingHz(listen(kRate / 20), kRate), 300, 6);
 }
 
+TEST_F(MixerTest, PausedEverySoundFallsSilentAndHoldsItsPlaceUntilResumed) {
+    auto* once = addSource(AudioClip::tone(300, 0.2f, 0.5f), false, "once");
+    mixer.render(kRate / 10);  // half the clip
+    mixer.setPaused(true);
+    EXPECT_EQ(test::peak(listen(kRate, kRate / 10)), 0.0f);  // after a fade of a few ms
+    EXPECT_TRUE(once->isPlaying());
+    mixer.setPaused(false);
+    // What was left of the clip, and no more.
+    EXPECT_GT(test::rms(test::channel(mixer.render(kRate / 20))), 0.2);
+    mixer.render(kRate / 10);
+    EXPECT_FALSE(once->isPlaying());
+}
+
 TEST_F(MixerTest, ManyLoudSourcesStayWithinFullScale) {
     for (int i = 0; i < 24; ++i) addSource(AudioClip::tone(100.0f + 37.0f * i, 0.5f, 1.0f));
     auto* synth = world.createRoot("engine")->addComponent<EngineSynth>();

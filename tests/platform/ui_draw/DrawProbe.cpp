@@ -2,6 +2,7 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "platform/ui/PrizeWheel.h"
 #include "platform/ui/UiSystem.h"
 
 namespace dl::probe {
@@ -81,6 +82,12 @@ std::vector<Placed> buildGallery(World& world) {
     face->node().addComponent<Image>()->color = {1, 0.6f, 0.1f, 1};
     put("button with graphic", face)->size = {160, 160};
     out.back().w = out.back().h = 160;
+    auto* wheel = root->createChild("wheel")->addComponent<PrizeWheel>();
+    for (int k = 0; k < 6; ++k)
+        wheel->slices.push_back({k % 2 ? "WIN" : "AGAIN", k % 2 ? "ticket" : "", 1,
+                                 k % 2 ? Vec4{0.9f, 0.5f, 0.1f, 1} : Vec4{0.2f, 0.4f, 0.8f, 1}});
+    put("prize wheel", wheel)->size = {260, 260};
+    out.back().w = out.back().h = 260;
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/engine/RichText.h"
+#include "platform/ui/PrizeWheel.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/draw/SdlInput.h"
 
@@ -232,6 +233,11 @@ struct UiRenderer::Impl {
             dl->PathArcTo({c.x, c.y - h * 0.15f}, h * 0.45f, 3.14159f, 2 * 3.14159f, 12);
             dl->PathStroke(color, 0, size * 0.1f);
             dl->AddRectFilled({c.x - h * 0.7f, c.y - h * 0.15f}, {c.x + h * 0.7f, c.y + h * 0.8f}, color, size * 0.06f);
+        } else if (name == "ticket") {
+            dl->AddRectFilled({c.x - h, c.y - h * 0.55f}, {c.x + h, c.y + h * 0.55f}, color, size * 0.08f);
+            // The notches on its sides, punched out in the background's dark.
+            dl->AddCircleFilled({c.x - h, c.y}, h * 0.22f, IM_COL32(0, 0, 0, 200));
+            dl->AddCircleFilled({c.x + h, c.y}, h * 0.22f, IM_COL32(0, 0, 0, 200));
         } else {
             dl->AddCircleFilled(c, h * 0.5f, color);  // unknown icon: a dot rather than nothing
         }
@@ -283,6 +289,39 @@ struct UiRenderer::Impl {
         } else if (!childText) {
             drawLabel(btn.label, labelColor, btn.fontSize, s, b);
         }
+    }
+
+    // Coloured wedges turned by the wheel's angle, each with its icon and text upright, under a
+    // fixed pointer at the top.
+    void drawWheel(const PrizeWheel& wheel, const Box& b, float s) {
+        const ImVec2 c = b.centre();
+        const float r = std::min(b.w(), b.h()) * 0.5f * 0.92f;
+        const int n = static_cast<int>(wheel.slices.size());
+        constexpr float kRad = 3.14159265f / 180;
+        for (int i = 0; i < n; ++i) {
+            const WheelSlice& slice = wheel.slices[std::size_t(i)];
+            const float width = 360.0f / float(n);
+            // Screen angles: 0 along +x, clockwise; the top is -90.
+            const float from = (float(i) * width + wheel.angle() - 90) * kRad;
+            const float to = from + width * kRad;
+            dl->PathLineTo(c);
+            dl->PathArcTo(c, r, from, to, std::max(4, 64 / std::max(n, 1)));
+            dl->PathFillConvex(col(slice.color));
+            dl->AddLine(c, {c.x + r * std::cos(from), c.y + r * std::sin(from)}, IM_COL32(255, 255, 255, 200), 2 * s + 1);
+            const float mid = (from + to) * 0.5f;
+            const ImVec2 dir{std::cos(mid), std::sin(mid)};
+            if (!slice.icon.empty())
+                drawIcon(slice.icon, {c.x + dir.x * r * 0.84f, c.y + dir.y * r * 0.84f}, r * 0.12f, IM_COL32_WHITE);
+            const ImVec2 t{c.x + dir.x * r * 0.6f, c.y + dir.y * r * 0.6f};
+            const float bw = std::min(r * 0.5f, 2 * 3.14159265f * r * 0.6f / float(std::max(n, 1)) * 0.85f);
+            drawLabel(slice.text, {1, 1, 1, 1}, 26, s, {{t.x - bw / 2, t.y - 20 * s}, {t.x + bw / 2, t.y + 20 * s}});
+        }
+        dl->AddCircle(c, r, IM_COL32(255, 255, 255, 230), 96, 6 * s + 1);
+        dl->AddCircleFilled(c, r * 0.12f, col({0.1f, 0.1f, 0.12f, 1}), 32);
+        dl->AddCircle(c, r * 0.12f, IM_COL32(255, 255, 255, 230), 32, 3 * s + 1);
+        const float p = r * 0.09f;
+        dl->AddTriangleFilled({c.x - p, c.y - r - p * 1.2f}, {c.x + p, c.y - r - p * 1.2f}, {c.x, c.y - r + p * 1.2f},
+                              col(kAccent));
     }
 
     void drawWidget(Widget& w, float s, Vec2 layout) {
@@ -354,6 +393,8 @@ struct UiRenderer::Impl {
             drawRichText(shown, false, empty && !in->focused ? Vec4{1, 1, 1, 0.45f} : Vec4{1, 1, 1, 1}, false,
                          fieldText(b, s), s, tb, Text::Align::Left, false, false);
             dl->PopClipRect();
+        } else if (auto* wheel = dynamic_cast<PrizeWheel*>(&w)) {
+            drawWheel(*wheel, b, s);
         } else if (auto* js = dynamic_cast<Joystick*>(&w)) {
             const ImVec2 c = b.centre();
             const float radius = std::min(b.w(), b.h()) * 0.5f;

@@ -1,0 +1,33 @@
+#pragma once
+// The menu's shop, prize-wheel and settings panels, and what a ride scene carries of the
+// settings. Each panel is built complete and wired (behaviours, their fields, the widgets' change
+// and click bindings); every widget a behaviour refers to is named after that field ("bttick",
+// "spsm", "dropdownqua"), so scripts press and select them by name. Each builder returns the
+// panel's root, placed under `parent` by its top-left corner; the menu decides where and when
+// each shows.
+#include <vector>
+
+#include "platform/ads/HouseAds.h"
+
+namespace dl {
+
+class Node;
+
+// "ShopPanel": the balance label "txttik" and the eight ticket offers with their prices.
+Node* buildShopPanel(Node& parent);
+// "WheelPanel": the wheel "spsm" of nine slices (1, 4 and 7 a ticket each), the watch-video
+// button "botonanun" (hidden until the advertising service starts), its loading overlay
+// "loadcanv", and the wheel's tick and win sounds.
+Node* buildWheelPanel(Node& parent);
+// "SettingsPanel": quality, frame-rate counter (dropdown and toggle), volume, steering controls,
+// engine stroke, and the statistics panel "StatsPanel" with its text "txt".
+Node* buildSettingsPanel(Node& parent);
+// What a scene without the settings panel needs: the stored quality, volume and frame-rate
+// target applied on start, and the frame-rate counter "fpsobject" (top right) shown by
+// "numswfps".
+Node* addSettingsAppliers(Node& parent);
+
+// The house ads: a card for each of the game's features.
+std::vector<HouseAdCard> houseAdCards();
+
+}  // namespace dl

@@ -1,0 +1,33 @@
+#pragma once
+// The graphics quality levels, by index into a list of names. Setting a level stores it in the
+// World's qualityLevel, which the renderer reads every frame for its shadows and smoothing; a
+// renderer with levels of its own may install another service in its place.
+#include <string>
+#include <vector>
+
+namespace dl {
+
+class World;
+
+class QualitySettings {
+public:
+    static constexpr int kDefaultLevel = 2;
+
+    explicit QualitySettings(World& world) : world_(world) {}
+    virtual ~QualitySettings() = default;
+
+    // The World's, made on first use.
+    static QualitySettings& of(World& world);
+
+    // Low, Medium, High, Ultra.
+    static const std::vector<std::string>& standardLevels();
+    virtual const std::vector<std::string>& levelNames() const { return standardLevels(); }
+    int level() const;
+    // Kept within the list.
+    virtual void setLevel(int level);
+
+protected:
+    World& world_;
+};
+
+}  // namespace dl
