@@ -34,7 +34,7 @@ public:
 
     Node& node() const { return *node_; }
     Transform& transform() const;
-    World& world() const;
+    World& world() const;  // the node's World; only while hasWorld()
     bool hasWorld() const;
 
     bool enabled() const { return enabled_; }
@@ -42,6 +42,8 @@ public:
     // Enabled, on a node active in the hierarchy of a running World.
     bool isActiveAndEnabled() const;
 
+    // The first component of type T (or derived) on this node; in its subtree (itself first, active
+    // nodes only unless includeInactive); on it or its nearest ancestor that has one.
     template <class T> T* getComponent() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> T* getComponentInParent() const;
@@ -50,10 +52,11 @@ public:
     void startSequence(Sequence sequence);
     void stopAllSequences();
     int runningSequences() const;
+    // What a sequence co_awaits: scaled seconds (at least one frame), or the next frame.
     WaitSeconds waitSeconds(float seconds) const;
     NextFrame nextFrame() const;
 
-    const Lifetime& lifetime() const { return lifetime_; }
+    const Lifetime& lifetime() const { return lifetime_; }  // what a Ref to this behaviour watches
     // A short name for logs: "node/ClassName".
     std::string describe() const;
 

@@ -36,7 +36,7 @@ public:
     // The Euler reading of the world rotation (see dl::eulerAngles).
     Vec3 eulerAngles() const { return dl::eulerAngles(rotation()); }
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const;  // the world scale, ignoring any shear of rotated parents
 
     Vec3 right() const { return rotation() * vec3::right; }
     Vec3 up() const { return rotation() * vec3::up; }
@@ -51,8 +51,10 @@ public:
     Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
     Vec3 transformVector(const Vec3& v) const;  // with scale
 
+    // Moves or turns by a delta along this transform's own axes (Self) or the world's.
     void translate(const Vec3& delta, Space relativeTo = Space::Self);
     void rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
+    // Turns about a world-space axis through a world-space point, moving the position with it.
     void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
     // Turns forward towards the target, up as close to worldUp as it can be.
     void lookAt(const Vec3& target, const Vec3& worldUp = vec3::up);

@@ -30,7 +30,7 @@ public:
     virtual void afterLateTick(World&) {}         // stage 5: animation and IK
     virtual void render(World&) {}                // stage 6
     virtual void endFrame(World&) {}              // stage 7: after destroys and scene loads
-    virtual void sceneUnloaded(World&) {}         // the old scene is gone, the new not yet built
+    virtual void sceneUnloaded(World&) {}         // the old scene is gone, the new one not built
 };
 
 class Random {
@@ -57,7 +57,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // --- The frame: see design.md for the stage order ---
+    // --- The frame ---
+    // One frame of dt seconds (unscaled), in the stage order: input, physics steps, frame ticks,
+    // sequences, late ticks and animation, render, then destroys and a requested scene load.
     void advanceFrame(float dt);
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -83,6 +85,7 @@ public:
     void keepAcrossLoads(Node* root);
 
     // --- Look-ups over active nodes ---
+    // The first active node of that name or tag, in hierarchy order; null when there is none.
     Node* find(std::string_view name) const;
     Node* findWithTag(std::string_view tag) const;
     std::vector<Node*> findAllWithTag(std::string_view tag) const;
@@ -129,8 +132,10 @@ public:
     void addSceneHook(std::function<void(World&)> hook) { sceneHooks_.push_back(std::move(hook)); }
 
     // --- Systems and services ---
+    // Systems run in the order added; the World does not own them.
     void addSystem(WorldSystem* system) { systems_.push_back(system); }
     void removeSystem(WorldSystem* system);
+    // The service of exactly type T set with setService or ownService; null when none is.
     template <class T>
     T* service() const {
         auto it = services_.find(std::type_index(typeid(T)));
@@ -165,7 +170,7 @@ public:
     void disableBehaviour(Behaviour& b);
     void componentAdded(Behaviour& b);
     void sequencesStarted(Behaviour& b);
-    std::size_t liveBehaviourCount() const;
+    std::size_t liveBehaviourCount() const;  // behaviours not yet destroyed, in every node
     void treeChanged() { ++treeVersion_; }
     // Changes with every change treeChanged() marks: what a kept look-up compares against.
     std::uint64_t treeVersion() const { return treeVersion_; }
