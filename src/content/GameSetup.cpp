@@ -4,6 +4,7 @@
 #include "content/FlowScenes.h"
 #include "content/Maps.h"
 #include "content/RideViews.h"
+#include "content/VehicleLookHookup.h"
 #include "content/VehicleSound.h"
 #include "content/VehicleTemplates.h"
 #include "flow/seloflinemap.h"
@@ -47,6 +48,7 @@ void setupGameWorld(World& world) {
     UiSystem::install(world).setBindings(gameBindings());
     vehicleHooks(world).add(addVehicleSound);
     installRider(world);
+    vehicleHooks(world).add(dressFromProfile);  // after the rider, whose helmet and gloves it dresses
     world.registerScene("Game", buildGameScene);
     registerFlowScenes(world);
 }

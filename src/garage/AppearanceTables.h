@@ -42,4 +42,81 @@ inline constexpr std::array<NamedColour, 9> helmetColours{{
     {"PURPLE", 0.45f, 0.15f, 0.70f},
 }};
 
+// The option pickers' captions and colours for the other appearance keys, option 0 first. An
+// applier's colour fields take them through its slot table: option i fills the field its table
+// gives for i (quadColours[0] is qadcolor2).
+inline constexpr std::array<NamedColour, 6> paintColours{{
+    // "numcol" 0-5; 6 is "CUSTOM", the free colour over a white base.
+    {"ORANGE", 0.95f, 0.45f, 0.05f},
+    {"BLUE", 0.10f, 0.30f, 0.85f},
+    {"RED", 0.85f, 0.08f, 0.08f},
+    {"GREEN", 0.15f, 0.70f, 0.20f},
+    {"YELLOW", 1.00f, 0.82f, 0.05f},
+    {"BLACK", 0.07f, 0.07f, 0.08f},
+}};
+inline constexpr NamedColour customPaintBase{"CUSTOM", 0.95f, 0.95f, 0.95f};
+inline constexpr std::array<NamedColour, 3> gogglesColours{{
+    {"ORANGE", 1.00f, 0.55f, 0.10f},
+    {"SMOKE", 0.20f, 0.20f, 0.24f},
+    {"BLUE", 0.20f, 0.55f, 1.00f},
+}};
+inline constexpr std::array<NamedColour, 3> glovesColours{{
+    // "glovnum" 0 is no gloves: bare hands.
+    {"NONE", 0.85f, 0.62f, 0.48f},
+    {"BLACK", 0.07f, 0.07f, 0.08f},
+    {"WHITE", 0.95f, 0.95f, 0.95f},
+}};
+inline constexpr std::array<NamedColour, 4> kartColours{{
+    {"RED", 0.90f, 0.10f, 0.15f},
+    {"BLUE", 0.10f, 0.30f, 0.85f},
+    {"YELLOW", 1.00f, 0.82f, 0.05f},
+    {"GREEN", 0.15f, 0.70f, 0.20f},
+}};
+inline constexpr std::array<NamedColour, 5> pitBikeColours{{
+    {"GREEN", 0.20f, 0.75f, 0.20f},
+    {"ORANGE", 0.95f, 0.45f, 0.05f},
+    {"BLUE", 0.10f, 0.30f, 0.85f},
+    {"RED", 0.85f, 0.08f, 0.08f},
+    {"WHITE", 0.95f, 0.95f, 0.95f},
+}};
+inline constexpr std::array<NamedColour, 7> quadColours{{
+    {"BLUE", 0.15f, 0.45f, 0.85f},
+    {"RED", 0.85f, 0.08f, 0.08f},
+    {"YELLOW", 1.00f, 0.82f, 0.05f},
+    {"GREEN", 0.15f, 0.70f, 0.20f},
+    {"ORANGE", 0.95f, 0.45f, 0.05f},
+    {"BLACK", 0.07f, 0.07f, 0.08f},
+    {"WHITE", 0.95f, 0.95f, 0.95f},
+}};
+inline constexpr std::array<NamedColour, 7> scooterColours{{
+    {"WHITE", 0.95f, 0.95f, 0.93f},
+    {"RED", 0.85f, 0.08f, 0.08f},
+    {"MINT", 0.55f, 0.90f, 0.75f},
+    {"YELLOW", 1.00f, 0.82f, 0.05f},
+    {"BLUE", 0.10f, 0.30f, 0.85f},
+    {"BLACK", 0.07f, 0.07f, 0.08f},
+    {"PINK", 1.00f, 0.45f, 0.70f},
+}};
+inline constexpr std::array<NamedColour, 7> sportColours{{
+    {"RED", 0.85f, 0.08f, 0.08f},
+    {"BLUE", 0.10f, 0.30f, 0.85f},
+    {"YELLOW", 1.00f, 0.82f, 0.05f},
+    {"GREEN", 0.15f, 0.70f, 0.20f},
+    {"WHITE", 0.95f, 0.95f, 0.95f},
+    {"BLACK", 0.07f, 0.07f, 0.08f},
+    {"ORANGE", 0.95f, 0.45f, 0.05f},
+}};
+// The stunt frame picker's options ("stconum"); its eight cover stuntcolor1 ... stuntcolor8, so
+// the plastics picker ("stconumpl") names the same colours in its own table's order.
+inline constexpr std::array<NamedColour, 8> stuntColours{{
+    {"BLACK", 0.07f, 0.07f, 0.08f},
+    {"RED", 0.85f, 0.08f, 0.08f},
+    {"BLUE", 0.10f, 0.30f, 0.85f},
+    {"GREEN", 0.15f, 0.70f, 0.20f},
+    {"YELLOW", 1.00f, 0.82f, 0.05f},
+    {"ORANGE", 0.95f, 0.45f, 0.05f},
+    {"PURPLE", 0.45f, 0.15f, 0.70f},
+    {"WHITE", 0.95f, 0.95f, 0.95f},
+}};
+
 }  // namespace dl
