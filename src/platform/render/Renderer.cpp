@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
@@ -315,6 +316,12 @@ struct GpuMesh {
     std::weak_ptr<Mesh> owner;
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
+    // The sub-meshes' runs of the uploaded indices, each drawn with its own material; none: the
+    // whole mesh with the first.
+    struct Run {
+        GLsizei first = 0, count = 0;
+    };
+    std::vector<Run> runs;
     std::uint32_t version = 0;
     Bounds bounds;
 };
@@ -327,6 +334,7 @@ struct GpuTexture {
 struct DrawItem {
     MeshRenderer* renderer;
     GpuMesh* mesh;
+    GpuMesh::Run run;
     Material* material;
     Mat4 model;
     float viewDepth;
@@ -445,9 +453,17 @@ struct Renderer::Impl {
             std::vector<std::uint32_t> idx;
             idx.reserve(m->indices.size());
             const auto n = std::uint32_t(m->vertices.size());
-            for (std::size_t k = 0; k + 2 < m->indices.size(); k += 3)
-                if (m->indices[k] < n && m->indices[k + 1] < n && m->indices[k + 2] < n)
-                    idx.insert(idx.end(), {m->indices[k], m->indices[k + 1], m->indices[k + 2]});
+            auto keep = [&](std::size_t from, std::size_t to) {
+                for (std::size_t k = from; k + 2 < to; k += 3)
+                    if (m->indices[k] < n && m->indices[k + 1] < n && m->indices[k + 2] < n)
+                        idx.insert(idx.end(), {m->indices[k], m->indices[k + 1], m->indices[k + 2]});
+            };
+            if (m->subMeshes.empty()) keep(0, m->indices.size());
+            for (const Mesh::SubMesh& sub : m->subMeshes) {
+                const auto first = GLsizei(idx.size());
+                keep(sub.firstIndex, std::min<std::size_t>(std::size_t(sub.firstIndex) + sub.indexCount, m->indices.size()));
+                g.runs.push_back({first, GLsizei(idx.size()) - first});
+            }
             glGenVertexArrays(1, &g.vao);
             glBindVertexArray(g.vao);
             glGenBuffers(1, &g.vbo);
@@ -688,17 +704,27 @@ void Renderer::render(World& world) {
         Mat4 model = r->transform().localToWorldMatrix();
         Vec3 centre = Vec3(model * Vec4(g->bounds.center, 1));
         float radius = g->bounds.radius * maxScale(model);
-        Material* mat = r->sharedMaterial().get();
         static Material fallback("Default", {0.8f, 0.8f, 0.8f, 1});
-        if (!mat) mat = &fallback;
-        DrawItem item{r, g, mat, model, glm::dot(centre - camPos, camFwd), centre, radius};
+        Material* first = r->sharedMaterial() ? r->sharedMaterial().get() : &fallback;
+        // Shadows need no materials: the whole mesh casts at once.
+        DrawItem item{r, g, {0, g->count}, first, model, glm::dot(centre - camPos, camFwd), centre, radius};
         if (r->castShadows && shadows && glm::length(centre - camPos) < settings.shadowDistance * 1.5f + radius)
             casters.push_back(item);
         if (!frustum.visible(centre, radius)) {
             ++stats_.culled;
             continue;
         }
-        (mat->color().w < 0.999f ? transparent : opaque).push_back(item);
+        // One item per sub-mesh with its own material; one without takes the first.
+        const std::size_t runs = std::max<std::size_t>(g->runs.size(), 1);
+        for (std::size_t i = 0; i < runs; ++i) {
+            if (!g->runs.empty()) {
+                item.run = g->runs[i];
+                if (item.run.count == 0) continue;
+                Material* own = i < r->sharedMaterials.size() ? r->sharedMaterials[i].get() : nullptr;
+                item.material = own ? own : first;
+            }
+            (item.material->color().w < 0.999f ? transparent : opaque).push_back(item);
+        }
     }
 
     // Shadow pass: an orthographic box around a sphere in front of the camera, snapped to whole
@@ -735,7 +761,7 @@ void Renderer::render(World& world) {
             if (!lf.visible(d.centre, d.radius)) continue;
             I.shadow.set("uMvp", lightViewProj * d.model);
             glBindVertexArray(d.mesh->vao);
-            glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, d.run.count, GL_UNSIGNED_INT, nullptr);
             ++stats_.shadowDrawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -811,7 +837,8 @@ void Renderer::render(World& world) {
             glPolygonOffset(pull, pull);
         }
         glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, d.run.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(std::uintptr_t(d.run.first) * sizeof(std::uint32_t)));
         if (zOffset != 0) glDisable(GL_POLYGON_OFFSET_FILL);
         if (twoSided) glEnable(GL_CULL_FACE);
         ++stats_.drawCalls;
