@@ -81,10 +81,7 @@ void addColores(Node& root, const VehicleLook& look) {
     c->face = root.findDescendant("face");
     c->facecc = root.findDescendant("facecc");
     c->susp = root.findDescendant("susp");
-    // The custom set is the free colour's overlay over a plain base.
-    static constexpr std::array<NamedColour, 7> options{paintColours[0], paintColours[1], paintColours[2], paintColours[3],
-                                                        paintColours[4], paintColours[5], customPaintBase};
-    const auto& m = swapSet(look, "moto", options, colores::paintSlots, 7);
+    const auto& m = swapSet(look, "moto", paintColours, colores::paintSlots, 7);
     c->mat1 = m[0], c->mat2 = m[1], c->mat3 = m[2], c->mat4 = m[3], c->mat5 = m[4], c->mat6 = m[5], c->mat7 = m[6];
 }
 
