@@ -29,28 +29,15 @@ struct NamedColour {
     Vec4 rgba() const { return {r, g, b, 1.0f}; }
 };
 
-// The helmet dropdown's colour options, index 0 first: the defaults of hcolor1 ... hcolor9.
-inline constexpr std::array<NamedColour, 9> helmetColours{{
-    {"YELLOW", 1.00f, 0.82f, 0.05f},
-    {"BLUE", 0.08f, 0.30f, 0.85f},
-    {"GREEN", 0.10f, 0.65f, 0.20f},
-    {"RED", 0.85f, 0.08f, 0.08f},
-    {"WHITE", 0.95f, 0.95f, 0.95f},
-    {"BLACK", 0.05f, 0.05f, 0.05f},
-    {"ORANGE", 1.00f, 0.45f, 0.00f},
-    {"PINK", 1.00f, 0.45f, 0.70f},
-    {"PURPLE", 0.45f, 0.15f, 0.70f},
-}};
-
-// The colours the other pickers' captions name.
+// The colours the pickers' captions name.
 inline constexpr std::array<NamedColour, 12> captionColours{{
     {"RED", 0.85f, 0.08f, 0.08f},
-    {"BLUE", 0.10f, 0.30f, 0.85f},
-    {"GREEN", 0.15f, 0.70f, 0.20f},
+    {"BLUE", 0.08f, 0.30f, 0.85f},
+    {"GREEN", 0.10f, 0.65f, 0.20f},
     {"YELLOW", 1.00f, 0.82f, 0.05f},
-    {"BLACK", 0.07f, 0.07f, 0.08f},
+    {"BLACK", 0.05f, 0.05f, 0.05f},
     {"WHITE", 0.95f, 0.95f, 0.95f},
-    {"ORANGE", 0.95f, 0.45f, 0.05f},
+    {"ORANGE", 1.00f, 0.45f, 0.00f},
     {"PINK", 1.00f, 0.45f, 0.70f},
     {"PURPLE", 0.45f, 0.15f, 0.70f},
     {"GOLD", 0.95f, 0.70f, 0.15f},
@@ -70,6 +57,10 @@ constexpr std::array<NamedColour, N> coloursOf(const std::array<std::string_view
     }
     return out;
 }
+
+// The helmet dropdown's colour options, index 0 first: the defaults of hcolor1 ... hcolor9.
+inline constexpr auto helmetColours =
+    coloursOf<9>({"YELLOW", "BLUE", "GREEN", "RED", "WHITE", "BLACK", "ORANGE", "PINK", "PURPLE"});
 
 // Each picker's captions in its option order. An applier's colour fields take them through its
 // slot table: option i fills the field its table gives for i (quadColours[0] is qadcolor2).
