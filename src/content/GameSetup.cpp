@@ -2,6 +2,7 @@
 
 #include "content/ControlBindings.h"
 #include "content/FlowScenes.h"
+#include "content/LookPreview.h"
 #include "content/Maps.h"
 #include "content/RideViews.h"
 #include "content/VehicleLookHookup.h"
@@ -50,6 +51,7 @@ void setupGameWorld(World& world) {
     installRider(world);
     vehicleHooks(world).add(dressFromProfile);  // after the rider, whose helmet and gloves it dresses
     world.registerScene("Game", buildGameScene);
+    world.registerScene("LookPreview", buildLookPreview);
     registerFlowScenes(world);
 }
 
