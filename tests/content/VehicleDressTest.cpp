@@ -8,8 +8,12 @@
 
 #include "content/ContentPaths.h"
 #include "content/GameSetup.h"
+#include "content/VehicleLook.h"
+#include "content/VehicleLookHookup.h"
 #include "content/VehicleTemplates.h"
 #include "garage/AppearanceTables.h"
+#include "garage/colores.h"
+#include "garage/ruedas.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/render/MeshRenderer.h"
@@ -154,6 +158,61 @@ TEST(VehicleDress, ARefusedLookFileIsLoggedOnceAndTheRigDrawsItsOwnShapes) {
     if (kept.empty()) unsetenv("DIRTLINE_CONTENT");
     else setenv("DIRTLINE_CONTENT", kept.c_str(), 1);
     std::filesystem::remove_all(dir);
+}
+
+TEST(VehicleDress, TheAppliersGoWhereTheLookHasTheirParts) {
+    // The kinds without a rig here stand as their looks; the same hook dresses them.
+    struct Case {
+        const char* kind;
+        std::function<void(ProfileStore&)> store;
+        std::function<void(Node&)> check;
+    } cases[] = {
+        {"PIT BIKE", [](ProfileStore& p) { profile::keys::pbnum.set(p, 1); },
+         [](Node& v) {
+             for (const char* painted : {"depositopb", "pl1pb", "pl2pb", "pl3pb", "nospb"})
+                 EXPECT_EQ(part(v, painted)->sharedMaterial()->color(), pitBikeColours[1].rgba()) << painted;
+         }},
+        {"STUNT", [](ProfileStore& p) { profile::keys::stconum.set(p, 0); },
+         [](Node& v) {
+             EXPECT_EQ(part(v, "frame")->sharedMaterial()->color(), stuntColours[0].rgba());
+             EXPECT_EQ(part(v, "rearTyreRim")->sharedMaterial()->color(), stuntColours[0].rgba());
+         }},
+        {"SCOOTER", [](ProfileStore& p) { profile::keys::scutcnu.set(p, 2); },
+         [](Node& v) { EXPECT_EQ(part(v, "body")->sharedMaterial()->color(), scooterColours[2].rgba()); }},
+        {"SPORT", [](ProfileStore& p) { profile::keys::sportnum.set(p, 3); },
+         [](Node& v) {
+             EXPECT_EQ(part(v, "sporcolren")->sharedMaterials.at(1)->color(), sportColours[3].rgba());
+             EXPECT_NE(part(v, "sporcolren")->sharedMaterials.at(0)->color(), sportColours[3].rgba());
+         }},
+        // Kinds with no paint or tyre option keep their own livery and wheels.
+        {"MXE-03", [](ProfileStore& p) { profile::keys::numcol.set(p, 1); },
+         [](Node& v) {
+             EXPECT_EQ(v.getComponent<colores>(), nullptr);
+             EXPECT_EQ(v.getComponent<ruedas>(), nullptr);
+         }},
+        {"TRAIL", [](ProfileStore& p) { profile::keys::numtire.set(p, 1); },
+         [](Node& v) { EXPECT_EQ(v.getComponent<ruedas>(), nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        World world;
+        setupGameWorld(world);
+        c.store(world.profile());
+        const VehicleKind* kind = findVehicleKind(c.kind);
+        ASSERT_TRUE(kind);
+        const VehicleLook* look = vehicleLookOf(*kind);
+        ASSERT_TRUE(look);
+        std::string error;
+        auto standing = buildStandingLook(*look, c.kind, error);
+        ASSERT_TRUE(standing) << error;
+        VehicleParts parts;
+        parts.kind = kind;
+        parts.root = standing.get();
+        dressFromProfile(world, parts);
+        Node* v = world.addRoot(std::move(standing));
+        world.advanceFrame(0.02f);
+        c.check(*v);
+    }
 }
 
 }  // namespace
