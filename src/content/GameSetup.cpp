@@ -3,9 +3,11 @@
 #include "content/ControlBindings.h"
 #include "content/FlowScenes.h"
 #include "content/GameSettings.h"
+#include "content/LookPreview.h"
 #include "content/Maps.h"
 #include "content/RewardPanels.h"
 #include "content/RideViews.h"
+#include "content/VehicleLookHookup.h"
 #include "content/VehicleSound.h"
 #include "content/VehicleTemplates.h"
 #include "flow/seloflinemap.h"
@@ -53,7 +55,9 @@ void setupGameWorld(World& world, const GameSettings& settings) {
     UiSystem::install(world).setBindings(gameBindings());
     vehicleHooks(world).add(addVehicleSound);
     installRider(world);
+    vehicleHooks(world).add(dressFromProfile);  // after the rider, whose helmet and gloves it dresses
     world.registerScene("Game", buildGameScene);
+    world.registerScene("LookPreview", buildLookPreview);
     registerFlowScenes(world);
 }
 

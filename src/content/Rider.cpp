@@ -9,6 +9,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "rider/MotoAnimController.h"
 #include "rider/MotoProceduralIKHandler.h"
@@ -74,8 +75,12 @@ const std::vector<MeshDef>& meshDefs() {
             {bones::spine1, "Torso", [](float k) { return box({0.32f, 0.22f, 0.21f}, k); }, {0, 0.10f, 0}, Paint::Jersey},
             {bones::spine2, "Chest", [](float k) { return box({0.36f, 0.16f, 0.22f}, k); }, {0, 0.08f, 0}, Paint::Jersey},
             {bones::neck, "Collar", [](float k) { return Mesh::cylinder(0.05f * k, 0.10f * k); }, {0, 0.03f, 0}, Paint::Jersey},
-            {bones::head, "Helmet", [](float k) { return Mesh::sphere(0.145f * k); }, {0, 0.09f, 0}, Paint::Helmet},
-            {bones::head, "ChinBar", [](float k) { return box({0.17f, 0.08f, 0.10f}, k); }, {0, 0.0f, 0.10f}, Paint::Helmet},
+            // Shell and chin bar one mesh, so the helmet colour is one renderer's tint.
+            {bones::head, "Helmet", [](float k) {
+                 return mergeMeshes({{Mesh::sphere(0.145f * k)},
+                                     {box({0.17f, 0.08f, 0.10f}, k), glm::translate(Mat4(1.0f), Vec3(0, -0.09f, 0.10f) * k)}},
+                                    "Helmet");
+             }, {0, 0.09f, 0}, Paint::Helmet},
             {bones::head, "Peak", [](float k) { return box({0.20f, 0.02f, 0.14f}, k); }, {0, 0.20f, 0.13f}, Paint::Stripe, {-12, 0, 0}},
             {bones::head, "GoggleStrap", [](float k) { return Mesh::torus(0.146f * k, 0.018f * k); }, {0, 0.10f, 0}, Paint::Strap},
             {bones::head, "GoggleLens", [](float k) { return box({0.17f, 0.06f, 0.03f}, k); }, {0, 0.10f, 0.14f}, Paint::Lens},

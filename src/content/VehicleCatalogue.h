@@ -28,6 +28,7 @@ struct VehicleKind {
     CrashForm crash = CrashForm::Full;
     VehicleBuilder build = nullptr;           // null: the kind has no template
     Template oflinebikes::*offlineField = nullptr;  // where the offline ride keeps its template
+    std::string_view look;  // content/looks/<look>.json; empty: the rig's own drawn shapes
 
     bool buildable() const { return build != nullptr; }
 };

@@ -2,6 +2,7 @@
 
 #include "content/Shapes.h"
 #include "content/VehicleControls.h"
+#include "content/VehicleLookHookup.h"
 #include "content/VehicleLooks.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
@@ -51,13 +52,63 @@ Node* physicsWheel(Node& parent, const std::string& name, const Vec3& pos, float
     return w;
 }
 
+// Where the rig's own shapes go when the kind has no look file (or its file is refused).
+struct RigShapes {
+    Node* fork = nullptr;
+    float forkLegs = 0, forkReach = 0;  // from the head down and forward to the axle
+    Node* arms = nullptr;               // the swing arm, reaching `toAxle` to the rear axle
+    Vec3 toAxle{0, 0, 0};
+    Node* handles = nullptr;
+    float barWidth = 0;
+    std::vector<Node*> frontWheels;
+    Node* rearWheel = nullptr;
+    Node* spring = nullptr;
+};
+
+void drawRigShapes(Node& visuals, const VehicleTuning& t, const RigShapes& s, VehicleParts& parts) {
+    drawBody(visuals, t);
+    for (Node* w : s.frontWheels)
+        visualWheel(*w, "Wheel", {0, 0, 0}, t.frontRadius, t.frontTrack > 0 ? t.frontRadius * 0.9f : 0.12f);
+    if (t.rearTrack > 0) {
+        visualWheel(*s.rearWheel, "RearVisualWheelLeft", {-t.rearTrack * 0.5f, 0, 0}, t.rearRadius, t.rearRadius);
+        visualWheel(*s.rearWheel, "RearVisualWheelRight", {t.rearTrack * 0.5f, 0, 0}, t.rearRadius, t.rearRadius);
+        shapes::part(*s.rearWheel, "Axle", Mesh::cylinder(0.03f, t.rearTrack), kSteel, {0, 0, 0}, {0, 0, 90});
+    } else {
+        visualWheel(*s.rearWheel, "RearVisualWheel", {0, 0, 0}, t.rearRadius, 0.14f);
+    }
+    if (s.arms) {
+        const Vec3 a = s.toAxle;
+        for (float x : {-0.09f, 0.09f})
+            shapes::part(*s.arms, x < 0 ? "ArmLeft" : "ArmRight", Mesh::box({0.04f, 0.06f, glm::length(a)}), kSteel,
+                         {x, a.y / 2, a.z / 2}, {std::atan2(-a.y, -a.z) * kRad2Deg, 0, 0});
+    }
+    if (t.layout == RigLayout::Kart) {
+        shapes::part(*s.handles, "SteeringWheel", Mesh::torus(0.16f, 0.02f), kBlack, {0, 0, 0}, {90, 0, 0});
+    } else {
+        shapes::part(*s.handles, "Handlebar", Mesh::cylinder(0.017f, s.barWidth), kBlack, {0, 0, 0}, {0, 0, 90});
+        for (Node* g : {parts.leftGrip, parts.rightGrip})
+            shapes::part(*g, "Grip", Mesh::cylinder(0.022f, 0.12f), kSeat, {0, 0, 0}, {0, 0, 0});
+    }
+    if (s.fork) {
+        const float legs = s.forkLegs, dz = s.forkReach;
+        const float rake = std::atan2(dz, legs) * kRad2Deg;
+        for (float x : {-0.1f, 0.1f})
+            shapes::part(*s.fork, x < 0 ? "LegLeft" : "LegRight", Mesh::cylinder(0.03f, legs), kSteel, {x, -legs / 2, dz / 2}, {-rake, 0, 0});
+        shapes::part(*s.fork, "NumberPlate", Mesh::box({0.28f, 0.22f, 0.03f}), t.color, {0, 0.02f, 0.12f}, {-20, 0, 0});
+        shapes::part(*s.fork, "FrontFender", Mesh::box({0.16f, 0.03f, 0.5f}), t.color, {0, -legs + t.frontRadius + 0.1f, dz}, {0, 0, 0});
+    }
+    if (s.spring) shapes::part(*s.spring, "Coil", Mesh::cylinder(0.05f, 0.36f), kSpring, {0, 0, 0}, {0, 0, 0});
+}
+
 }  // namespace
 
 std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, VehicleParts& parts) {
     (void)world;
     auto rootOwned = Node::create(t.kind);
     Node& root = *rootOwned;
+    const VehicleKind* kind = parts.kind;
     parts = {};
+    parts.kind = kind;
     parts.tuning = &t;
     parts.root = &root;
     root.setLayer(kIgnoreRaycastLayer);
@@ -99,7 +150,7 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
 
     Node* visuals = root.createChild("Body");
     parts.visuals = visuals;
-    drawBody(*visuals, t);
+    RigShapes shapesAt;
     const bool bike = t.layout == RigLayout::Bike;
 
     const Vec3 frontAxle{0, t.frontRadius, t.frontZ};
@@ -125,10 +176,9 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
                                                       wf.fPhysicMaterial, frontBody, true);
         mc->motoGeometry.secondaryFPhysicsWheel = physicsWheel(*frontHolder, "FrontWheelRight", frontOffset + half,
                                                                t.frontRadius, t, wf.fPhysicMaterial, frontBody, true);
-        visualWheel(*mc->motoGeometry.fPhysicsWheel, "FrontVisualWheel", {0, 0, 0}, t.frontRadius, t.frontRadius * 0.9f);
-        visualWheel(*mc->motoGeometry.secondaryFPhysicsWheel, "FrontVisualWheelRight", {0, 0, 0}, t.frontRadius,
-                    t.frontRadius * 0.9f);
-        mc->motoGeometry.fVisualWheel = mc->motoGeometry.fPhysicsWheel->findChild("FrontVisualWheel");
+        mc->motoGeometry.fVisualWheel = mc->motoGeometry.fPhysicsWheel->createChild("FrontVisualWheel");
+        shapesAt.frontWheels = {mc->motoGeometry.fVisualWheel,
+                                mc->motoGeometry.secondaryFPhysicsWheel->createChild("FrontVisualWheelRight")};
     } else {
         mc->motoGeometry.fPhysicsWheel =
             physicsWheel(*frontHolder, "FrontWheel", frontOffset, t.frontRadius, t, wf.fPhysicMaterial, frontBody, true);
@@ -146,23 +196,15 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
         lockedJoint(*arm, rb);
         arm->setLayer(kIgnoreRaycastLayer);
         const Vec3 toAxle = rearAxle - pivot;
-        shapes::part(*arm, "ArmLeft", Mesh::box({0.04f, 0.06f, glm::length(toAxle)}), kSteel, {-0.09f, toAxle.y / 2, toAxle.z / 2},
-                     {std::atan2(-toAxle.y, -toAxle.z) * kRad2Deg, 0, 0});
-        shapes::part(*arm, "ArmRight", Mesh::box({0.04f, 0.06f, glm::length(toAxle)}), kSteel, {0.09f, toAxle.y / 2, toAxle.z / 2},
-                     {std::atan2(-toAxle.y, -toAxle.z) * kRad2Deg, 0, 0});
+        shapesAt.arms = arm;
+        shapesAt.toAxle = toAxle;
         mc->rSuspension = arm;
         rearHolder = arm;
         rearOffset = toAxle;
     }
     mc->motoGeometry.rPhysicsWheel =
         physicsWheel(*rearHolder, "RearWheel", rearOffset, t.rearRadius, t, wf.rPhysicMaterial, rearBody, false);
-    if (t.rearTrack > 0) {
-        visualWheel(*mc->motoGeometry.rPhysicsWheel, "RearVisualWheelLeft", {-t.rearTrack * 0.5f, 0, 0}, t.rearRadius, t.rearRadius);
-        visualWheel(*mc->motoGeometry.rPhysicsWheel, "RearVisualWheelRight", {t.rearTrack * 0.5f, 0, 0}, t.rearRadius, t.rearRadius);
-        shapes::part(*mc->motoGeometry.rPhysicsWheel, "Axle", Mesh::cylinder(0.03f, t.rearTrack), kSteel, {0, 0, 0}, {0, 0, 90});
-    } else {
-        visualWheel(*mc->motoGeometry.rPhysicsWheel, "RearVisualWheel", {0, 0, 0}, t.rearRadius, 0.14f);
-    }
+    shapesAt.rearWheel = mc->motoGeometry.rPhysicsWheel;
 
     // Handlebar (a steering wheel on the kart), the fork that follows it, the rear shock.
     const Vec3 head = bike ? Vec3(0, t.look.barHeight, t.frontZ - 0.12f)
@@ -170,43 +212,43 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
     Node* handles = root.createChild("Handles");
     handles->transform().setLocalPosition(head);
     mc->motoGeometry.handles = handles;
+    shapesAt.handles = handles;
     if (t.layout == RigLayout::Kart) {
         handles->transform().setLocalRotation(quatFromEuler(-60, 0, 0));
-        shapes::part(*handles, "SteeringWheel", Mesh::torus(0.16f, 0.02f), kBlack, {0, 0, 0}, {90, 0, 0});
         parts.leftGrip = handles->createChild("LeftGrip");
         parts.leftGrip->transform().setLocalPosition({-0.16f, 0, 0});
         parts.rightGrip = handles->createChild("RightGrip");
         parts.rightGrip->transform().setLocalPosition({0.16f, 0, 0});
     } else {
         const float width = bike ? 0.78f : 0.7f;
-        shapes::part(*handles, "Handlebar", Mesh::cylinder(0.017f, width), kBlack, {0, 0, 0}, {0, 0, 90});
-        shapes::part(*handles, "GripLeft", Mesh::cylinder(0.022f, 0.12f), kSeat, {-width * 0.5f + 0.06f, 0, 0}, {0, 0, 90});
-        shapes::part(*handles, "GripRight", Mesh::cylinder(0.022f, 0.12f), kSeat, {width * 0.5f - 0.06f, 0, 0}, {0, 0, 90});
-        parts.leftGrip = handles->findChild("GripLeft");
-        parts.rightGrip = handles->findChild("GripRight");
+        shapesAt.barWidth = width;
+        auto grip = [&](const char* name, float x) {
+            Node* g = handles->createChild(name);
+            g->transform().setLocalPosition({x, 0, 0});
+            g->transform().setLocalEulerAngles({0, 0, 90});
+            return g;
+        };
+        parts.leftGrip = grip("GripLeft", -width * 0.5f + 0.06f);
+        parts.rightGrip = grip("GripRight", width * 0.5f - 0.06f);
     }
     if (bike) {
         Node* fork = root.createChild("Fork");
         fork->transform().setLocalPosition(head);
         const float legs = head.y - frontAxle.y;
         const float dz = frontAxle.z - head.z;
-        const float rake = std::atan2(dz, legs) * kRad2Deg;
-        for (float x : {-0.1f, 0.1f})
-            shapes::part(*fork, x < 0 ? "LegLeft" : "LegRight", Mesh::cylinder(0.03f, legs), kSteel, {x, -legs / 2, dz / 2}, {-rake, 0, 0});
-        const bool offRoad = t.look.style == TunedLook::Style::Dirt || t.look.style == TunedLook::Style::Electric;
-        if (offRoad)
-            shapes::part(*fork, "NumberPlate", Mesh::box({0.28f, 0.22f, 0.03f}), t.look.trim, {0, 0.02f, 0.12f}, {-20, 0, 0});
-        else
-            shapes::part(*fork, "Headlight", Mesh::cylinder(0.09f, 0.08f), t.look.trim, {0, -0.08f, 0.14f}, {90, 0, 0});
-        shapes::part(*fork, "FrontFender", Mesh::box({0.16f, 0.03f, 0.5f}), t.color, {0, -legs + t.frontRadius + 0.1f, dz}, {0, 0, 0});
+        shapesAt.fork = fork;
+        shapesAt.forkLegs = legs;
+        shapesAt.forkReach = dz;
         mc->frontSuspensionMesh = fork;
-        Node* fw = visualWheel(*fork, "FrontVisualWheel", {0, -legs, dz}, t.frontRadius, 0.12f);
+        Node* fw = fork->createChild("FrontVisualWheel");
+        fw->transform().setLocalPosition({0, -legs, dz});
         mc->motoGeometry.fVisualWheel = fw;
+        shapesAt.frontWheels = {fw};
 
         Node* spring = root.createChild("Spring");
         spring->transform().setLocalPosition({0, t.look.seatHeight - 0.27f, t.rearZ + 0.5f});
         spring->transform().setLocalRotation(quatFromEuler(-25, 0, 0));
-        shapes::part(*spring, "Coil", Mesh::cylinder(0.05f, 0.36f), kSpring, {0, 0, 0}, {0, 0, 0});
+        shapesAt.spring = spring;
         mc->spring = spring;
     }
 
@@ -215,6 +257,7 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
     parts.seat->transform().setLocalPosition(bike ? Vec3(0, t.look.seatHeight, (t.frontZ + t.rearZ) * 0.5f - 0.1f)
                                                   : (t.layout == RigLayout::Quad ? Vec3(0, 0.93f, (t.frontZ + t.rearZ) * 0.5f - 0.25f)
                                                                         : Vec3(0, 0.3f, (t.frontZ + t.rearZ) * 0.5f - 0.15f)));
+    if (!hangKindLook(parts)) drawRigShapes(*visuals, t, shapesAt, parts);
     parts.throttleHand = root.createChild("ThrottleHand");
     auto* hand = root.addComponent<gasmov>();
     hand->punno = parts.throttleHand;

@@ -28,8 +28,8 @@ std::unique_ptr<Node> buildVehicle(World& world, const VehicleKind& kind) {
         return nullptr;
     }
     VehicleParts parts;
-    auto root = buildVehicleRig(world, *tuning, parts);
     parts.kind = &kind;
+    auto root = buildVehicleRig(world, *tuning, parts);
     vehicleHooks(world).run(world, parts);
     return root;
 }

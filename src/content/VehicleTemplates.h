@@ -53,7 +53,8 @@ private:
 // The World's hooks, created on first use.
 VehicleHooks& vehicleHooks(World& world);
 
-// The rig of a vehicle: bodies, joints, controller, visuals, controls; no hooks.
+// The rig of a vehicle: bodies, joints, controller, visuals, controls; no hooks. Drawn with the
+// look of `parts.kind` when it has one, else with the rig's own shapes.
 std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& tuning, VehicleParts& parts);
 // The full vehicle of a kind: tuning loaded from its file, rig, hooks. Null (and one log line
 // naming the file, field and reason) when the tuning is refused.

@@ -29,17 +29,56 @@ struct NamedColour {
     Vec4 rgba() const { return {r, g, b, 1.0f}; }
 };
 
-// The helmet dropdown's colour options, index 0 first: the defaults of hcolor1 ... hcolor9.
-inline constexpr std::array<NamedColour, 9> helmetColours{{
-    {"YELLOW", 1.00f, 0.82f, 0.05f},
+// The colours the pickers' captions name.
+inline constexpr std::array<NamedColour, 12> captionColours{{
+    {"RED", 0.85f, 0.08f, 0.08f},
     {"BLUE", 0.08f, 0.30f, 0.85f},
     {"GREEN", 0.10f, 0.65f, 0.20f},
-    {"RED", 0.85f, 0.08f, 0.08f},
-    {"WHITE", 0.95f, 0.95f, 0.95f},
+    {"YELLOW", 1.00f, 0.82f, 0.05f},
     {"BLACK", 0.05f, 0.05f, 0.05f},
+    {"WHITE", 0.95f, 0.95f, 0.95f},
     {"ORANGE", 1.00f, 0.45f, 0.00f},
     {"PINK", 1.00f, 0.45f, 0.70f},
     {"PURPLE", 0.45f, 0.15f, 0.70f},
+    {"GOLD", 0.95f, 0.70f, 0.15f},
+    {"SMOKE", 0.20f, 0.20f, 0.24f},
+    {"NONE", 0.85f, 0.62f, 0.48f},  // no gloves: bare hands
 }};
+
+// The colours of a picker's captions, option 0 first; a caption the list lacks is white (the
+// paint's "CUSTOM": the free colour's overlays over a white base).
+template <std::size_t N>
+constexpr std::array<NamedColour, N> coloursOf(const std::array<std::string_view, N>& captions) {
+    std::array<NamedColour, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        out[i] = {captions[i], 1, 1, 1};
+        for (const NamedColour& c : captionColours)
+            if (c.caption == captions[i]) out[i] = c;
+    }
+    return out;
+}
+
+// The helmet dropdown's colour options, index 0 first: the defaults of hcolor1 ... hcolor9.
+inline constexpr auto helmetColours =
+    coloursOf<9>({"YELLOW", "BLUE", "GREEN", "RED", "WHITE", "BLACK", "ORANGE", "PINK", "PURPLE"});
+
+// Each picker's captions in its option order. An applier's colour fields take them through its
+// slot table: option i fills the field its table gives for i (quadColours[0] is qadcolor2).
+inline constexpr auto paintColours =
+    coloursOf<7>({"RED", "BLUE", "GREEN", "YELLOW", "BLACK", "WHITE", "CUSTOM"});  // "numcol"
+inline constexpr auto kartColours = coloursOf<4>({"RED", "BLUE", "YELLOW", "BLACK"});  // "kartcolor"
+inline constexpr auto glovesColours = coloursOf<3>({"NONE", "BLACK", "WHITE"});     // "glovnum"
+inline constexpr auto gogglesColours = coloursOf<3>({"SMOKE", "BLUE", "GOLD"});     // "hnumcolgss"
+inline constexpr auto pitBikeColours = coloursOf<5>({"RED", "WHITE", "BLUE", "GREEN", "BLACK"});  // "pbnum"
+inline constexpr auto quadColours =
+    coloursOf<7>({"RED", "WHITE", "BLUE", "GREEN", "YELLOW", "BLACK", "ORANGE"});  // "quanum"
+inline constexpr auto scooterColours =
+    coloursOf<7>({"WHITE", "RED", "BLUE", "GREEN", "YELLOW", "BLACK", "PINK"});  // "scutcnu"
+inline constexpr auto sportColours =
+    coloursOf<7>({"RED", "BLUE", "WHITE", "BLACK", "YELLOW", "GREEN", "ORANGE"});  // "sportnum"
+// The stunt frame's options ("stconum"): its eight fill stuntcolor1 ... stuntcolor8, which the
+// plastics ("stconumpl") pick from in their own order.
+inline constexpr auto stuntColours =
+    coloursOf<8>({"BLACK", "RED", "BLUE", "GREEN", "YELLOW", "WHITE", "ORANGE", "PURPLE"});
 
 }  // namespace dl

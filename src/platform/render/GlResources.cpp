@@ -146,9 +146,18 @@ GpuMesh* Renderer::Impl::mesh(const MeshPtr& m) {
         std::vector<std::uint32_t> idx;
         idx.reserve(m->indices.size());
         const auto n = std::uint32_t(m->vertices.size());
-        for (std::size_t k = 0; k + 2 < m->indices.size(); k += 3)
-            if (m->indices[k] < n && m->indices[k + 1] < n && m->indices[k + 2] < n)
-                idx.insert(idx.end(), {m->indices[k], m->indices[k + 1], m->indices[k + 2]});
+        auto keep = [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k + 2 < to; k += 3)
+                if (m->indices[k] < n && m->indices[k + 1] < n && m->indices[k + 2] < n)
+                    idx.insert(idx.end(), {m->indices[k], m->indices[k + 1], m->indices[k + 2]});
+        };
+        g.runs.clear();
+        if (m->subMeshes.empty()) keep(0, m->indices.size());
+        for (const Mesh::SubMesh& sub : m->subMeshes) {
+            const auto first = GLsizei(idx.size());
+            keep(sub.firstIndex, std::min<std::size_t>(std::size_t(sub.firstIndex) + sub.indexCount, m->indices.size()));
+            g.runs.push_back({first, GLsizei(idx.size()) - first});
+        }
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -155,17 +156,27 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
         Mat4 model = r->transform().localToWorldMatrix();
         Vec3 centre = Vec3(model * Vec4(g->bounds.center, 1));
         float radius = g->bounds.radius * maxScale(model);
-        Material* mat = r->sharedMaterial().get();
         static Material fallback("Default", {0.8f, 0.8f, 0.8f, 1});
-        if (!mat) mat = &fallback;
-        DrawItem item{r, g, mat, model, glm::dot(centre - f.camPos, f.camFwd), centre, radius};
+        Material* first = r->sharedMaterial() ? r->sharedMaterial().get() : &fallback;
+        // Shadows need no materials: the whole mesh casts at once.
+        DrawItem item{r, g, {0, g->count}, first, model, glm::dot(centre - f.camPos, f.camFwd), centre, radius};
         if (r->castShadows && f.shadows && glm::length(centre - f.camPos) < settings.shadowDistance * 1.5f + radius)
             f.casters.push_back(item);
         if (!frustum.visible(centre, radius)) {
             ++stats.culled;
             continue;
         }
-        (mat->color().w < 0.999f ? f.transparent : f.opaque).push_back(item);
+        // One item per sub-mesh with its own material; one without takes the first.
+        const std::size_t runs = std::max<std::size_t>(g->runs.size(), 1);
+        for (std::size_t i = 0; i < runs; ++i) {
+            if (!g->runs.empty()) {
+                item.run = g->runs[i];
+                if (item.run.count == 0) continue;
+                Material* own = i < r->sharedMaterials.size() ? r->sharedMaterials[i].get() : nullptr;
+                item.material = own ? own : first;
+            }
+            (item.material->color().w < 0.999f ? f.transparent : f.opaque).push_back(item);
+        }
     }
 
     f.shadowRadius = settings.shadowDistance * 0.6f;
@@ -204,7 +215,7 @@ void Renderer::Impl::shadowPass(Frame& f, RenderStats& stats) {
         if (!lf.visible(d.centre, d.radius)) continue;
         shadow.set("uMvp", f.lightViewProj * d.model);
         glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, d.run.count, GL_UNSIGNED_INT, nullptr);
         ++stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -241,7 +252,8 @@ void Renderer::Impl::drawLit(const Frame& f, const DrawItem& d, RenderStats& sta
         glPolygonOffset(pull, pull);
     }
     glBindVertexArray(d.mesh->vao);
-    glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, d.run.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(std::uintptr_t(d.run.first) * sizeof(std::uint32_t)));
     if (zOffset != 0) glDisable(GL_POLYGON_OFFSET_FILL);
     if (twoSided) glEnable(GL_CULL_FACE);
     ++stats.drawCalls;

@@ -54,6 +54,12 @@ struct GpuMesh {
     std::weak_ptr<Mesh> owner;
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
+    // The sub-meshes' runs of the uploaded indices, each drawn with its own material; none: the
+    // whole mesh with the first.
+    struct Run {
+        GLsizei first = 0, count = 0;
+    };
+    std::vector<Run> runs;
     std::uint32_t version = 0;
     Bounds bounds;
 };
@@ -66,6 +72,7 @@ struct GpuTexture {
 struct DrawItem {
     MeshRenderer* renderer;
     GpuMesh* mesh;
+    GpuMesh::Run run;
     Material* material;
     Mat4 model;
     float viewDepth;

@@ -10,6 +10,10 @@
 #include <filesystem>
 
 #include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "showcase/ShowcaseScene.h"
 #include "platform/render/Window.h"
@@ -144,6 +148,29 @@ TEST_F(WindowFixture, WithoutACameraTheFrameIsClearedNotGarbage) {
     PixelImage img = window->readPixels();
     ASSERT_EQ(img.width, 640);
     EXPECT_LT(img.pixel(320, 180)[0], 40);
+}
+
+TEST_F(WindowFixture, EachSubMeshDrawsWithItsOwnMaterial) {
+    World world;
+    installRenderer(world, *window);
+    Node* cam = world.createRoot("Camera");
+    cam->transform().setPosition({0, 0, -3});
+    cam->addComponent<Camera>()->clearColor = {0, 0, 0, 1};
+    world.createRoot("Sun")->addComponent<Light>();
+    // Left block the first material, right block the second, one mesh.
+    auto block = Mesh::box({0.8f, 0.8f, 0.8f});
+    MeshPtr merged = mergeMeshes({{block, glm::translate(Mat4(1.0f), Vec3(-0.6f, 0, 0)), 0},
+                                  {block, glm::translate(Mat4(1.0f), Vec3(0.6f, 0, 0)), 1}},
+                                 "pair");
+    auto* r = world.createRoot("Pair")->addComponent<MeshRenderer>(merged, std::make_shared<Material>("red", Vec4(1, 0, 0, 1)));
+    r->sharedMaterials.push_back(std::make_shared<Material>("blue", Vec4(0, 0, 1, 1)));
+    world.advanceFrame(1.f / 60);
+    PixelImage img = window->readPixels();
+    // Left is -x: the left half of the picture.
+    const unsigned char* left = img.pixel(img.width / 2 - 90, img.height / 2);
+    const unsigned char* right = img.pixel(img.width / 2 + 90, img.height / 2);
+    EXPECT_GT(left[0], left[2] + 40) << "the first sub-mesh should be red";
+    EXPECT_GT(right[2], right[0] + 40) << "the second sub-mesh should be blue";
 }
 
 }  // namespace
