@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/VehicleKinds.h"
 #include "platform/engine/Log.h"
 #include "server/RoomServer.h"
 
@@ -17,10 +18,6 @@ std::atomic<bool> stopRequested{false};
 
 void onSignal(int) { stopRequested.store(true); }
 
-// The names networked objects may be created from: one template per vehicle kind.
-const char* const kVehicleTemplates[] = {"SMX",    "TRAIL",  "STUNT",  "SCOOTER", "QUAD",   "PIT BIKE",
-                                         "SPORT",  "BRAZIL", "DAX",    "E-BIKE",  "SM",     "MXE-01",
-                                         "MXE-02", "MXE-03", "MXE-04", "MXE-05",  "MXE-06", "KART"};
 
 const char* const kUsage = R"(Usage: dirtline-rooms [options]
 
@@ -62,7 +59,8 @@ std::vector<std::string> splitList(const std::string& text) {
 
 // The chat remote call and the speaker wrapping every chat line begins with.
 void gameRules(dl::server::ServerSettings& s) {
-    s.allowedTemplates.assign(std::begin(kVehicleTemplates), std::end(kVehicleTemplates));
+    // The names networked objects may be created from: one template per vehicle kind.
+    s.allowedTemplates.assign(dl::kinds::all.begin(), dl::kinds::all.end());
     s.chatMethod = "SendMessage";
     s.chatOpen = "<b>";
     s.chatClose = ":</b>";

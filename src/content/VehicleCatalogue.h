@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/VehicleKinds.h"
 #include "garage/oflinebikes.h"
 
 namespace dl {
@@ -33,12 +34,6 @@ struct VehicleKind {
     bool buildable() const { return build != nullptr; }
 };
 
-// The captions other code compares with.
-namespace kinds {
-inline constexpr std::string_view smx = "SMX";
-inline constexpr std::string_view quad = "QUAD";
-inline constexpr std::string_view kart = "KART";
-}  // namespace kinds
 
 // All eighteen rows, in the picker's order.
 const std::vector<VehicleKind>& vehicleCatalogue();
