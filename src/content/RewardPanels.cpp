@@ -215,7 +215,7 @@ Node* buildRideSettings(World& world) {
     auto* face = panel->getComponent<Image>();
     face->anchor = {1, 0};
     face->pivot = {1, 0};
-    face->offset = {-40, 90};
+    face->offset = {-40, 140};  // below the view button
     Button* close = uib::button(*panel, "closesettings", "CLOSE", at({560, 30}, {210, 90}));
     close->fontSize = 40;
     close->onClick.add([ref = Ref<Node>(panel)] {
