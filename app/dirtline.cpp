@@ -15,6 +15,7 @@
 #include "content/GameSettings.h"
 #include "content/GameSetup.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/engine/FramePacer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/store/SqliteProfileStore.h"
@@ -50,7 +51,8 @@ const char* kWindowUsage =
     "  --width W          window width (default 1280)\n"
     "  --height H         window height (default 720)\n"
     "  --fullscreen       start fullscreen (F11 toggles it while playing)\n"
-    "  --no-vsync         do not wait for the display between frames\n";
+    "  --no-vsync         do not wait for the display between frames where no frame rate is\n"
+    "                     set (a scene that sets one holds it by sleeping, without vsync)\n";
 
 std::string usage() {
     // The shared options as the runner explains them, but for the two whose defaults differ here.
@@ -178,6 +180,10 @@ int main(int argc, char** argv) {
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
+        // A scene's target frame rate is held by sleeping with vsync off (the display's pace would
+        // cap it at its refresh rate); without one, vsync as asked.
+        FramePacer pacer;
+        int pacedRate = -1;
         for (long frame = 1; !world.quitRequested(); ++frame) {
             window.pumpEvents(&world);
             float dt = 1.0f / 60.0f;
@@ -198,12 +204,15 @@ int main(int argc, char** argv) {
                 break;
             }
             window.swap();
-            // The target frame rate caps us where vsync is off or missing.
+            if (win.scripted()) continue;  // scripted runs go as fast as they can
             const int target = world.time().targetFrameRate;
-            if (!win.scripted() && target > 0) {
-                auto due = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
-                if (Clock::now() < due) std::this_thread::sleep_until(due);
+            if (target != pacedRate) {
+                pacedRate = target;
+                pacer.setTargetFrameRate(target);
+                window.setVsync(target > 0 ? false : win.vsync);
             }
+            const auto start = pacer.nextFrameStart(Clock::now());
+            if (start > Clock::now()) std::this_thread::sleep_until(start);
         }
         if (options.dumpScene && exitCode != 2) std::cout << app::sceneLine(world) << std::endl;
         profile->flush();

@@ -96,13 +96,18 @@ void BM_FrameSimulation(benchmark::State& state) {
     r.world->addSystem(r.renderer);
 }
 
-// Argument: 0 as shipped, 1 without multisampling, 2 without the shadow map (what each costs).
+// Arguments: the quality level (0 Low .. 3 Ultra; 2 as shipped), then 0, or at High what the
+// frame costs without multisampling (1) or without the shadow map (2).
 void BM_FrameRendering(benchmark::State& state) {
     if (!ready(state)) return;
     auto& r = rig();
     const dl::RenderSettings saved = r.renderer->settings;
-    if (state.range(0) == 1) r.renderer->settings.msaaSamples = 0;
-    if (state.range(0) == 2) r.renderer->settings.shadowDistance = 0;
+    const int savedLevel = r.world->qualityLevel;
+    r.world->qualityLevel = int(state.range(0));
+    if (state.range(1) == 1) r.renderer->settings.msaaSamples = 0;
+    if (state.range(1) == 2) r.renderer->settings.shadowDistance = 0;
+    r.renderer->render(*r.world);  // targets and shadow map made for the level before timing
+    glFinish();
     for (auto _ : state) {
         r.renderer->render(*r.world);
         glFinish();
@@ -110,6 +115,7 @@ void BM_FrameRendering(benchmark::State& state) {
     state.counters["draws"] = r.renderer->stats().drawCalls;
     state.counters["shadowDraws"] = r.renderer->stats().shadowDrawCalls;
     r.renderer->settings = saved;
+    r.world->qualityLevel = savedLevel;
 }
 
 void BM_FrameFull(benchmark::State& state) {
@@ -127,7 +133,17 @@ void BM_FrameFull(benchmark::State& state) {
 
 // The GPU works while the CPU waits in glFinish: wall time is the measure.
 BENCHMARK(BM_FrameSimulation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FrameRendering)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_FrameRendering)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->ArgNames({"level", "without"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({3, 0})
+    ->Args({2, 1})
+    ->Args({2, 2});
 BENCHMARK(BM_FrameFull)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

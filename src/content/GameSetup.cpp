@@ -45,6 +45,7 @@ void buildGameScene(World& world) {
     }
     world.addRoot(std::move(owned));
     addRideViewsForRide(world);
+    buildRideSettings(world);
 }
 
 void setupGameWorld(World& world) { setupGameWorld(world, loadGameSettings()); }

@@ -57,12 +57,58 @@ auto call(B* behaviour, void (B::*op)()) {
     };
 }
 
-Dropdown* dropdown(Node& panel, const char* name, const char* caption, float y, std::vector<std::string> options) {
-    uib::label(panel, std::string(name) + "Label", caption, at({40, y}, {420, 80}), 40, Text::Align::Left);
+// Where a settings row's caption and widget go across the panel.
+struct Columns {
+    float labelX, labelWidth, widgetX, widgetWidth;
+};
+constexpr Columns kMenuColumns{40, 420, 480, 520};
+// Narrow, so the ride shows beside the panel while its look is being chosen.
+constexpr Columns kRideColumns{30, 300, 340, 430};
+
+Dropdown* dropdown(Node& panel, const Columns& c, const char* name, const char* caption, float y,
+                   std::vector<std::string> options) {
+    uib::label(panel, std::string(name) + "Label", caption, at({c.labelX, y}, {c.labelWidth, 80}), 40, Text::Align::Left);
     auto* d = panel.createChild(name)->addComponent<Dropdown>();
-    uib::place(*d, at({480, y}, {520, 80}));
+    uib::place(*d, at({c.widgetX, y}, {c.widgetWidth, 80}));
     d->options = std::move(options);
     return d;
+}
+
+// The settings rows, detached; the menu's panel adds the room statistics beside them.
+std::unique_ptr<Node> settingsPanel(Node& parent, bool onRide) {
+    const Columns& c = onRide ? kRideColumns : kMenuColumns;
+    auto root = panelRoot("SettingsPanel", onRide ? Vec2{800, 900} : Vec2{1700, 940});
+    Node& p = *root;
+    uib::label(p, "Title", "<b>SETTINGS</b>", at({c.labelX, 30}, {600, 90}), 64, Text::Align::Left)->color = {1, 0.62f, 0.15f, 1};
+
+    const std::vector<std::string> levels =
+        parent.world() ? QualitySettings::of(*parent.world()).levelNames() : QualitySettings::standardLevels();
+    auto* quality = p.addComponent<logicacalidad>();
+    quality->dropdownqua = dropdown(p, c, "dropdownqua", "GRAPHICS", 160, levels);
+    quality->dropdownqua->onValueChanged.add([f = call(quality, &logicacalidad::Ajustarcalidad)](int) { f(); });
+
+    auto* counter = p.addComponent<showfps>();
+    counter->dropdownsf = dropdown(p, c, "dropdownsf", "FPS COUNTER", 280, {"HIDDEN", "SHOWN"});
+    counter->dropdownsf->onValueChanged.add([f = call(counter, &showfps::Ajustarshow)](int) { f(); });
+    auto* counterToggle = p.addComponent<boolfps>();
+    counterToggle->toogle = p.createChild("toogle")->addComponent<Toggle>();
+    uib::place(*counterToggle->toogle, onRide ? at({c.widgetX, 760}, {300, 80}) : at({1040, 280}, {300, 80}));
+    counterToggle->toogle->label = "SHOW FPS";
+    counterToggle->toogle->onValueChanged.add([f = call(counterToggle, &boolfps::gofps)](bool) { f(); });
+
+    uib::label(p, "volumeSliderLabel", "VOLUME", at({c.labelX, 400}, {c.labelWidth, 80}), 40, Text::Align::Left);
+    auto* sound = p.addComponent<SoundManager>();
+    sound->volumeSlider = p.createChild("volumeSlider")->addComponent<Slider>();
+    uib::place(*sound->volumeSlider, at({c.widgetX, 400}, {c.widgetWidth, 80}));
+    sound->volumeSlider->onValueChanged.add([f = call(sound, &SoundManager::ChangeVolume)](float) { f(); });
+
+    auto* controls = p.addComponent<Logicacontroles>();
+    controls->dropdownctt = dropdown(p, c, "dropdownctt", "STEERING", 520, {"BUTTONS", "JOYSTICK"});
+    controls->dropdownctt->onValueChanged.add([f = call(controls, &Logicacontroles::Ajustarct)](int) { f(); });
+    auto* stroke = p.addComponent<strokelogic>();
+    stroke->dropdownstrok = dropdown(p, c, "dropdownstrok", "ENGINE", 640, {"FOUR-STROKE", "TWO-STROKE"});
+    stroke->dropdownstrok->onValueChanged.add([f = call(stroke, &strokelogic::AjustarStrok)](int) { f(); });
+    return root;
 }
 
 }  // namespace
@@ -151,45 +197,39 @@ Node* buildWheelPanel(Node& parent) {
 }
 
 Node* buildSettingsPanel(Node& parent) {
-    auto root = panelRoot("SettingsPanel", {1700, 940});
-    Node& p = *root;
-    uib::label(p, "Title", "<b>SETTINGS</b>", at({40, 30}, {600, 90}), 64, Text::Align::Left)->color = {1, 0.62f, 0.15f, 1};
-
-    const std::vector<std::string> levels =
-        parent.world() ? QualitySettings::of(*parent.world()).levelNames() : QualitySettings::standardLevels();
-    auto* quality = p.addComponent<logicacalidad>();
-    quality->dropdownqua = dropdown(p, "dropdownqua", "GRAPHICS", 160, levels);
-    quality->dropdownqua->onValueChanged.add([c = call(quality, &logicacalidad::Ajustarcalidad)](int) { c(); });
-
-    auto* counter = p.addComponent<showfps>();
-    counter->dropdownsf = dropdown(p, "dropdownsf", "FPS COUNTER", 280, {"HIDDEN", "SHOWN"});
-    counter->dropdownsf->onValueChanged.add([c = call(counter, &showfps::Ajustarshow)](int) { c(); });
-    auto* counterToggle = p.addComponent<boolfps>();
-    counterToggle->toogle = p.createChild("toogle")->addComponent<Toggle>();
-    uib::place(*counterToggle->toogle, at({1040, 280}, {300, 80}));
-    counterToggle->toogle->label = "SHOW FPS";
-    counterToggle->toogle->onValueChanged.add([c = call(counterToggle, &boolfps::gofps)](bool) { c(); });
-
-    uib::label(p, "volumeSliderLabel", "VOLUME", at({40, 400}, {420, 80}), 40, Text::Align::Left);
-    auto* sound = p.addComponent<SoundManager>();
-    sound->volumeSlider = p.createChild("volumeSlider")->addComponent<Slider>();
-    uib::place(*sound->volumeSlider, at({480, 400}, {520, 80}));
-    sound->volumeSlider->onValueChanged.add([c = call(sound, &SoundManager::ChangeVolume)](float) { c(); });
-
-    auto* controls = p.addComponent<Logicacontroles>();
-    controls->dropdownctt = dropdown(p, "dropdownctt", "STEERING", 520, {"BUTTONS", "JOYSTICK"});
-    controls->dropdownctt->onValueChanged.add([c = call(controls, &Logicacontroles::Ajustarct)](int) { c(); });
-    auto* stroke = p.addComponent<strokelogic>();
-    stroke->dropdownstrok = dropdown(p, "dropdownstrok", "ENGINE", 640, {"FOUR-STROKE", "TWO-STROKE"});
-    stroke->dropdownstrok->onValueChanged.add([c = call(stroke, &strokelogic::AjustarStrok)](int) { c(); });
-
-    Node* stats = p.createChild("StatsPanel");
+    auto panel = settingsPanel(parent, false);
+    Node* stats = panel->createChild("StatsPanel");
     auto* statsFace = stats->addComponent<Image>();
     uib::place(*statsFace, at({1100, 400}, {560, 500}));
     statsFace->color = {0.06f, 0.07f, 0.09f, 0.9f};
     auto* statsText = uib::label(*stats, "txt", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 460}}, 34);
     stats->addComponent<stser>()->txt = statsText;
-    return attach(parent, std::move(root));
+    return attach(parent, std::move(panel));
+}
+
+Node* buildRideSettings(World& world) {
+    Node* canvas = uib::canvas(world, "SettingsCanvas", 11);
+    addSettingsAppliers(*canvas);
+    auto detached = settingsPanel(*canvas, true);
+    Node* panel = detached.get();
+    auto* face = panel->getComponent<Image>();
+    face->anchor = {1, 0};
+    face->pivot = {1, 0};
+    face->offset = {-40, 140};  // below the view button
+    Button* close = uib::button(*panel, "closesettings", "CLOSE", at({560, 30}, {210, 90}));
+    close->fontSize = 40;
+    close->onClick.add([ref = Ref<Node>(panel)] {
+        if (ref) ref->setActive(false);
+    });
+    panel->setActive(false);
+    attach(*canvas, std::move(detached));
+    // Beside the pause button, top left.
+    Button* open = uib::button(*canvas, "settings", "SETTINGS", at({190, 60}, {260, 90}));
+    open->fontSize = 36;
+    open->onClick.add([ref = Ref<Node>(panel)] {
+        if (ref) ref->setActive(!ref->activeSelf());
+    });
+    return canvas;
 }
 
 Node* addSettingsAppliers(Node& parent) {

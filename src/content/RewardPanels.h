@@ -12,6 +12,7 @@
 namespace dl {
 
 class Node;
+class World;
 
 // "ShopPanel": the balance label "txttik" and the eight ticket offers with their prices.
 Node* buildShopPanel(Node& parent);
@@ -22,6 +23,10 @@ Node* buildWheelPanel(Node& parent);
 // "SettingsPanel": quality, frame-rate counter (dropdown and toggle), volume, steering controls,
 // engine stroke, and the statistics panel "StatsPanel" with its text "txt".
 Node* buildSettingsPanel(Node& parent);
+// "SettingsCanvas" of a ride: its settings appliers, and the button "settings" (top left, beside
+// the pause button) that opens and closes a narrow "SettingsPanel" of the same rows (no room
+// statistics) on the right, with "closesettings", so the ride shows beside it.
+Node* buildRideSettings(World& world);
 // What a scene without the settings panel needs: the stored quality, volume and frame-rate
 // target applied on start, and the frame-rate counter "fpsobject" (top right) shown by
 // "numswfps".

@@ -141,7 +141,8 @@ TEST(Runner, PrintsEveryKFramesAndTheLastSameBytesEachRun) {
                               "\"speedometer\":\"", "\"steer\":", "\"lean\":", "\"drive\":", "\"rawDrive\":2.0000",
                               "\"airborne\":false", "\"seed\":12345}"})
         EXPECT_NE(lines[0].find(field), std::string::npos) << field << " in " << lines[0];
-    EXPECT_EQ(lines[3], "{\"profile\":{\"numbie\":\"QUAD\"}}");
+    // The ride's settings store the full volume when none is kept.
+    EXPECT_EQ(lines[3], "{\"profile\":{\"musicVolume\":1.0,\"numbie\":\"QUAD\"}}");
 }
 
 TEST(Runner, ScriptedPressOfAClickButtonTapsIt) {

@@ -8,6 +8,7 @@
 
 #include "content/ContentPaths.h"
 #include "content/GameSettings.h"
+#include "content/GameSetup.h"
 #include "content/RewardPanels.h"
 #include "content/UiBuild.h"
 #include "platform/ads/HouseAds.h"
@@ -118,6 +119,27 @@ TEST(SettingsAppliers, TheCounterShowsTopRightWhenStoredOn) {
     m.world.advanceFrame(0.02f);
     ASSERT_TRUE(m.shown("fpsobject"));
     EXPECT_EQ(m.world.find("fpsobject")->getComponent<Text>()->text, "50FPS ");
+}
+
+TEST(RideSettings, TheStoredLevelAndFrameRateApplyOnTheRideAndItsPanelChangesThem) {
+    World world;
+    setupGameWorld(world);
+    UiSystem::install(world).setScreenSize({1920, 1080});
+    k::numcalidad.set(world.profile(), 0);
+    world.loadSceneNow("Game");
+    world.advanceFrame(1.0f / 60);
+    EXPECT_EQ(world.qualityLevel, 0);
+    EXPECT_EQ(world.time().targetFrameRate, 120);
+    ASSERT_EQ(world.find("dropdownqua"), nullptr);  // closed
+    test::tap(world, "settings");
+    ASSERT_NE(world.find("dropdownqua"), nullptr);
+    EXPECT_EQ(world.find("dropdownqua")->getComponent<Dropdown>()->value(), 0);
+    EXPECT_EQ(world.find("StatsPanel"), nullptr);
+    world.find("dropdownqua")->getComponent<Dropdown>()->setValue(3);
+    EXPECT_EQ(world.qualityLevel, 3);
+    EXPECT_EQ(k::numcalidad.get(world.profile()), 3);
+    test::tap(world, "closesettings");
+    EXPECT_EQ(world.find("dropdownqua"), nullptr);
 }
 
 struct SettingsFile : ::testing::Test {

@@ -1,6 +1,7 @@
 #pragma once
 // The graphics quality levels, by index into a list of names. Setting a level stores it in the
-// World's qualityLevel, which the renderer reads every frame for its shadows and smoothing; a
+// World's qualityLevel, which the renderer reads every frame for its shadows, smoothing, draw
+// distance and resolution (forQuality in platform/render), so a change shows on the next frame; a
 // renderer with levels of its own may install another service in its place.
 #include <string>
 #include <vector>

@@ -16,7 +16,7 @@ struct Time {
     int maxStepsPerFrame = 8;     // a slow frame drops the rest rather than spiral
     std::uint64_t frameCount = 0;
     bool inPhysicsStep = false;
-    int targetFrameRate = 120;
+    int targetFrameRate = 0;      // frames a second the game window holds; 0: the display's pace
 };
 
 }  // namespace dl

@@ -57,8 +57,7 @@ Renderer::Impl::~Impl() {
     for (auto& [k, m] : meshes) releaseMesh(m);
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
     releaseTargets();
-    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-    if (shadowTex) glDeleteTextures(1, &shadowTex);
+    releaseShadowMap();
     for (GLuint t : {whiteTex, flatNormalTex, fontTex})
         if (t) glDeleteTextures(1, &t);
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
@@ -220,8 +219,9 @@ void Renderer::Impl::ensureTargets(int w, int h, int wantSamples, int maxSamples
     glGenTextures(1, &resolveTex);
     glBindTexture(GL_TEXTURE_2D, resolveTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R11F_G11F_B10F, w, h, 0, GL_RGB, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Linear: a scene drawn below the window's size is stretched smoothly by the tonemap.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &resolveFbo);
@@ -229,10 +229,15 @@ void Renderer::Impl::ensureTargets(int w, int h, int wantSamples, int maxSamples
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveTex, 0);
 }
 
+void Renderer::Impl::releaseShadowMap() {
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo), shadowFbo = 0;
+    if (shadowTex) glDeleteTextures(1, &shadowTex), shadowTex = 0;
+    shadowSize = 0;
+}
+
 void Renderer::Impl::ensureShadowMap(int size) {
     if (shadowFbo && size == shadowSize) return;
-    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-    if (shadowTex) glDeleteTextures(1, &shadowTex);
+    releaseShadowMap();
     shadowSize = size;
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);

@@ -101,6 +101,9 @@ void Renderer::render(World& world) {
     const Window::Size size = window_.drawableSize();
     f.w = std::max(1, size.width);
     f.h = std::max(1, size.height);
+    const float scale = std::clamp(settings.renderScale, 0.25f, 1.f);
+    f.sceneW = std::max(1, int(std::lround(float(f.w) * scale)));
+    f.sceneH = std::max(1, int(std::lround(float(f.h) * scale)));
     f.maxSamples = window_.maxSamples();
 
     if (!f.scene.camera) {
@@ -128,11 +131,14 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
     const Quat camRot = cam.transform().rotation();
     const Mat4 view = cameraViewMatrix(f.camPos, camRot);
     f.reversed = reversedDepth;
-    const Mat4 proj = f.reversed ? reversedDepthProjection(cam.fieldOfView, aspect, cam.nearClip, cam.farClip)
-                                 : cameraProjection(cam.fieldOfView, aspect, cam.nearClip, cam.farClip);
+    const float farClip = settings.drawDistance > 0 ? settings.drawDistance : cam.farClip;
+    const Mat4 proj = f.reversed ? reversedDepthProjection(cam.fieldOfView, aspect, cam.nearClip, farClip)
+                                 : cameraProjection(cam.fieldOfView, aspect, cam.nearClip, farClip);
     f.nearer = f.reversed ? GL_GREATER : GL_LESS;
     f.viewProj = proj * view;
-    const Frustum frustum(f.viewProj);
+    // Planes from the -1..1 depth projection: the reversed one's 0..1 depth leaves the far plane
+    // out of them, and what lies past the draw distance would still be drawn (and clipped).
+    const Frustum frustum(f.reversed ? cameraProjection(cam.fieldOfView, aspect, cam.nearClip, farClip) * view : f.viewProj);
 
     // The sun.
     f.sunDir = glm::normalize(Vec3(-0.45f, -0.75f, 0.5f));
@@ -188,7 +194,11 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
 // An orthographic box around a sphere in front of the camera, snapped to whole texels so the
 // shadow edges do not crawl as the camera moves.
 void Renderer::Impl::shadowPass(Frame& f, RenderStats& stats) {
-    if (!f.shadows) return;
+    if (!f.shadows) {
+        // A level without shadows gives the map's memory back (64 MiB at 4096).
+        if (f.settings->shadowDistance <= 0) releaseShadowMap();
+        return;
+    }
     ensureShadowMap(f.smSize);
     Vec3 up = std::abs(f.sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 lightView = glm::lookAtLH(Vec3(0), f.sunDir, up);
@@ -262,9 +272,9 @@ void Renderer::Impl::drawLit(const Frame& f, const DrawItem& d, RenderStats& sta
 // Into the multisampled HDR target, front to back for early depth rejection.
 void Renderer::Impl::opaquePass(Frame& f, RenderStats& stats) {
     const RenderSettings& settings = *f.settings;
-    ensureTargets(f.w, f.h, settings.msaaSamples, f.maxSamples);
+    ensureTargets(f.sceneW, f.sceneH, settings.msaaSamples, f.maxSamples);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
-    glViewport(0, 0, f.w, f.h);
+    glViewport(0, 0, f.sceneW, f.sceneH);
     if (f.reversed) glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
     glClearColor(f.skyHorizon.x, f.skyHorizon.y, f.skyHorizon.z, 1);
     glClearDepth(f.reversed ? 0.0 : 1.0);
@@ -295,6 +305,7 @@ void Renderer::Impl::opaquePass(Frame& f, RenderStats& stats) {
     P.set("uShadowTexel", f.texelWorld);
     P.set("uShadowCentre", f.shadowCentre);
     P.set("uShadowRadius", f.shadowRadius);
+    P.set("uShadowTaps", settings.shadowTaps);
     P.set("uMainTex", 0);
     P.set("uBumpMap", 1);
     P.set("uShadowMap", 2);
@@ -371,13 +382,14 @@ void Renderer::Impl::tonemapPass(const Frame& f, Window& window) {
     glDepthFunc(GL_LESS);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
-    glBlitFramebuffer(0, 0, f.w, f.h, 0, 0, f.w, f.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, f.sceneW, f.sceneH, 0, 0, f.sceneW, f.sceneH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     window.bindFrameBuffer();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glUseProgram(tonemap.id);
     tonemap.set("uHdr", 0);
     tonemap.set("uExposure", f.settings->exposure);
+    tonemap.set("uDither", int(f.settings->dither));
     tonemap.set("uFarDepth", 1.f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resolveTex);
@@ -390,12 +402,32 @@ void Renderer::Impl::tonemapPass(const Frame& f, Window& window) {
 RenderSettings forQuality(const RenderSettings& s, int qualityLevel) {
     RenderSettings out = s;
     if (qualityLevel <= 0) {
+        out.shadowDistance = 0;
         out.msaaSamples = 0;
+        out.drawDistance = 160;
+        out.fogStart = std::min(s.fogStart, 12.f);
+        // Pixels are the cost of a phone's frame: a quarter fewer of them, smoothed when stretched.
+        out.renderScale = std::min(s.renderScale, 0.75f);
+        out.dither = false;
+    } else if (qualityLevel == 1) {
         out.shadowMapSize = std::min(s.shadowMapSize, 1024);
         out.shadowDistance = std::min(s.shadowDistance, 40.f);
-    } else if (qualityLevel == 1) {
+        out.shadowTaps = 1;
         out.msaaSamples = std::min(s.msaaSamples, 2);
+        out.drawDistance = 350;
+        out.fogStart = std::min(s.fogStart, 20.f);
+    } else if (qualityLevel >= 3) {
+        out.shadowMapSize = std::min(s.shadowMapSize * 2, 4096);
+        out.shadowDistance = s.shadowDistance * 4 / 3;
+        out.shadowTaps = 9;
+        out.msaaSamples = s.msaaSamples * 2;
+        out.drawDistance = 1600;
+        out.fogDensity = s.fogDensity * 0.6f;
+        out.fogStart = s.fogStart * 1.6f;
     }
+    // Fog 98 % thick by the far plane: (distance past the start x density) squared reaches 4.
+    if (out.drawDistance > out.fogStart)
+        out.fogDensity = std::max(out.fogDensity, 2 / (out.drawDistance - out.fogStart));
     return out;
 }
 

@@ -3,7 +3,8 @@
 // frame buffer during the render stage. A directional sun with a shadow map, a sky with a sun disc,
 // distance fog, lit materials ("_Color", "_MainTex", "_BumpMap", "_Glossiness", "_Metallic",
 // "_EmissionColor"; "_ZOffset" above 0 pulls a decal towards the camera; "_Detail" 0 keeps an
-// untextured surface perfectly even), 4x multisampling and a filmic tonemap.
+// untextured surface perfectly even), multisampling and a filmic tonemap, each as the World's
+// quality level chooses (forQuality).
 // NullRenderer stands in for it headless.
 #include <cstdint>
 #include <memory>
@@ -21,11 +22,21 @@ struct RenderSettings {
     float exposure = 1.0f;
     Vec3 ambientSky{0.42f, 0.52f, 0.68f};    // linear, light from above
     Vec3 ambientGround{0.30f, 0.26f, 0.20f}; // linear, bounced from below
-    int msaaSamples = 4;
+    int msaaSamples = 4;            // up to what the window has
+    float drawDistance = 0;         // far plane, metres; 0: the camera's own
+    int shadowTaps = 4;             // bilinear shadow comparisons a pixel: 1, 4 or 9 (softer)
+    float renderScale = 1;          // of the window's pixels the scene is drawn at, 0.25..1
+    bool dither = true;             // the tonemap's noise against sky bands
 };
 
-// What a World's quality level leaves of the settings: 0 low (no multisampling, a 1024 shadow map
-// over 40 m), 1 medium (2x multisampling), 2 and above everything as set.
+// The settings a World's quality level draws with, from those of level 2 (High, as set):
+//   0 Low:    no shadows, no multisampling, 160 m in thick fog, the scene at 3/4 resolution
+//   1 Medium: 1024 shadow map over 40 m, one shadow tap, 2x multisampling, 350 m
+//   2 High:   as set (2048 over 60 m, four taps, 4x, the camera's far plane)
+//   3 Ultra:  twice the shadow map (to 4096) over 80 m, nine taps, twice the samples, 1600 m in
+//             thinner fog
+// Below 0 counts as Low, above 3 as Ultra. Where the draw distance is cut, the fog closes before
+// the far plane, so nothing is seen to pop.
 RenderSettings forQuality(const RenderSettings& settings, int qualityLevel);
 
 struct RenderStats {

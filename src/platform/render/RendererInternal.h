@@ -118,6 +118,7 @@ struct Renderer::Impl {
     void sweep();
     void ensureTargets(int w, int h, int wantSamples, int maxSamples);
     void ensureShadowMap(int size);
+    void releaseShadowMap();
     void ensureFont();
 
     // The frame's passes, in order (Renderer.cpp).
@@ -135,7 +136,8 @@ struct Renderer::Impl {
 
 struct Renderer::Impl::Frame {
     SceneLists scene;
-    int w = 1, h = 1;
+    int w = 1, h = 1;            // the window's pixels
+    int sceneW = 1, sceneH = 1;  // the scene's, at the level's render scale
     Vec3 camPos{0, 0, 0};
     Vec3 camFwd{0, 0, 1};
     Mat4 viewProj{1};

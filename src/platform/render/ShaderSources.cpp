@@ -63,6 +63,7 @@ uniform mat4 uLightViewProj;
 uniform float uShadowTexel;   // world metres per shadow texel
 uniform vec3 uShadowCentre;
 uniform float uShadowRadius;
+uniform int uShadowTaps;      // 1, 4 or 9 bilinear comparisons
 uniform vec3 uCamPos;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -95,11 +96,22 @@ float shadowAt(vec3 world, vec3 n) {
     if (c.z >= 1.0 || any(lessThan(c.xy, vec2(0.0))) || any(greaterThan(c.xy, vec2(1.0)))) return 1.0;
     float ref = c.z - 0.0004;
     vec2 texel = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
-    // Four bilinear comparisons, each already a 2x2 filter: a soft 4x4 footprint.
-    float s = 0.25 * (texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * texel, ref)) +
-                      texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * texel, ref)) +
-                      texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * texel, ref)) +
-                      texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * texel, ref)));
+    // Each bilinear comparison is already a 2x2 filter: one gives a hard edge, four a soft 4x4
+    // footprint, nine a softer 5x5.
+    float s;
+    if (uShadowTaps <= 1) {
+        s = texture(uShadowMap, vec3(c.xy, ref));
+    } else if (uShadowTaps < 9) {
+        s = 0.25 * (texture(uShadowMap, vec3(c.xy + vec2(-0.75, -0.75) * texel, ref)) +
+                    texture(uShadowMap, vec3(c.xy + vec2(0.75, -0.75) * texel, ref)) +
+                    texture(uShadowMap, vec3(c.xy + vec2(-0.75, 0.75) * texel, ref)) +
+                    texture(uShadowMap, vec3(c.xy + vec2(0.75, 0.75) * texel, ref)));
+    } else {
+        s = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x) s += texture(uShadowMap, vec3(c.xy + vec2(x, y) * 1.1 * texel, ref));
+        s /= 9.0;
+    }
     // Fade out towards the edge of the shadowed region so its border never shows.
     float d = length(world - uShadowCentre) / uShadowRadius;
     return mix(s, 1.0, smoothstep(0.8, 1.0, d));
@@ -181,6 +193,7 @@ in vec2 vNdc;
 out vec4 fragColor;
 uniform sampler2D uHdr;
 uniform float uExposure;
+uniform bool uDither;
 vec3 filmic(vec3 x) {
     // A fitted filmic curve: soft shoulder, keeps saturated colours from clipping to white.
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
@@ -189,7 +202,7 @@ void main() {
     vec3 hdr = texture(uHdr, vNdc * 0.5 + 0.5).rgb * uExposure;
     vec3 c = pow(filmic(hdr), vec3(1.0 / 2.2));
     // A touch of dithering keeps the sky gradient free of bands.
-    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    float n = uDither ? fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) : 0.5;
     fragColor = vec4(c + (n - 0.5) / 255.0, 1.0);
 }
 )";
