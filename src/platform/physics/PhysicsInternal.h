@@ -48,6 +48,10 @@ struct RigidBody::Impl {
     Vec3 prevPos{0, 0, 0}, currPos{0, 0, 0};
     Quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
     bool havePose = false;
+    // A move of the centre of mass its contact points still wait for (body axes), see
+    // PhysicsWorld::Impl::shiftContactPoints.
+    btVector3 pointShift{0, 0, 0};
+    bool pointShiftPending = false;
     bool shown = false;               // the node shows a blended pose now
     std::uint64_t shownStamp = 0;     // its hierarchy stamp right after that
 
@@ -131,6 +135,7 @@ struct PhysicsWorld::Impl {
     std::vector<ConfigurableJoint*> joints;
     std::vector<RigidBody*> writeOrder;
     std::vector<RigidBody*> smoothed;  // the smoothed display's working list, kept for its room
+    std::vector<RigidBody*> shifted;   // bodies whose contact points wait for a centre-of-mass move
     std::uint64_t nextSerial = 1;
     bool ownersDirty = false;
     // Something a query needs brought up to date (a part added, removed or reshaped); without
@@ -171,6 +176,7 @@ struct PhysicsWorld::Impl {
     void updateBodyFlags(RigidBody& b);
     void applyCenterOfMass(RigidBody& b, const Vec3& comBody);
     void shiftOrigin(RigidBody& b, const btVector3& d);
+    void shiftContactPoints();
     void dropContacts(btCollisionObject& o);
 
     void syncFromNodes();

@@ -73,6 +73,7 @@ void PhysicsWorld::Impl::destroyWorld() {
 void PhysicsWorld::sceneUnloaded(World&) {
     // Whatever survives the load (kept roots) moves into a fresh simulation.
     Impl& m = *impl_;
+    m.shiftContactPoints();
     for (ConfigurableJoint* j : m.joints) m.releaseJoint(*j);
     for (RigidBody* b : m.bodies) m.dynamics->removeRigidBody(b->impl()->body.get());
     for (Collider* c : m.colliders)
@@ -214,6 +215,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& b) {
 
 void PhysicsWorld::Impl::removeBody(RigidBody& b) {
     RigidBody::Impl& r = *b.impl();
+    shiftContactPoints();
     for (ConfigurableJoint* j : joints) {
         auto& ji = *j->impl();
         if (ji.constraint && (ji.own.get() == &b || ji.connectedRaw == &b)) releaseJoint(*j);
@@ -294,6 +296,7 @@ void PhysicsWorld::Impl::step(float dt) {
     const int n = std::max(1, self.substeps);
     const btScalar h = dt / n;
     substepLength = h;
+    shiftContactPoints();
     flush();
     syncFromNodes();
     updateJoints();
