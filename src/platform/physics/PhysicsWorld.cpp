@@ -55,6 +55,10 @@ void PhysicsWorld::Impl::createWorld() {
     dynamics->setForceUpdateAllAabbs(false);
     btContactSolverInfo& si = dynamics->getSolverInfo();
     si.m_solverMode = SOLVER_SIMD | SOLVER_USE_WARMSTARTING | SOLVER_USE_2_FRICTION_DIRECTIONS;
+    // Each island goes to the solver on its own: one vehicle's rows stay in the cache through all
+    // the iterations, where Bullet's batches of about twenty vehicles did not. Islands share no
+    // moving body, so every row is solved exactly as in a batch.
+    si.m_minimumSolverBatchSize = 1;
     appliedGravity = self.gravity;
     dynamics->setGravity(bt::vec(appliedGravity));
     pairs.clear();
