@@ -53,7 +53,9 @@ void BM_RunnerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
 
-// N SMX side by side on the flat ground, 6 m apart, each with its own throttle held.
+// N SMX on the flat ground, eight abreast 6 m apart and rows 8 m behind each other, each with its
+// own throttle held. They ride straight at the same pace, so no two vehicles' bounding boxes meet:
+// a room's riders start closer (the spawn area is 20 m by 16 m) but spread out.
 struct Convoy {
     World world;
     long frame = 0;
@@ -82,6 +84,17 @@ void BM_VehiclesFrame(benchmark::State& state) {
     state.counters["perVehicle"] =
         benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_VehiclesFrame)->Arg(1)->Arg(8)->Arg(16)->Arg(48)->Unit(benchmark::kMicrosecond);
+// Whole rides at every count, about as many vehicle-frames each: a frame's cost changes along the
+// ride, and a run cut off by time would measure only the start of the ride for many vehicles and
+// the whole of it for one.
+constexpr int kMostVehicles = 48;
+[[maybe_unused]] const bool kVehicleCounts = [] {
+    for (int n : {1, 8, 16, kMostVehicles})
+        benchmark::RegisterBenchmark("BM_VehiclesFrame", BM_VehiclesFrame)
+            ->Arg(n)
+            ->Iterations(kRideFrames * (kMostVehicles / n))
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Base of every component on a node: game behaviours and the platform's own components
 // (rigid bodies, colliders, renderers, widgets). All hooks are optional.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Ref.h"
@@ -60,10 +61,17 @@ public:
     // A short name for logs: "node/ClassName".
     std::string describe() const;
 
+    // The per-step hooks, as bits of tickHooks().
+    static constexpr unsigned char kPhysicsStepHook = 1, kFrameTickHook = 2, kLateFrameTickHook = 4;
+    static constexpr unsigned char kAllTickHooks = kPhysicsStepHook | kFrameTickHook | kLateFrameTickHook;
+    // Those of them its class declares: the World calls only these.
+    unsigned char tickHooks() const { return tickHooks_; }
+
 private:
     friend class Node;
     friend class World;
     Node* node_ = nullptr;
+    unsigned char tickHooks_ = kAllTickHooks;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -74,6 +82,17 @@ private:
     bool stopRequested_ = false;
     Lifetime lifetime_;
 };
+
+// The per-step hooks a component class declares, itself or through a base below Behaviour. Most
+// components (colliders, renderers, widgets, small parts of a vehicle) declare none, and a World
+// of many vehicles would otherwise visit each of them three times a frame to do nothing.
+template <class T>
+constexpr unsigned char declaredTickHooks() {
+    using Inherited = void (Behaviour::*)();
+    return (std::is_same_v<decltype(&T::physicsStep), Inherited> ? 0 : Behaviour::kPhysicsStepHook) |
+           (std::is_same_v<decltype(&T::frameTick), Inherited> ? 0 : Behaviour::kFrameTickHook) |
+           (std::is_same_v<decltype(&T::lateFrameTick), Inherited> ? 0 : Behaviour::kLateFrameTickHook);
+}
 
 // What a contact callback receives.
 class Collider;

@@ -76,6 +76,7 @@ public:
         static_assert(std::is_base_of_v<Behaviour, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        raw->tickHooks_ = declaredTickHooks<T>();
         attach(std::move(owned));
         return raw;
     }

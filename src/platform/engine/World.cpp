@@ -39,6 +39,9 @@ World::~World() {
     for (auto& r : roots_)
         if (!r->destroyed_) callDestroyHooks(*r);
     live_.clear();
+    physicsLive_.clear();
+    frameLive_.clear();
+    lateLive_.clear();
     roots_.clear();
 }
 
@@ -87,8 +90,8 @@ void World::advanceFrame(float dt) {
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += fixed;
         runPendingStarts();
-        for (std::size_t i = 0, n = live_.size(); i < n; ++i)
-            if (Behaviour* b = live_[i]; b && b->started_) b->physicsStep();
+        for (std::size_t i = 0, n = physicsLive_.size(); i < n; ++i)
+            if (Behaviour* b = physicsLive_[i]; b && b->started_) b->physicsStep();
         for (auto* s : systems_) s->physicsStep(*this, t.fixedDeltaTime);
         t.deltaTime = frameDelta;
         t.inPhysicsStep = false;
@@ -100,15 +103,15 @@ void World::advanceFrame(float dt) {
 
     // 3. frame ticks
     runPendingStarts();
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i)
-        if (Behaviour* b = live_[i]; b && b->started_) b->frameTick();
+    for (std::size_t i = 0, n = frameLive_.size(); i < n; ++i)
+        if (Behaviour* b = frameLive_[i]; b && b->started_) b->frameTick();
 
     // 4. timed sequences
     resumeSequences();
 
     // 5. late frame ticks, then animation
-    for (std::size_t i = 0, n = live_.size(); i < n; ++i)
-        if (Behaviour* b = live_[i]; b && b->started_) b->lateFrameTick();
+    for (std::size_t i = 0, n = lateLive_.size(); i < n; ++i)
+        if (Behaviour* b = lateLive_[i]; b && b->started_) b->lateFrameTick();
     for (auto* s : systems_) s->afterLateTick(*this);
 
     // 6. render
@@ -231,6 +234,9 @@ void World::enableBehaviour(Behaviour& b) {
     }
     b.live_ = true;
     live_.push_back(&b);
+    if (b.tickHooks_ & Behaviour::kPhysicsStepHook) physicsLive_.push_back(&b);
+    if (b.tickHooks_ & Behaviour::kFrameTickHook) frameLive_.push_back(&b);
+    if (b.tickHooks_ & Behaviour::kLateFrameTickHook) lateLive_.push_back(&b);
     b.onEnable();
     if (!b.started_) pendingStart_.push_back(&b);
 }
@@ -239,8 +245,14 @@ void World::disableBehaviour(Behaviour& b) {
     if (!b.live_) return;
     treeChanged();
     b.live_ = false;
-    auto it = std::find(live_.begin(), live_.end(), &b);
-    if (it != live_.end()) *it = nullptr;
+    auto drop = [&b](std::vector<Behaviour*>& list) {
+        auto it = std::find(list.begin(), list.end(), &b);
+        if (it != list.end()) *it = nullptr;
+    };
+    drop(live_);
+    if (b.tickHooks_ & Behaviour::kPhysicsStepHook) drop(physicsLive_);
+    if (b.tickHooks_ & Behaviour::kFrameTickHook) drop(frameLive_);
+    if (b.tickHooks_ & Behaviour::kLateFrameTickHook) drop(lateLive_);
     liveDirty_ = true;
     std::replace(pendingStart_.begin(), pendingStart_.end(), &b, static_cast<Behaviour*>(nullptr));
     b.onDisable();
@@ -248,7 +260,8 @@ void World::disableBehaviour(Behaviour& b) {
 
 void World::compact() {
     if (!liveDirty_) return;
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    for (auto* list : {&live_, &physicsLive_, &frameLive_, &lateLive_})
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
     liveDirty_ = false;
 }
 

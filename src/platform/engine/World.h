@@ -210,6 +210,8 @@ private:
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Node*> kept_;
     std::vector<Behaviour*> live_;        // active and enabled, in activation order
+    // Of those, the ones whose class declares each per-step hook, in the same order.
+    std::vector<Behaviour*> physicsLive_, frameLive_, lateLive_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<Ref<Behaviour>> withSequences_;
     bool liveDirty_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 // What the physics components keep on the Bullet side. Private to platform/physics.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -47,6 +48,10 @@ struct RigidBody::Impl {
     Vec3 prevPos{0, 0, 0}, currPos{0, 0, 0};
     Quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
     bool havePose = false;
+    // A move of the centre of mass its contact points still wait for (body axes), see
+    // PhysicsWorld::Impl::shiftContactPoints.
+    btVector3 pointShift{0, 0, 0};
+    bool pointShiftPending = false;
     bool shown = false;               // the node shows a blended pose now
     std::uint64_t shownStamp = 0;     // its hierarchy stamp right after that
 
@@ -130,6 +135,7 @@ struct PhysicsWorld::Impl {
     std::vector<ConfigurableJoint*> joints;
     std::vector<RigidBody*> writeOrder;
     std::vector<RigidBody*> smoothed;  // the smoothed display's working list, kept for its room
+    std::vector<RigidBody*> shifted;   // bodies whose contact points wait for a centre-of-mass move
     std::uint64_t nextSerial = 1;
     bool ownersDirty = false;
     // Something a query needs brought up to date (a part added, removed or reshaped); without
@@ -170,6 +176,7 @@ struct PhysicsWorld::Impl {
     void updateBodyFlags(RigidBody& b);
     void applyCenterOfMass(RigidBody& b, const Vec3& comBody);
     void shiftOrigin(RigidBody& b, const btVector3& d);
+    void shiftContactPoints();
     void dropContacts(btCollisionObject& o);
 
     void syncFromNodes();
@@ -193,6 +200,31 @@ struct PhysicsWorld::Impl {
     static int depthOf(const Node& n);
 };
 
+// Hands each simulation island to the solver with its joints, in batches, as Bullet's own island
+// pass does, with the same islands, order and batches. Bullet's pass looks for an island's joints
+// by scanning every joint of the world, islands × joints in all: each vehicle is an island of its
+// own, so 48 vehicles paid 48 times as much per vehicle as one. Here one pass per substep tells
+// where each island's joints start.
+class IslandSolver : public btSimulationIslandManager::IslandCallback {
+public:
+    void setup(btContactSolverInfo& info, btConstraintSolver& solver, btDispatcher& dispatcher,
+               btTypedConstraint** sorted, int count, int islandIds);
+    void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                       int islandId) override;
+    void solveBatch();
+
+private:
+    btContactSolverInfo* info_ = nullptr;
+    btConstraintSolver* solver_ = nullptr;
+    btDispatcher* dispatcher_ = nullptr;
+    btTypedConstraint** sorted_ = nullptr;
+    int count_ = 0;
+    std::vector<int> first_, joints_;  // per island id: its first joint in sorted_, and how many
+    btAlignedObjectArray<btCollisionObject*> bodies_;
+    btAlignedObjectArray<btPersistentManifold*> manifolds_;
+    btAlignedObjectArray<btTypedConstraint*> constraints_;
+};
+
 // Our Bullet world: steps one substep at a time and lets us see contacts before they are solved.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
@@ -207,13 +239,11 @@ public:
     }
 
 protected:
-    void solveConstraints(btContactSolverInfo& info) override {
-        owner_.beforeSolve();
-        btDiscreteDynamicsWorld::solveConstraints(info);
-    }
+    void solveConstraints(btContactSolverInfo& info) override;
 
 private:
     PhysicsWorld::Impl& owner_;
+    IslandSolver islands_;
 };
 
 }  // namespace dl

@@ -129,6 +129,31 @@ void PhysicsWorld::Impl::shiftOrigin(RigidBody& b, const btVector3& d) {
     if (!b.isKinematic()) body.setLinearVelocity(body.getLinearVelocity() + body.getAngularVelocity().cross(dw));
 }
 
+// Vehicles move their centre of mass every step; a pass over all contacts for each of them would
+// cost vehicles × contacts. Nothing reads a contact's body-frame points between the move and the
+// next collision pass, so the moves wait and go together.
+void PhysicsWorld::Impl::shiftContactPoints() {
+    if (shifted.empty()) return;
+    auto pending = [](const btCollisionObject* o) -> const btVector3* {
+        if (o->getUserIndex() != kBodyObject) return nullptr;
+        const RigidBody::Impl& r = *static_cast<const RigidBody*>(o->getUserPointer())->impl();
+        return r.pointShiftPending ? &r.pointShift : nullptr;
+    };
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btVector3* first = pending(m->getBody0());
+        const btVector3* second = pending(m->getBody1());
+        if (!first && !second) continue;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            btManifoldPoint& p = m->getContactPoint(k);
+            if (first) p.m_localPointA -= *first;
+            if (second) p.m_localPointB -= *second;
+        }
+    }
+    for (RigidBody* b : shifted) b->impl()->pointShiftPending = false;
+    shifted.clear();
+}
+
 void PhysicsWorld::Impl::applyCenterOfMass(RigidBody& b, const Vec3& com) {
     RigidBody::Impl& r = *b.impl();
     const Vec3 delta = com - r.comBody;
@@ -144,17 +169,12 @@ void PhysicsWorld::Impl::applyCenterOfMass(RigidBody& b, const Vec3& com) {
             r.compound->updateChildTransform(i, ct, false);
         }
         r.compound->recalculateLocalAabb();
-        // Contact points are kept in the body frame: move them with it rather than drop them.
-        for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-            btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-            const bool first = m->getBody0() == &body, second = m->getBody1() == &body;
-            if (!first && !second) continue;
-            for (int k = 0; k < m->getNumContacts(); ++k) {
-                btManifoldPoint& p = m->getContactPoint(k);
-                if (first) p.m_localPointA -= d;
-                if (second) p.m_localPointB -= d;
-            }
-        }
+        // Contact points are kept in the body frame: they move with it rather than drop, in one
+        // pass over the contacts for every body moved before the step.
+        if (r.pointShiftPending) shiftContactPoints();
+        r.pointShift = d;
+        r.pointShiftPending = true;
+        shifted.push_back(&b);
     } else {
         r.shapeDirty = true;  // a lone sphere off its centre needs a compound
         queriesStale = true;

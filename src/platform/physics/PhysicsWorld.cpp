@@ -59,6 +59,10 @@ void PhysicsWorld::Impl::createWorld() {
     dynamics->setForceUpdateAllAabbs(false);
     btContactSolverInfo& si = dynamics->getSolverInfo();
     si.m_solverMode = SOLVER_SIMD | SOLVER_USE_WARMSTARTING | SOLVER_USE_2_FRICTION_DIRECTIONS;
+    // Each island goes to the solver on its own: one vehicle's rows stay in the cache through all
+    // the iterations, where Bullet's batches of about twenty vehicles did not. Islands share no
+    // moving body, so every row is solved exactly as in a batch.
+    si.m_minimumSolverBatchSize = 1;
     appliedGravity = self.gravity;
     dynamics->setGravity(bt::vec(appliedGravity));
     pairs.clear();
@@ -82,6 +86,7 @@ void PhysicsWorld::Impl::destroyWorld() {
 void PhysicsWorld::sceneUnloaded(World&) {
     // Whatever survives the load (kept roots) moves into a fresh simulation.
     Impl& m = *impl_;
+    m.shiftContactPoints();
     for (ConfigurableJoint* j : m.joints) m.releaseJoint(*j);
     for (RigidBody* b : m.bodies) m.dynamics->removeRigidBody(b->impl()->body.get());
     for (Collider* c : m.colliders)
@@ -94,6 +99,96 @@ void PhysicsWorld::sceneUnloaded(World&) {
     }
     for (Collider* c : m.colliders)
         if (c->impl()->object) m.attachStatic(*c);
+}
+
+// ---------------------------------------------------------------- islands
+
+namespace {
+// The island a joint is solved in: its first body's, unless that one is static or kinematic.
+int islandOf(const btTypedConstraint* c) {
+    const int a = c->getRigidBodyA().getIslandTag();
+    return a >= 0 ? a : c->getRigidBodyB().getIslandTag();
+}
+struct ByIsland {
+    bool operator()(const btTypedConstraint* l, const btTypedConstraint* r) const { return islandOf(l) < islandOf(r); }
+};
+}  // namespace
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    owner_.beforeSolve();
+    // Joints sorted by island with the same sort as Bullet's, so each island's joints keep the
+    // order the solver has always seen them in.
+    m_sortedConstraints.resize(m_constraints.size());
+    for (int i = 0; i < m_constraints.size(); ++i) m_sortedConstraints[i] = m_constraints[i];
+    m_sortedConstraints.quickSort(ByIsland());
+    const int count = m_sortedConstraints.size();
+    islands_.setup(info, *m_constraintSolver, *getDispatcher(), count ? &m_sortedConstraints[0] : nullptr, count,
+                   getNumCollisionObjects());
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+    islands_.solveBatch();
+    m_constraintSolver->allSolved(info, nullptr);
+}
+
+void IslandSolver::setup(btContactSolverInfo& info, btConstraintSolver& solver, btDispatcher& dispatcher,
+                         btTypedConstraint** sorted, int count, int islandIds) {
+    info_ = &info;
+    solver_ = &solver;
+    dispatcher_ = &dispatcher;
+    sorted_ = sorted;
+    count_ = count;
+    bodies_.resize(0);
+    manifolds_.resize(0);
+    constraints_.resize(0);
+    // Island ids are union-find roots, indices of collision objects.
+    first_.assign(std::size_t(std::max(islandIds, 0)), -1);
+    joints_.assign(first_.size(), 0);
+    for (int i = 0; i < count; ++i) {
+        const int id = islandOf(sorted[i]);
+        if (id < 0 || id >= int(first_.size())) continue;
+        if (first_[id] < 0) first_[id] = i;
+        ++joints_[id];
+    }
+}
+
+void IslandSolver::processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                 int numManifolds, int islandId) {
+    if (islandId < 0) {
+        // Islands not split: everything is one group.
+        solver_->solveGroup(bodies, numBodies, manifolds, numManifolds, sorted_, count_, *info_, nullptr, dispatcher_);
+        return;
+    }
+    btTypedConstraint** start = nullptr;
+    int n = 0;
+    if (islandId < int(first_.size())) {
+        if (first_[islandId] >= 0) start = sorted_ + first_[islandId];
+        n = joints_[islandId];
+    } else {
+        for (int i = 0; i < count_; ++i)
+            if (islandOf(sorted_[i]) == islandId) {
+                if (!start) start = sorted_ + i;
+                ++n;
+            }
+    }
+    if (info_->m_minimumSolverBatchSize <= 1) {
+        solver_->solveGroup(bodies, numBodies, manifolds, numManifolds, start, n, *info_, nullptr, dispatcher_);
+        return;
+    }
+    // Small islands wait and go to the solver together.
+    for (int i = 0; i < numBodies; ++i) bodies_.push_back(bodies[i]);
+    for (int i = 0; i < numManifolds; ++i) manifolds_.push_back(manifolds[i]);
+    for (int i = 0; i < n; ++i) constraints_.push_back(start[i]);
+    if (constraints_.size() + manifolds_.size() > info_->m_minimumSolverBatchSize) solveBatch();
+}
+
+void IslandSolver::solveBatch() {
+    solver_->solveGroup(bodies_.size() ? &bodies_[0] : nullptr, bodies_.size(),
+                        manifolds_.size() ? &manifolds_[0] : nullptr, manifolds_.size(),
+                        constraints_.size() ? &constraints_[0] : nullptr, constraints_.size(), *info_, nullptr,
+                        dispatcher_);
+    bodies_.resize(0);
+    manifolds_.resize(0);
+    constraints_.resize(0);
 }
 
 // ---------------------------------------------------------------- registration
@@ -133,6 +228,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& b) {
 
 void PhysicsWorld::Impl::removeBody(RigidBody& b) {
     RigidBody::Impl& r = *b.impl();
+    shiftContactPoints();
     for (ConfigurableJoint* j : joints) {
         auto& ji = *j->impl();
         if (ji.constraint && (ji.own.get() == &b || ji.connectedRaw == &b)) releaseJoint(*j);
@@ -213,6 +309,7 @@ void PhysicsWorld::Impl::step(float dt) {
     const int n = std::max(1, self.substeps);
     const btScalar h = dt / n;
     substepLength = h;
+    shiftContactPoints();
     flush();
     syncFromNodes();
     updateJoints();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "Journal.h"
 #include "platform/engine/Node.h"
@@ -65,6 +66,76 @@ TEST_F(FrameTest, ComponentAddedMidFrameStartsBeforeItsFirstTick) {
     EXPECT_EQ(j.take(), (Lines{"late:awake", "late:onEnable"})) << "no ticks in the frame it was added";
     world.advanceFrame(0.02f);
     EXPECT_EQ(j.take(), (Lines{"late:start", "late:physicsStep", "late:frameTick", "late:lateFrameTick"}));
+}
+
+// Classes declaring some of the per-step hooks, themselves or through a base.
+struct Quiet : Behaviour {};
+class FrameOnly : public Behaviour {
+public:
+    FrameOnly(Journal& j, const char* name) : journal(&j), name(name) {}
+    void frameTick() override { journal->add(std::string(name) + ":frameTick"); }
+    Journal* journal;
+    const char* name;
+};
+struct StepOnly : Behaviour {
+    void physicsStep() override {}
+};
+struct FrameAndLate : FrameOnly {
+    using FrameOnly::FrameOnly;
+    void lateFrameTick() override {}
+};
+
+TEST(DeclaredTickHooks, AreTheOnesTheClassOrItsBasesDeclare) {
+    constexpr unsigned char step = Behaviour::kPhysicsStepHook, frame = Behaviour::kFrameTickHook,
+                            late = Behaviour::kLateFrameTickHook;
+    const struct {
+        const char* what;
+        unsigned char hooks, expected;
+    } cases[] = {
+        {"none", declaredTickHooks<Quiet>(), 0},
+        {"frame tick", declaredTickHooks<FrameOnly>(), frame},
+        {"physics step", declaredTickHooks<StepOnly>(), step},
+        {"inherited frame tick, own late tick", declaredTickHooks<FrameAndLate>(), frame | late},
+        {"all three", declaredTickHooks<Recorder>(), step | frame | late},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.hooks, c.expected) << c.what;
+    auto root = Node::create("root");
+    EXPECT_EQ(root->addComponent<StepOnly>()->tickHooks(), step) << "added components carry their class's hooks";
+}
+
+// Turns another behaviour off from its frame tick.
+class Silencer : public Behaviour {
+public:
+    void frameTick() override {
+        if (target) target->setEnabled(false);
+    }
+    Behaviour* target = nullptr;
+};
+
+TEST_F(FrameTest, OnlyDeclaredHooksAreCalledInActivationOrder) {
+    Node* root = world.createRoot("root");
+    root->addComponent<Recorder>(j, "a");
+    root->addComponent<Quiet>();
+    auto* silencer = root->addComponent<Silencer>();
+    root->addComponent<FrameOnly>(j, "b");
+    auto* c = root->addComponent<Recorder>(j, "c");
+    root->addComponent<FrameAndLate>(j, "d");
+    j.take();
+    world.advanceFrame(0.02f);
+    EXPECT_EQ(j.take(), (Lines{"a:start", "c:start", "a:physicsStep", "c:physicsStep", "a:frameTick", "b:frameTick",
+                               "c:frameTick", "d:frameTick", "a:lateFrameTick", "c:lateFrameTick"}));
+
+    silencer->target = c;
+    world.advanceFrame(0.02f);
+    EXPECT_EQ(j.take(), (Lines{"a:physicsStep", "c:physicsStep", "a:frameTick", "c:onDisable", "b:frameTick",
+                               "d:frameTick", "a:lateFrameTick"}))
+        << "turned off in the frame tick pass: no tick later in the frame";
+    silencer->target = nullptr;
+    c->setEnabled(true);
+    world.advanceFrame(0.02f);
+    EXPECT_EQ(j.take(), (Lines{"c:onEnable", "a:physicsStep", "c:physicsStep", "a:frameTick", "b:frameTick",
+                               "d:frameTick", "c:frameTick", "a:lateFrameTick", "c:lateFrameTick"}))
+        << "back on: after the others, in activation order";
 }
 
 TEST_F(FrameTest, EnableAndDisableFollowEveryChange) {
