@@ -63,9 +63,11 @@ Button* opButton(Node& parent, const std::string& name, const std::string& label
 }
 
 // A full-screen panel of the menu, hidden until its button opens it, with a back button.
-Node* screen(Node& parent, const std::string& name, Node& mainPanel, const std::string& backName) {
-    Node* n = &uib::panel(parent, name, {{0, 0}, {0, 0}, {0, 0}, {1920, 1080}}, {0, 0, 0, 0})->node();
+Node* screen(Node& parent, const std::string& name, Node& mainPanel, const std::string& backName,
+             Vec4 color = {0.04f, 0.05f, 0.07f, 0.9f}) {
+    Node* n = &uib::panel(parent, name, {{0, 0}, {0, 0}, {0, 0}, {1920, 1080}}, color)->node();
     n->getComponent<Image>()->fillParent = true;
+    n->setActive(false);
     auto* back = n->addComponent<closemenu>();
     back->men = &mainPanel;
     back->bik = n;
@@ -207,8 +209,7 @@ void buildMenuScene(World& world) {
     opButton(*menn, "store", "MORE GAMES", {{1, 1}, {1, 1}, {-620, -40}, {260, 90}}, store, &storelink::Open, 30);
 
     // The garage.
-    Node* bike = screen(*root, "bike", *menn, "closegarage");
-    bike->getComponent<Image>()->color = {0, 0, 0, 0};
+    Node* bike = screen(*root, "bike", *menn, "closegarage", {0, 0, 0, 0});
     auto* open = menn->addComponent<activemenu>();
     open->bike = bike;
     open->menu = menn;
@@ -288,8 +289,6 @@ void buildMenuScene(World& world) {
 
     // The settings and the shop.
     Node* conf = screen(*root, "conf", *menn, "closeconf");
-    conf->getComponent<Image>()->color = {0.04f, 0.05f, 0.07f, 0.9f};
-    conf->setActive(false);
     moveTo(*buildSettingsPanel(*conf), {110, 130});
     static constexpr Ref<Node> diaposdos::*hintFields[] = {&diaposdos::m1, &diaposdos::m2, &diaposdos::m3,
                                                           &diaposdos::m4, &diaposdos::m5, &diaposdos::m6};
@@ -303,8 +302,6 @@ void buildMenuScene(World& world) {
     opButton(*menn, "settings", "SETTINGS", rowC, openConf, &activeconf::activ);
 
     Node* shopp = screen(*root, "shopp", *menn, "closeshop");
-    shopp->getComponent<Image>()->color = {0.04f, 0.05f, 0.07f, 0.9f};
-    shopp->setActive(false);
     Node* shopPanel = buildShopPanel(*shopp);
     moveTo(*shopPanel, {100, 130});
     // The shop's own title is the one its title behaviour keeps.
@@ -332,7 +329,6 @@ void buildMenuScene(World& world) {
 
     // The maps: the cards go into "Content"; the prompt to unlock more plays its slides.
     Node* maps = screen(*root, "estemenu", *menn, "closemaps");
-    maps->getComponent<Image>()->color = {0.04f, 0.05f, 0.07f, 0.9f};
     uib::label(*maps, "MapsTitle", "<b>MAPS</b>", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {800, 110}}, 84)->color = {1, 0.62f, 0.15f, 1};
     uib::panel(*maps, "Content", {{0.5f, 0}, {0.5f, 0}, {0, 150}, {1700, 640}}, {0, 0, 0, 0});
     static constexpr Ref<Node> diapostres::*moreFields[] = {&diapostres::d1, &diapostres::d2, &diapostres::d3,
@@ -340,7 +336,6 @@ void buildMenuScene(World& world) {
     static constexpr const char* more[] = {"More maps: buy them with tickets", "A fourth map for 1 unlock",
                                            "Five more for the second", "Spin the wheel for tickets"};
     slideCard(*maps, "moremaps", {{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 120}}, moreFields, more);
-    maps->setActive(false);
     Button* mapsButton = uib::button(*menn, "maps", "MAPS", rowB);
     mapsButton->fontSize = 44;
     Ref<Node> mapsRef = maps, mainRef = menn;
@@ -350,7 +345,6 @@ void buildMenuScene(World& world) {
         mapsRef->setActive(true);
     });
 
-    bike->setActive(false);
     world.addRoot(std::move(owned));
     world.addRoot(std::move(canvas));
 }

@@ -29,16 +29,6 @@ namespace dl {
 
 namespace {
 
-// The switch's model fields and node names, in the catalogue's order.
-constexpr std::array<NamedField<menubik>, 18> kModels{{
-    {"smxbik", &menubik::smxbik},       {"advbik", &menubik::advbik},       {"nkdbik", &menubik::nkdbik},
-    {"sctbik", &menubik::sctbik},       {"quabik", &menubik::quabik},       {"pitbik", &menubik::pitbik},
-    {"sprbik", &menubik::sprbik},       {"brabik", &menubik::brabik},       {"monkeybik", &menubik::monkeybik},
-    {"surronbik", &menubik::surronbik}, {"supermbik", &menubik::supermbik}, {"mxebike1", &menubik::mxebike1},
-    {"mxebike2", &menubik::mxebike2},   {"mxebike3", &menubik::mxebike3},   {"mxebike4", &menubik::mxebike4},
-    {"mxebike5", &menubik::mxebike5},   {"mxebike6", &menubik::mxebike6},   {"kart", &menubik::kart},
-}};
-
 // The options panel of each catalogue row; null for a kind without options.
 using PanelField = Ref<Node> optbik::*;
 using PickerPanel = Node* GaragePickers::*;
@@ -170,21 +160,21 @@ Showroom buildShowroom(Node& parent) {
     auto owned = Node::create("Showroom");
     auto* sw = owned->addComponent<menubik>();
     const auto& rows = vehicleCatalogue();
-    for (std::size_t i = 0; i < rows.size() && i < kModels.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size() && i < std::size(menubikModels); ++i) {
         const VehicleKind& kind = rows[i];
         // The nearest look for a kind without its own: the dirt bike's, all of them being bikes.
         const VehicleLook* look = lookFor(kind.caption);
         if (!look) look = lookFor(kinds::smx);
         std::string error;
-        std::unique_ptr<Node> model = look ? buildStandingLook(*look, std::string(kModels[i].name), error) : nullptr;
+        std::unique_ptr<Node> model = look ? buildStandingLook(*look, std::string(menubikModels[i].name), error) : nullptr;
         if (!model) {
             if (!error.empty()) log::error(error);
-            model = Node::create(std::string(kModels[i].name));  // an empty stand keeps the switch whole
+            model = Node::create(std::string(menubikModels[i].name));  // an empty stand keeps the switch whole
         }
         dress(*model);
         model->setActive(i == 0);
-        sw->*kModels[i].field = model.get();
-        sw->kindFields.emplace_back(kind.caption, kModels[i].field);
+        sw->*menubikModels[i].field = model.get();
+        sw->kindFields.emplace_back(kind.caption, menubikModels[i].field);
         owned->addChild(std::move(model));
     }
     // The rider stands beside the vehicle, facing the camera's side.
