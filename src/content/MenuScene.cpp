@@ -294,7 +294,7 @@ void buildMenuScene(World& world) {
                                                           &diaposdos::m4, &diaposdos::m5, &diaposdos::m6};
     static constexpr const char* hints[] = {"Arrows or the D-pad move the ring", "Enter, Space or A uses it",
                                             "Esc or B closes a list", "Press H in a ride for the controls",
-                                            "F11: fullscreen", "Quality LOW runs best on older phones"};
+                                            "F11: fullscreen", "The volume slider sets every sound"};
     slideCard(*conf, "Hints", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {900, 96}}, hintFields, hints);
     auto* openConf = menn->addComponent<activeconf>();
     openConf->conf = conf;
