@@ -24,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "showcase/ShowcaseScene.h"
 #include "platform/render/Window.h"
+#include "platform/ui/draw/SystemBrowser.h"
 #include "platform/ui/draw/UiRenderer.h"
 
 namespace {
@@ -168,6 +169,8 @@ int main(int argc, char** argv) {
         AudioMixer::install(world, win.scripted() ? AudioDeviceKind::Null : AudioDeviceKind::Sdl);
         UiLayer ui(world, window);
         if (!ui.ok()) log::error("The UI could not start; the game runs without it");
+        // A scripted run only logs the links it would open.
+        if (!win.scripted()) useSystemBrowser(world);
 
         std::string start = win.sceneGiven ? options.scene : world.hasScene("Menu") ? "Menu" : "Game";
         if (!world.hasScene(start)) {

@@ -6,6 +6,7 @@
 #include "content/ContentPaths.h"
 #include "platform/engine/DataFile.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Browser.h"
 
 namespace dl {
 
@@ -37,6 +38,17 @@ bool identifier(const DataValue& v, bool (*valid)(std::string_view), const char*
     return true;
 }
 
+Field link(const char* name, std::string LinkSettings::*member) {
+    return {name, DataValue::Type::String, [member](const DataValue& v, GameSettings& s, std::string& why) {
+                if (!openableAddress(v.string)) {
+                    why = "must be an http or https address without spaces";
+                    return false;
+                }
+                s.links.*member = v.string;
+                return true;
+            }};
+}
+
 const std::vector<Field>& fields() {
     static const std::vector<Field> all{
         {"ads.appKey", DataValue::Type::String,
@@ -62,6 +74,10 @@ const std::vector<Field>& fields() {
              s.ads.failDisplays = v.boolean;
              return true;
          }},
+        link("links.privacyPolicy", &LinkSettings::privacyPolicy),
+        link("links.endUserTerms", &LinkSettings::endUserTerms),
+        link("links.storeIos", &LinkSettings::storeIos),
+        link("links.storeOther", &LinkSettings::storeOther),
     };
     return all;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's settings, as opposed to the player's choices (those are the profile's): the
-// advertising application key and rewarded-video unit id, and how the house ads behave. They
+// advertising application key and rewarded-video unit id, how the house ads behave, and the
+// outside web pages the menu links to. They
 // come from content/settings.json; each may be overridden by a "NAME=VALUE" line (the command
 // line's --setting), NAME being the file's path to it ("ads.appKey"). Keys are never logged:
 // a refused value is described, not repeated.
@@ -13,8 +14,17 @@
 
 namespace dl {
 
+// Outside web pages the menu's links open.
+struct LinkSettings {
+    std::string privacyPolicy = "https://dirtline.example/privacy";
+    std::string endUserTerms = "https://dirtline.example/terms";
+    std::string storeIos = "https://dirtline.example/companion/ios";
+    std::string storeOther = "https://dirtline.example/companion";
+};
+
 struct GameSettings {
     AdsSettings ads;
+    LinkSettings links;
 };
 
 // Reads a settings file over `out`; members the file leaves out keep their values. False with

@@ -1,5 +1,7 @@
 #include "content/GameSetup.h"
 
+#include <memory>
+
 #include "content/ControlBindings.h"
 #include "content/FlowScenes.h"
 #include "content/GameSettings.h"
@@ -52,6 +54,8 @@ void setupGameWorld(World& world) { setupGameWorld(world, loadGameSettings()); }
 
 void setupGameWorld(World& world, const GameSettings& settings) {
     if (!PhysicsWorld::of(world)) PhysicsWorld::install(world);
+    // The scenes read what they lay out (the menu's links) from here.
+    if (!world.service<GameSettings>()) world.ownService(std::make_unique<GameSettings>(settings));
     if (!AdsService::of(world)) AdsService::install<HouseAds>(world, settings.ads, houseAdCards());
     UiSystem::install(world).setBindings(gameBindings());
     vehicleHooks(world).add(addVehicleSound);

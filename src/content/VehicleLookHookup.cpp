@@ -248,14 +248,18 @@ void dressFromProfile(World&, VehicleParts& parts) {
     const VehicleLook* look = parts.kind ? vehicleLookOf(*parts.kind) : nullptr;
     // Only on the look's own parts: a rig drawing its own shapes has none of them.
     if (!look || !root.findDescendant(look->parts.front().name)) return;
-    if (hasParts(*look, {"moto", "motocc", "face", "facecc", "susp"})) addColores(root, *look);
-    if (hasParts(*look, {"fmx", "bmx", "fsm", "bsm"})) addRuedas(root);
-    if (hasSlots(*look, {"llanta", "chasis", "pt2s", "pt3s", "pt4s"})) addStuntColour(root);
-    else if (hasParts(*look, {"chasis"})) addKartColour(root, *look);
-    if (hasSlots(*look, {"plastic3", "plastic5", "faro"})) addScooterColour(root);
-    if (hasParts(*look, {"depositopb", "pl1pb", "pl2pb", "pl3pb", "nospb"})) addPitBikeColour(root);
-    if (hasParts(*look, {"sporcolren"})) addSportColour(root);
-    if (hasParts(*look, {"qucol"})) addQuadColour(root);
+    dressVehicle(root, *look);
+}
+
+void dressVehicle(Node& root, const VehicleLook& look) {
+    if (hasParts(look, {"moto", "motocc", "face", "facecc", "susp"})) addColores(root, look);
+    if (hasParts(look, {"fmx", "bmx", "fsm", "bsm"})) addRuedas(root);
+    if (hasSlots(look, {"llanta", "chasis", "pt2s", "pt3s", "pt4s"})) addStuntColour(root);
+    else if (hasParts(look, {"chasis"})) addKartColour(root, look);
+    if (hasSlots(look, {"plastic3", "plastic5", "faro"})) addScooterColour(root);
+    if (hasParts(look, {"depositopb", "pl1pb", "pl2pb", "pl3pb", "nospb"})) addPitBikeColour(root);
+    if (hasParts(look, {"sporcolren"})) addSportColour(root);
+    if (hasParts(look, {"qucol"})) addQuadColour(root);
 }
 
 }  // namespace dl

@@ -30,6 +30,8 @@ const VehicleLook* vehicleLookOf(const VehicleKind& kind);
 bool hangKindLook(VehicleParts& parts);
 // The vehicle hook that puts the appliers on a built vehicle and its rider (after the rider hook).
 void dressFromProfile(World& world, VehicleParts& parts);
+// The vehicle appliers a look has the parts for, on a vehicle or a standing model built from it.
+void dressVehicle(Node& root, const VehicleLook& look);
 // The helmet, goggles and gloves appliers on a rider's skeleton (the riding one or the thrown one).
 void dressRider(Node& riderRoot);
 

@@ -24,4 +24,14 @@ private:
     RequiredFields missing_;
 };
 
+// The model fields with their names, in the vehicle catalogue's order.
+inline constexpr NamedField<menubik> menubikModels[] = {
+    {"smxbik", &menubik::smxbik},       {"advbik", &menubik::advbik},       {"nkdbik", &menubik::nkdbik},
+    {"sctbik", &menubik::sctbik},       {"quabik", &menubik::quabik},       {"pitbik", &menubik::pitbik},
+    {"sprbik", &menubik::sprbik},       {"brabik", &menubik::brabik},       {"monkeybik", &menubik::monkeybik},
+    {"surronbik", &menubik::surronbik}, {"supermbik", &menubik::supermbik}, {"mxebike1", &menubik::mxebike1},
+    {"mxebike2", &menubik::mxebike2},   {"mxebike3", &menubik::mxebike3},   {"mxebike4", &menubik::mxebike4},
+    {"mxebike5", &menubik::mxebike5},   {"mxebike6", &menubik::mxebike6},   {"kart", &menubik::kart},
+};
+
 }  // namespace dl

@@ -45,6 +45,8 @@ public:
     void TrickC() { trnum = trnum == 3 ? 0 : 3; }
 
     int activeTrick() const { return trnum; }
+    // The pose button A, B or C (1, 2, 3) plays this ride, as read when it started.
+    int assignedPose(int button) const { return button == 1 ? truco1 : button == 2 ? truco2 : truco3; }
     // Pitch readings strictly between these open the window (nose up by 10..85 degrees).
     static bool windowOpen(float pitch) { return pitch > 275 && pitch < 350; }
     static const TrickPose& normalPose();

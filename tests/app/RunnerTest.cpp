@@ -240,7 +240,7 @@ TEST(Runner, AWidgetInputTheSceneCannotTakeEndsTheRunWithOneLine) {
         const char* input;
         const char* says;
     } cases[] = {
-        {"0:select dropdownbie 0", "unknown dropdown 'dropdownbie' in scene 'Menu'"},
+        {"0:select dropdownbiee 0", "unknown dropdown 'dropdownbiee' in scene 'Menu'"},
         {"0:select Play 0", "'Play' in scene 'Menu' is not a dropdown"},
         {"0:slide Quit 0.5", "'Quit' in scene 'Menu' is not a slider"},
         {"0:toggle Title", "'Title' in scene 'Menu' is not a toggle"},

@@ -1,0 +1,11 @@
+#include "flow/texsho.h"
+
+#include "platform/ui/Widget.h"
+
+namespace dl {
+
+void texsho::physicsStep() {
+    if (titulosh && titulosh->text != " SHOP") titulosh->text = " SHOP";  // steady frames allocate nothing
+}
+
+}  // namespace dl
