@@ -22,7 +22,10 @@ inline constexpr std::array<Caption, 7> quad{"RED", "WHITE", "BLUE", "GREEN", "Y
 inline constexpr std::array<Caption, 7> scooter{"WHITE", "RED", "BLUE", "GREEN", "YELLOW", "BLACK", "PINK"};  // "scutcnu"
 inline constexpr std::array<Caption, 7> sport{"RED", "BLUE", "WHITE", "BLACK", "YELLOW", "GREEN", "ORANGE"};  // "sportnum"
 // "stconum" (frame and rims) and "stconumpl" (plastics).
-inline constexpr std::array<Caption, 8> stuntFrame{"BLACK", "RED", "BLUE", "GREEN", "YELLOW", "WHITE", "ORANGE", "PURPLE"};
+// The frame and the plastics pick from the same eight stunt colours in different orders; both
+// lists name what their index shows (frame 0 and plastics 5 the same black, frame 7 and
+// plastics 0 the same white).
+inline constexpr std::array<Caption, 8> stuntFrame{"BLACK", "RED", "BLUE", "GREEN", "YELLOW", "ORANGE", "PURPLE", "WHITE"};
 inline constexpr std::array<Caption, 8> stuntPlastics{"WHITE", "RED", "BLUE", "GREEN", "YELLOW", "BLACK", "ORANGE", "PURPLE"};
 // "naco": the colours a name takes in rooms, in the order of their colour tags.
 inline constexpr std::array<Caption, 7> nameColour{"WHITE", "BLACK", "GREEN", "YELLOW", "RED", "PINK", "BLUE"};

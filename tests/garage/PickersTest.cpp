@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "content/GaragePickers.h"
+#include "garage/PickerCaptions.h"
+#include "garage/stuntcolor.h"
 #include "garage/rgbimag.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
@@ -212,6 +214,22 @@ TEST(Pickers, FreeColourSlidersStartFromTheirDefaultsAndStoreOnlyTheChannelMoved
     EXPECT_FALSE(g.store().hasKey("rvh"));
     EXPECT_FALSE(g.store().hasKey("gvh"));
     EXPECT_FLOAT_EQ(g.store().getFloat("rv", -1), 0.25f) << "the helmet's sliders are its own";
+}
+
+}  // namespace
+}  // namespace dl
+
+namespace dl {
+namespace {
+
+// The frame and plastics pickers offer the same eight stunt colours in different orders: a caption
+// must name the colour its index shows, so two indices on one shared colour carry one caption.
+TEST(PickerCaptions, StuntFrameAndPlasticsNameTheSharedColoursAlike) {
+    for (std::size_t f = 0; f < captions::stuntFrame.size(); ++f)
+        for (std::size_t p = 0; p < captions::stuntPlastics.size(); ++p)
+            if (stuntcolor::frameSlots[f] == stuntcolor::plasticsSlots[p]) {
+                EXPECT_EQ(captions::stuntFrame[f], captions::stuntPlastics[p]) << "frame " << f << ", plastics " << p;
+            }
 }
 
 }  // namespace
