@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "alloc/CountingAllocator.h"
 #include "content/GameSetup.h"
+#include "content/Maps.h"
+#include "content/VehicleTemplates.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -71,6 +75,41 @@ TEST(SteadyFrames, ARideOnMapFiveAllocatesNothing) {
     EXPECT_GT(speedBefore, 5.0f);
     EXPECT_GT(glm::length(mc->rb->velocity()), 5.0f);
 }
+
+// Every kind, ridden on the flat ground with the throttle held: its rig, its crash status, its
+// sound and its rider allocate nothing per frame either, once they have met their largest need.
+class SteadyKind : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SteadyKind, ARideOnTheFlatGroundAllocatesNothing) {
+    World world;
+    setupGameWorld(world);
+    world.addRoot(buildFlatGround(world));
+    Node* v = world.instantiate(vehicleTemplate(GetParam()), vec3::zero, identityQuat());
+    ASSERT_NE(v, nullptr);
+    auto* mc = v->getComponent<MotoController>();
+    ASSERT_NE(mc, nullptr);
+    ui::pointerDown(mc->forward->node());
+    // Two seconds take it through its lower gears and every contact pair it will keep.
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int f = 0; f < 120; ++f) world.advanceFrame(kFrame);
+    long total = 0, worst = 0;
+    for (int f = 0; f < 300; ++f) {
+        const long at = test::allocationCount();
+        world.advanceFrame(kFrame);
+        const long made = test::allocationCount() - at;
+        total += made;
+        worst = std::max(worst, made);
+    }
+    EXPECT_EQ(total, 0) << "the worst frame made " << worst;
+    EXPECT_GT(glm::length(mc->rb->velocity()), 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SteadyKind, ::testing::ValuesIn(vehicleKinds()), [](const auto& info) {
+    std::string n;
+    for (char c : info.param)
+        if (std::isalnum(static_cast<unsigned char>(c))) n += c;
+    return n;
+});
 
 }  // namespace
 }  // namespace dl
