@@ -16,6 +16,7 @@
 #include "content/RemoteCopy.h"
 #include "content/RideViews.h"
 #include "content/VehicleTemplates.h"
+#include "platform/anim/Constraints.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -121,18 +122,25 @@ Room& room() {
     return r;
 }
 
+// Argument: 1 with the copies' rider pose rigs evaluated (as parked), 0 with them off, to show
+// what holding the riders' hands on their grips costs.
 void BM_RemoteCopiesSimulation(benchmark::State& state) {
     Room& r = room();
     if (!r.ok) {
         state.SkipWithError("the room could not be built");
         return;
     }
+    const bool rigs = state.range(0) == 1;
+    for (auto& c : r.copies)
+        for (Rig* rig : c.root->getComponentsInChildren<Rig>()) rig->setEnabled(rigs);
     if (r.renderer) r.world->removeSystem(r.renderer);
     for (auto _ : state) {
         r.step();
         r.keepGoing(state);
     }
     if (r.renderer) r.world->addSystem(r.renderer);
+    for (auto& c : r.copies)
+        for (Rig* rig : c.root->getComponentsInChildren<Rig>()) rig->setEnabled(true);
 }
 
 void BM_RemoteCopiesRendering(benchmark::State& state) {
@@ -152,7 +160,7 @@ void BM_RemoteCopiesRendering(benchmark::State& state) {
     state.counters["culled"] = r.renderer->stats().culled;
 }
 
-BENCHMARK(BM_RemoteCopiesSimulation)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RemoteCopiesSimulation)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(1)->Arg(0);
 BENCHMARK(BM_RemoteCopiesRendering)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
