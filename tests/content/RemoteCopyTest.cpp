@@ -133,6 +133,39 @@ TEST_P(RemoteCopy, RunsNoneOfTheOwnersBehaviours) {
     EXPECT_NE(root->getComponentInChildren<Rig>(), nullptr);
 }
 
+// The copy keeps its colliders: the ridden vehicle meets it where it is drawn, and it does not
+// give way, since its owner, not this World, moves it.
+TEST(RemoteCopyInTheWay, TheRiddenVehicleMeetsItAndItStaysPut) {
+    World world;
+    setupGameWorld(world);
+    world.addRoot(buildFlatGround(world));
+    Node* copy = world.instantiate(vehicleTemplate("QUAD"), Vec3(0, 0, 6), quatFromEuler(0, 90, 0));
+    ASSERT_NE(copy, nullptr);
+    parkAsRemoteCopy(*copy);
+    Node* ridden = world.instantiate(vehicleTemplate("SMX"), vec3::zero, identityQuat());
+    ASSERT_NE(ridden, nullptr);
+    int met = 0;
+    struct MeetsCopy : Behaviour {
+        Node* copy = nullptr;
+        int* met = nullptr;
+        void onContact(const Contact& c) override {
+            if (c.otherNode && c.otherNode->root() == copy) ++*met;
+        }
+    };
+    for (RigidBody* b : ridden->getComponentsInChildren<RigidBody>()) {
+        auto* m = b->node().addComponent<MeetsCopy>();
+        m->copy = copy, m->met = &met;
+    }
+    world.advanceFrame(0.02f);
+    const Vec3 at = copy->transform().position();
+    ui::pointerDown(ridden->getComponent<MotoController>()->forward->node());
+    for (int f = 0; f < 180 && met == 0; ++f) world.advanceFrame(kFrame);
+    EXPECT_GT(met, 0);
+    for (int f = 0; f < 30; ++f) world.advanceFrame(kFrame);
+    EXPECT_LT(glm::length(copy->transform().position() - at), 1e-5f);
+    EXPECT_LT(ridden->transform().position().z, 6.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, RemoteCopy,
                          ::testing::Values(Case{"SMX", false}, Case{"SMX", true}, Case{"QUAD", false},
                                            Case{"KART", true}, Case{"SCOOTER", false}),
