@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <string>
 
 #include "alloc/CountingAllocator.h"
 #include "content/GameSetup.h"
+#include "content/Maps.h"
+#include "content/VehicleTemplates.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -35,6 +39,26 @@ struct ContactCount : Behaviour {
     void onContact(const Contact&) override { ++*begun; }
 };
 
+// Allocations over `frames` frames, and the most one of them made. DL_TRACE_ALLOCATIONS=<count>
+// prints where the first ones come from.
+struct Counted {
+    long total = 0, worst = 0;
+};
+Counted countFrames(World& world, int frames, float dt) {
+    const char* trace = std::getenv("DL_TRACE_ALLOCATIONS");
+    if (trace) test::traceAllocations(std::atoi(trace));
+    Counted c;
+    for (int f = 0; f < frames; ++f) {
+        const long at = test::allocationCount();
+        world.advanceFrame(dt);
+        const long made = test::allocationCount() - at;
+        c.total += made;
+        c.worst = std::max(c.worst, made);
+    }
+    if (trace) test::traceAllocations(0);
+    return c;
+}
+
 TEST(SteadyFrames, ARideOnMapFiveAllocatesNothing) {
     World world;
     setupGameWorld(world);
@@ -54,23 +78,41 @@ TEST(SteadyFrames, ARideOnMapFiveAllocatesNothing) {
     const int contactsBefore = begun;
     const float speedBefore = glm::length(mc->rb->velocity());
 
-    const char* trace = std::getenv("DL_TRACE_ALLOCATIONS");  // a count: print where they come from
-    if (trace) test::traceAllocations(std::atoi(trace));
-    long total = 0, worst = 0;
-    for (int f = 0; f < 300; ++f) {
-        const long at = test::allocationCount();
-        world.advanceFrame(kFrame);
-        const long made = test::allocationCount() - at;
-        total += made;
-        worst = std::max(worst, made);
-    }
-    if (trace) test::traceAllocations(0);
-    EXPECT_EQ(total, 0) << "the worst frame made " << worst;
+    const Counted c = countFrames(world, 300, kFrame);
+    EXPECT_EQ(c.total, 0) << "the worst frame made " << c.worst;
     // The frames counted rode on: contacts began and the vehicle kept its pace.
     EXPECT_GT(begun, contactsBefore);
     EXPECT_GT(speedBefore, 5.0f);
     EXPECT_GT(glm::length(mc->rb->velocity()), 5.0f);
 }
+
+// Every kind, ridden on the flat ground with the throttle held: its rig, its crash status, its
+// sound and its rider allocate nothing per frame either, once they have met their largest need.
+class SteadyKind : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SteadyKind, ARideOnTheFlatGroundAllocatesNothing) {
+    World world;
+    setupGameWorld(world);
+    world.addRoot(buildFlatGround(world));
+    Node* v = world.instantiate(vehicleTemplate(GetParam()), vec3::zero, identityQuat());
+    ASSERT_NE(v, nullptr);
+    auto* mc = v->getComponent<MotoController>();
+    ASSERT_NE(mc, nullptr);
+    ui::pointerDown(mc->forward->node());
+    // Two seconds take it through its lower gears and every contact pair it will keep.
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int f = 0; f < 120; ++f) world.advanceFrame(kFrame);
+    const Counted c = countFrames(world, 300, kFrame);
+    EXPECT_EQ(c.total, 0) << "the worst frame made " << c.worst;
+    EXPECT_GT(glm::length(mc->rb->velocity()), 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SteadyKind, ::testing::ValuesIn(vehicleKinds()), [](const auto& info) {
+    std::string n;
+    for (char c : info.param)
+        if (std::isalnum(static_cast<unsigned char>(c))) n += c;
+    return n;
+});
 
 }  // namespace
 }  // namespace dl
