@@ -4,6 +4,8 @@
 #include "content/FlowScenes.h"
 #include "content/GameSettings.h"
 #include "content/Maps.h"
+#include "content/OnlineRooms.h"
+#include "content/OnlineScenes.h"
 #include "content/RewardPanels.h"
 #include "content/RideViews.h"
 #include "content/VehicleSound.h"
@@ -55,6 +57,8 @@ void setupGameWorld(World& world, const GameSettings& settings) {
     installRider(world);
     world.registerScene("Game", buildGameScene);
     registerFlowScenes(world);
+    installRoomService(world, settings.rooms);
+    registerOnlineScenes(world);
 }
 
 }  // namespace dl
