@@ -8,53 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace {
 
-struct Child {
-    pid_t pid = -1;
-    int out = -1;
-};
-
-Child start(const std::string& path, std::vector<std::string> args) {
-    int pipeFd[2];
-    if (pipe(pipeFd) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFd[1], STDOUT_FILENO);
-        close(pipeFd[0]);
-        std::vector<char*> argv;
-        std::string program = path;
-        argv.push_back(program.data());
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeFd[1]);
-    return {pid, pipeFd[0]};
-}
-
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-    close(fd);
-    return text;
-}
-
-std::string readLine(int fd) {
-    std::string line;
-    char c;
-    while (read(fd, &c, 1) == 1 && c != '\n') line.push_back(c);
-    return line;
-}
-
-int waitExit(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using namespace dl::test;
 
 std::string lastLine(const std::string& text) {
     const auto end = text.find_last_not_of('\n');
@@ -64,20 +22,22 @@ std::string lastLine(const std::string& text) {
 }
 
 TEST(OnlineRun, TwoRunnersMeetInARoomOneCreatesAndOneJoinsByName) {
-    Child server = start(DIRTLINE_ROOMS_BINARY, {"--port", "0"});
+    Child server = startProgram(DIRTLINE_ROOMS_BINARY, {"--port", "0"});
     ASSERT_GT(server.pid, 0);
     const std::string port = readLine(server.out);
     ASSERT_FALSE(port.empty());
     const std::string address = "127.0.0.1:" + port;
     // The joiner types the name after the creator has made the room; both stop once they see
     // each other, within 20 s at most.
-    Child creator = start(DIRTLINE_RUN_BINARY, {"--server", address, "--scene", "Loading", "--seconds", "20", "--every",
+    Child creator = startProgram(DIRTLINE_RUN_BINARY, {"--server", address, "--scene", "Loading", "--seconds", "20", "--every",
                                                 "60", "--until-players", "2", "--input", "1:type joinInput r1",
                                                 "--input", "1.2:press create"});
-    Child joiner = start(DIRTLINE_RUN_BINARY, {"--server", address, "--scene", "Loading", "--seconds", "20", "--every",
+    Child joiner = startProgram(DIRTLINE_RUN_BINARY, {"--server", address, "--scene", "Loading", "--seconds", "20", "--every",
                                                "60", "--until-players", "2", "--input", "2.5:type joinInput r1",
                                                "--input", "2.7:press join"});
     const std::string created = readAll(creator.out), joined = readAll(joiner.out);
+    close(creator.out);
+    close(joiner.out);
     EXPECT_EQ(waitExit(creator.pid), 0);
     EXPECT_EQ(waitExit(joiner.pid), 0);
     kill(server.pid, SIGTERM);

@@ -25,9 +25,7 @@ TEST_F(Connection, ANeverPickedMapConnectsUnderTheDefaultVersionAndMeetsOnlyItsO
     Game& other = inLobby("Isla");
     EXPECT_EQ(a.rooms().gameVersion(), "0.1");
     EXPECT_EQ(other.rooms().gameVersion(), "Isla");
-    a.type("joinInput", "r1");
-    tap(a.world, "create");
-    ASSERT_TRUE(pumpUntil([&] { return a.scene() == "Online"; }));
+    ASSERT_TRUE(enter(a, "r1", "create"));
     for (Game* g : {&other, &b}) {
         g->type("joinInput", "r1");
         tap(g->world, "join");
@@ -176,9 +174,7 @@ TEST(OnlineMap, OnlyMapCodesOneToFourWithATemplatePlaceAMap) {
 TEST_F(Connection, LeavingLoadsTheMenuAtOnceAlsoAfterTheConnectionIsLostWhichIsLogged) {
     for (const bool lose : {false, true}) {
         Game& g = inLobby();
-        g.type("joinInput", lose ? "lost" : "kept");
-        tap(g.world, "create");
-        ASSERT_TRUE(pumpUntil([&] { return g.scene() == "Online"; }));
+        ASSERT_TRUE(enter(g, lose ? "lost" : "kept", "create"));
         EXPECT_EQ(g.world.find("romnam")->getComponent<Text>()->text, lose ? "lost" : "kept");
         log::Capture log;
         if (lose) {

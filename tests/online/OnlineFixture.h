@@ -70,6 +70,13 @@ protected:
         return g;
     }
 
+    // Types the room's name, taps create or join, and tells whether the ride scene came.
+    bool enter(Game& g, const std::string& room, const std::string& button = "join", int timeoutMs = 3000) {
+        g.type("joinInput", room);
+        tap(g.world, button);
+        return pumpUntil([&] { return g.scene() == "Online"; }, timeoutMs);
+    }
+
     void serve() {
         if (serving_) server_->poll(0);
     }

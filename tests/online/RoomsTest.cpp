@@ -49,10 +49,7 @@ TEST_F(Rooms, TheDefaultFieldMakesARoomForFortyNineAndTwoARoomForOne) {
     }
     // A room for one turns the second player away.
     Game& late = inLobby();
-    late.type("joinInput", "cap2");
-    tap(late.world, "join");
-    pumpFor(300);
-    EXPECT_EQ(late.scene(), "Rooms");
+    EXPECT_FALSE(enter(late, "cap2", "join", 300));
 }
 
 TEST_F(Rooms, ACapacityThatIsNotADecimalIntegerIsLoggedAndCreatesNothing) {
@@ -77,9 +74,7 @@ std::vector<std::string> listed(Game& g) {
 
 TEST_F(Rooms, ARoomOfItsCreatorAloneIsNotListedButJoinableByNameAndAtRandom) {
     Game& owner = inLobby();
-    owner.type("joinInput", "solo");
-    tap(owner.world, "create");
-    ASSERT_TRUE(pumpUntil([&] { return owner.scene() == "Online"; }));
+    ASSERT_TRUE(enter(owner, "solo", "create"));
     pumpFor(100);
 
     Game& looker = inLobby();
@@ -108,22 +103,15 @@ TEST_F(Rooms, APrivateRoomIsNeverListedAndJoinsByItsExactNameOnly) {
     ASSERT_TRUE(pumpUntil([&] { return a.scene() == "Online"; }));
     EXPECT_FALSE(a.rooms().roomOptions().visible);
     Game& b = inLobby();
-    b.type("joinInput", "Hidden");
-    tap(b.world, "join");
-    ASSERT_TRUE(pumpUntil([&] { return b.scene() == "Online"; }));
+    ASSERT_TRUE(enter(b, "Hidden", "join"));
     Game& c = inLobby();
     EXPECT_TRUE(listed(c).empty()) << "two players, still private";
-    c.type("joinInput", "hidden");
-    tap(c.world, "join");
-    pumpFor(300);
-    EXPECT_EQ(c.scene(), "Rooms");
+    EXPECT_FALSE(enter(c, "hidden", "join", 300));
 }
 
 TEST_F(Rooms, TheListIsBuiltOnceFromTheFirstUpdateAndAnEntryJoinsByItsText) {
     Game& a = inLobby();
-    a.type("joinInput", "pair");
-    tap(a.world, "create");
-    ASSERT_TRUE(pumpUntil([&] { return a.scene() == "Online"; }));
+    ASSERT_TRUE(enter(a, "pair", "create"));
     Game& b = inLobby();
     b.type("joinInput", "pair");
     tap(b.world, "join");
@@ -138,9 +126,7 @@ TEST_F(Rooms, TheListIsBuiltOnceFromTheFirstUpdateAndAnEntryJoinsByItsText) {
     // Rooms come and fill meanwhile: the shown list stays as it was.
     Game& d = inLobby();
     Game& e = inLobby();
-    d.type("joinInput", "later");
-    tap(d.world, "create");
-    ASSERT_TRUE(pumpUntil([&] { return d.scene() == "Online"; }));
+    ASSERT_TRUE(enter(d, "later", "create"));
     e.type("joinInput", "later");
     tap(e.world, "join");
     ASSERT_TRUE(pumpUntil([&] { return d.players() == 2; }));
