@@ -59,9 +59,9 @@ void menuButton(World& world, Node& parent, const uib::Place& p) {
 std::unique_ptr<Node> buildRoomEntry(World&) {
     auto entry = Node::create("romm");
     auto* b = entry->addComponent<Button>();
-    uib::place(*b, {{0.5f, 0}, {0.5f, 0}, {0, 0}, {1000, 90}});
+    uib::place(*b, {{0.5f, 0}, {0.5f, 0}, {0, 0}, {940, 90}});
     auto* r = entry->addComponent<romm>();
-    r->Name = uib::label(*entry, "Name", "", {{0, 0.5f}, {0, 0.5f}, {40, 0}, {760, 80}}, 44, Text::Align::Left);
+    r->Name = uib::label(*entry, "Name", "", {{0, 0.5f}, {0, 0.5f}, {40, 0}, {700, 80}}, 44, Text::Align::Left);
     r->Users = uib::label(*entry, "Users", "", {{1, 0.5f}, {1, 0.5f}, {-40, 0}, {160, 80}}, 44, Text::Align::Right);
     b->onClick.add(call(r, &romm::JoinRoom));
     return entry;
@@ -143,9 +143,9 @@ void buildRoomsScene(World& world) {
     locked->node().setActive(!unlocked);
 
     // The live rooms, listed once from the first update.
-    uib::panel(*root, "RoomsFrame", at({420, 40}, {1060, 760}), kFrame)->cornerRadius = 24;
-    uib::label(*root, "ListTitle", "LIVE ROOMS", at({420, -300}, {1000, 70}), 44)->color = kOrange;
-    Image* content = uib::panel(*root, "Content", at({420, -240}, {1000, 1}), {0, 0, 0, 0});
+    uib::panel(*root, "RoomsFrame", at({380, 40}, {1000, 760}), kFrame)->cornerRadius = 24;
+    uib::label(*root, "ListTitle", "LIVE ROOMS", at({380, -300}, {940, 70}), 44)->color = kOrange;
+    Image* content = uib::panel(*root, "Content", at({380, -240}, {940, 1}), {0, 0, 0, 0});
     content->pivot = {0.5f, 0};
     content->node().addComponent<EntryStack>();
     auto* list = root->addComponent<roomlist>();
