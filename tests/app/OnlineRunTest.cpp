@@ -27,14 +27,17 @@ TEST(OnlineRun, TwoRunnersMeetInARoomOneCreatesAndOneJoinsByName) {
     const std::string port = readLine(server.out);
     ASSERT_FALSE(port.empty());
     const std::string address = "127.0.0.1:" + port;
-    // The joiner types the name after the creator has made the room; both stop once they see
-    // each other, within 20 s at most.
-    Child creator = startProgram(DIRTLINE_RUN_BINARY, {"--server", address, "--scene", "Loading", "--seconds", "20", "--every",
-                                                "60", "--until-players", "2", "--input", "1:type joinInput r1",
-                                                "--input", "1.2:press create"});
-    Child joiner = startProgram(DIRTLINE_RUN_BINARY, {"--server", address, "--scene", "Loading", "--seconds", "20", "--every",
-                                               "60", "--until-players", "2", "--input", "2.5:type joinInput r1",
-                                               "--input", "2.7:press join"});
+    // The creator makes the room once in the lobby; the joiner tries now and then until it is
+    // in. Both stop once they see each other, within 20 s at most.
+    Child creator = startProgram(DIRTLINE_RUN_BINARY, {"--server", address, "--scene", "Loading", "--seconds", "20",
+                                                       "--every", "60", "--until-players", "2", "--input",
+                                                       "2:type joinInput r1", "--input", "2.2:press create"});
+    std::vector<std::string> joinerArgs{"--server", address, "--scene", "Loading", "--seconds", "20",
+                                        "--every", "60", "--until-players", "2"};
+    for (const char* at : {"4", "8", "12"})
+        for (const std::string& action : {std::string(at) + ":type joinInput r1", std::string(at) + ".2:press join"})
+            joinerArgs.insert(joinerArgs.end(), {"--input", action});
+    Child joiner = startProgram(DIRTLINE_RUN_BINARY, joinerArgs);
     const std::string created = readAll(creator.out), joined = readAll(joiner.out);
     close(creator.out);
     close(joiner.out);

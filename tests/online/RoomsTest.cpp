@@ -109,7 +109,7 @@ TEST_F(Rooms, APrivateRoomIsNeverListedAndJoinsByItsExactNameOnly) {
     EXPECT_FALSE(enter(c, "hidden", "join", 300));
 }
 
-TEST_F(Rooms, TheListIsBuiltOnceFromTheFirstUpdateAndAnEntryJoinsByItsText) {
+TEST_F(Rooms, TheListIsBuiltOnceFromTheFirstUpdateOfEachEntryAndAnEntryJoinsByItsText) {
     Game& a = inLobby();
     ASSERT_TRUE(enter(a, "pair", "create"));
     Game& b = inLobby();
@@ -136,6 +136,11 @@ TEST_F(Rooms, TheListIsBuiltOnceFromTheFirstUpdateAndAnEntryJoinsByItsText) {
     EXPECT_EQ(entry->getComponent<romm>()->Users->text, "2");
     ASSERT_EQ(c.world.find("Content")->children().size(), 1u);
 
+    // Entered again, the lobby lists afresh from its own first update.
+    c.world.loadSceneNow("Menu");
+    c.world.loadSceneNow("Loading");
+    ASSERT_TRUE(pumpUntil([&] { return c.scene() == "Rooms" && !c.world.findObjectOfType<roomlist>()->rfsl; }));
+    EXPECT_EQ(listed(c), (std::vector<std::string>{"later", "pair"}));
     tap(c.world, "pair");
     ASSERT_TRUE(pumpUntil([&] { return c.scene() == "Online"; }));
     EXPECT_EQ(c.rooms().room().name, "pair");
