@@ -63,6 +63,8 @@ std::unique_ptr<Node> buildRoomEntry(World&) {
     auto* r = entry->addComponent<romm>();
     r->Name = uib::label(*entry, "Name", "", {{0, 0.5f}, {0, 0.5f}, {40, 0}, {700, 80}}, 44, Text::Align::Left);
     r->Users = uib::label(*entry, "Users", "", {{1, 0.5f}, {1, 0.5f}, {-40, 0}, {160, 80}}, 44, Text::Align::Right);
+    // A room's name is a player's typing: shown as typed, never read as markup.
+    r->Name->richText = false;
     b->onClick.add(call(r, &romm::JoinRoom));
     return entry;
 }
@@ -178,6 +180,7 @@ void buildOnlineScene(World& world) {
     hud->addComponent<Canvas>()->sortOrder = 5;
     auto* name = hud->addComponent<namesala>();
     name->romnam = uib::label(*hud, "romnam", "", {{0.5f, 0}, {0.5f, 0}, {0, 40}, {900, 70}}, 48);
+    name->romnam->richText = false;
     auto* exit = hud->addComponent<exitmenu>();
     uib::button(*hud, "exit", "", {{1, 0}, {1, 0}, {-40, 40}, {130, 130}}, "menu")
         ->onClick.add(call(exit, &exitmenu::activeexit));
