@@ -193,13 +193,15 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
             ProfileSetting s;
             if (!value(v) || !parseSetting(v, s, error)) return false;
             out.settings.push_back(std::move(s));
-        } else if (arg == "--setting") {
+        } else if (arg == "--setting" || arg == "--server") {
             GameSettings scratch;
             std::string why;
             if (!value(v)) return false;
+            // The room server's setting under its own option's name.
+            if (arg == "--server") v = "rooms.server=" + v;
             // The reason never repeats the value: it may be a key.
             if (!applyGameSetting(v, scratch, why)) {
-                error = "malformed --setting: " + why;
+                error = "malformed " + arg + ": " + why;
                 return false;
             }
             out.gameSettings.push_back(v);
@@ -255,6 +257,14 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
             out.every = static_cast<int>(k);
         } else if (runner && arg == "--dump-profile") {
             out.dumpProfile = true;
+        } else if (runner && arg == "--until-players") {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!parseLong(v, n) || n < 1 || n > 255) {
+                error = "--until-players needs a whole number of players from 1 to 255, got '" + v + "'";
+                return false;
+            }
+            out.untilPlayers = static_cast<int>(n);
         } else {
             error = "unknown option '" + arg + "' (see --help)";
             return false;
@@ -276,10 +286,10 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
 
 std::string usage(const std::string& tool, unsigned sets) {
     const bool runner = sets & kRunnerOptions;
-    std::string u = "usage: " + tool + " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--setting NAME=VALUE]...\n       [--flat-ground] [--seed N]";
+    std::string u = "usage: " + tool + " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--setting NAME=VALUE]...\n       [--server HOST:PORT] [--flat-ground] [--seed N]";
     if (runner) u += "\n       [--dt SECONDS] (--frames N | --seconds S)";
     u += " [--input T:ACTION]... [--dump-scene]";
-    if (runner) u += " [--every K] [--dump-profile]";
+    if (runner) u += " [--every K] [--dump-profile] [--until-players N]";
     u += "\n\n"
          "  --scene NAME       scene to load (default \"Game\")\n"
          "  --profile PATH     profile database to use, with the log dirtline.log beside it\n"
@@ -291,7 +301,11 @@ std::string usage(const std::string& tool, unsigned sets) {
          "  --setting NAME=VALUE  a game setting over content/settings.json's: ads.appKey (9\n"
          "                     digits or lowercase letters), ads.rewardedUnitId (16), ads.loadSeconds\n"
          "                     and ads.countdownSeconds (0 to 60), ads.failLoads and\n"
-         "                     ads.failDisplays (true or false)\n"
+         "                     ads.failDisplays (true or false), rooms.server (HOST:PORT, empty\n"
+         "                     for the local service), rooms.appId, rooms.region, rooms.localPort\n"
+         "  --server HOST:PORT the room server online play connects to (rooms.server); without\n"
+         "                     one the first game online serves on 127.0.0.1:rooms.localPort\n"
+         "                     and the others join it\n"
          "  --flat-ground      add a large flat ground at height 0 to every scene loaded\n"
          "  --seed N           seed every random draw of the run, 0 to 4294967295 (default " +
          std::to_string(Random::kDefaultSeed) +
@@ -312,7 +326,11 @@ std::string usage(const std::string& tool, unsigned sets) {
              "  --frames N         run N frames, 1 to " + std::to_string(kMaxFrames) + "\n"
              "  --seconds S        run round(S / dt) frames, at least 1 and at most " + std::to_string(kMaxFrames) + "\n"
              "  --every K          print a JSON line every K frames and at the last (default 1)\n"
-             "  --dump-profile     print the profile as a last line {\"profile\":{...}}\n";
+             "  --dump-profile     print the profile as a last line {\"profile\":{...}}\n"
+             "  --until-players N  end after the first frame in \"Online\" in a room of N players\n"
+             "                     or more (at most the frames asked for), staying a second more\n"
+             "                     in the room so the others see it too. While connected to\n"
+             "                     the room service a frame lasts its own length of real time\n";
     return u;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The command line shared by the game and the headless runner:
 //   --scene NAME  --profile PATH  --set KEY=VALUE ...  --flat-ground  --input T:ACTION ...
-//   --seed N  --dump-scene  --setting NAME=VALUE ...
-// plus the runner's own --dt --frames --seconds --every --dump-profile. Each tool says which
+//   --seed N  --dump-scene  --setting NAME=VALUE ...  --server HOST:PORT
+// plus the runner's own --dt --frames --seconds --every --dump-profile --until-players. Each tool says which
 // options it takes; anything else is refused with one line saying which.
 #include <optional>
 #include <string>
@@ -53,12 +53,14 @@ struct Options {
     std::optional<double> seconds;
     int every = 1;
     bool dumpProfile = false;
+    // Ends the run after the first frame in "Online" in a room of this many players or more.
+    int untilPlayers = 0;
     bool help = false;
 };
 
 enum OptionSet : unsigned {
-    kCommonOptions = 1,   // --scene --profile --set --setting --flat-ground --input --seed --dump-scene --help
-    kRunnerOptions = 2,   // --dt --frames --seconds --every --dump-profile
+    kCommonOptions = 1,   // --scene --profile --set --setting --server --flat-ground --input --seed --dump-scene --help
+    kRunnerOptions = 2,   // --dt --frames --seconds --every --dump-profile --until-players
 };
 
 // Parses argv[1..]; on a bad argument returns false with `error` the one line to print.

@@ -1,6 +1,10 @@
 #include "Runner.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <ostream>
+#include <thread>
 
 #include "RideWatch.h"
 #include "SceneDump.h"
@@ -11,8 +15,22 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
+#include "platform/net/RoomService.h"
 
 namespace dl::app {
+
+namespace {
+bool connected(World& world) {
+    auto* rooms = world.service<net::RoomService>();
+    return rooms && rooms->state() != net::ConnectionState::Disconnected;
+}
+
+bool enoughPlayers(World& world, int players) {
+    auto* rooms = world.service<net::RoomService>();
+    return players > 0 && rooms && world.sceneName() == "Online" && rooms->inRoom() &&
+           static_cast<int>(rooms->players().size()) >= players;
+}
+}  // namespace
 
 int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     auto profile = openProfile(options);
@@ -36,13 +54,31 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     InputScript script(options.inputs);
     std::string error;
     const long frames = frameCount(options);
+    // Offline a run goes as fast as it can; the network needs real time to answer, so while
+    // connected each frame waits out its own length.
+    const auto frameLength = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options.dt));
+    auto due = std::chrono::steady_clock::now();
     for (long f = 1; f <= frames; ++f) {
         if (!script.apply(world, options.dt, error)) {
             err << "dirtline-run: " << error << "\n";
             return finish(2);
         }
+        if (connected(world)) std::this_thread::sleep_until(due += frameLength);
+        else due = std::chrono::steady_clock::now();
         world.advanceFrame(options.dt);
-        if (f % options.every == 0 || f == frames) out << traceLine(world, f) << '\n';
+        const bool last = f == frames || enoughPlayers(world, options.untilPlayers);
+        if (f % options.every == 0 || last) out << traceLine(world, f) << '\n';
+        if (last) break;
+    }
+    if (enoughPlayers(world, options.untilPlayers)) {
+        // The others who just met us must see us too before we go: a second more in the room.
+        out.flush();
+        const long linger = std::clamp(std::lround(1.0 / options.dt), 1L, 1000L);
+        for (long f = 0; f < linger && connected(world); ++f) {
+            std::this_thread::sleep_until(due += frameLength);
+            world.advanceFrame(options.dt);
+        }
     }
     if (options.dumpScene) out << sceneLine(world) << '\n';
     if (options.dumpProfile) out << profileLine(world) << '\n';

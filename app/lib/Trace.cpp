@@ -5,6 +5,7 @@
 #include "RideWatch.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
+#include "platform/net/RoomService.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Widget.h"
 #include "profile/ProfileKeys.h"
@@ -17,6 +18,24 @@ using json::num;
 using json::str;
 using json::vec;
 
+namespace {
+// Online, or in an online scene: the scene, the connection state, the room and its players.
+std::string onlineFields(World& world) {
+    auto* rooms = world.service<net::RoomService>();
+    const std::string& scene = world.sceneName();
+    const bool onlineScene = scene == "Loading" || scene == "Rooms" || scene == "Online";
+    if (!rooms || (!onlineScene && rooms->state() == net::ConnectionState::Disconnected)) return {};
+    std::string o = ",\"scene\":";
+    str(o, scene);
+    o += ",\"online\":";
+    str(o, net::connectionStateName(rooms->state()));
+    o += ",\"room\":";
+    str(o, rooms->room().name);
+    o += ",\"players\":" + std::to_string(rooms->players().size());
+    return o;
+}
+}  // namespace
+
 std::string traceLine(World& world, long frame) {
     std::string o = "{\"frame\":" + std::to_string(frame) + ",\"t\":";
     num(o, world.time().time);
@@ -24,7 +43,7 @@ std::string traceLine(World& world, long frame) {
     str(o, profile::keys::numbie.get(world.profile()));
     RideWatch* watch = RideWatch::of(world);
     auto* mc = watch ? watch->ridden(world) : world.findObjectOfType<MotoController>();
-    const std::string seed = ",\"seed\":" + std::to_string(world.random().seed()) + "}";
+    const std::string seed = onlineFields(world) + ",\"seed\":" + std::to_string(world.random().seed()) + "}";
     if (!mc) {
         o += ",\"vehicle\":null" + seed;
         return o;

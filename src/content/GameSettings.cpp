@@ -7,6 +7,7 @@
 #include "platform/engine/DataFile.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Browser.h"
+#include "platform/net/Transport.h"
 
 namespace dl {
 
@@ -49,6 +50,18 @@ Field link(const char* name, std::string LinkSettings::*member) {
             }};
 }
 
+bool nameLike(const DataValue& v, std::size_t max, std::string& to, std::string& why) {
+    const bool ok = v.string.size() <= max && v.string.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                                                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
+                                                    std::string::npos;
+    if (!ok) {
+        why = "must be at most " + std::to_string(max) + " letters, digits, '.', '_' or '-'";
+        return false;
+    }
+    to = v.string;
+    return true;
+}
+
 const std::vector<Field>& fields() {
     static const std::vector<Field> all{
         {"ads.appKey", DataValue::Type::String,
@@ -78,6 +91,30 @@ const std::vector<Field>& fields() {
         link("links.endUserTerms", &LinkSettings::endUserTerms),
         link("links.storeIos", &LinkSettings::storeIos),
         link("links.storeOther", &LinkSettings::storeOther),
+        {"rooms.server", DataValue::Type::String,
+         [](const DataValue& v, GameSettings& s, std::string& why) {
+             std::string host;
+             std::uint16_t port = 0;
+             if (!v.string.empty() && !net::splitHostPort(v.string, host, port)) {
+                 why = "must be host:port with a port from 1 to 65535, or empty for the local service";
+                 return false;
+             }
+             s.rooms.server = v.string;
+             return true;
+         }},
+        {"rooms.appId", DataValue::Type::String,
+         [](const DataValue& v, GameSettings& s, std::string& why) { return nameLike(v, 64, s.rooms.appId, why); }},
+        {"rooms.region", DataValue::Type::String,
+         [](const DataValue& v, GameSettings& s, std::string& why) { return nameLike(v, 16, s.rooms.region, why); }},
+        {"rooms.localPort", DataValue::Type::Number,
+         [](const DataValue& v, GameSettings& s, std::string& why) {
+             if (!(v.number >= 1 && v.number <= 65535 && v.number == static_cast<int>(v.number))) {
+                 why = "must be a whole number from 1 to 65535";
+                 return false;
+             }
+             s.rooms.localPort = static_cast<std::uint16_t>(v.number);
+             return true;
+         }},
     };
     return all;
 }

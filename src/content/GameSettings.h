@@ -1,10 +1,11 @@
 #pragma once
 // The game's settings, as opposed to the player's choices (those are the profile's): the
-// advertising application key and rewarded-video unit id, how the house ads behave, and the
-// outside web pages the menu links to. They
+// advertising application key and rewarded-video unit id, how the house ads behave, the
+// outside web pages the menu links to, and where the room service is. They
 // come from content/settings.json; each may be overridden by a "NAME=VALUE" line (the command
 // line's --setting), NAME being the file's path to it ("ads.appKey"). Keys are never logged:
 // a refused value is described, not repeated.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,9 +23,18 @@ struct LinkSettings {
     std::string storeOther = "https://dirtline.example/companion";
 };
 
+struct RoomsSettings {
+    std::string server;  // host:port; empty: the local room service on loopback
+    std::string appId;
+    std::string region;
+    // The local service's port: the first game to go online serves on it, the others connect.
+    std::uint16_t localPort = 5056;
+};
+
 struct GameSettings {
     AdsSettings ads;
     LinkSettings links;
+    RoomsSettings rooms;
 };
 
 // Reads a settings file over `out`; members the file leaves out keep their values. False with

@@ -7,6 +7,8 @@
 #include "content/GameSettings.h"
 #include "content/LookPreview.h"
 #include "content/Maps.h"
+#include "content/OnlineRooms.h"
+#include "content/OnlineScenes.h"
 #include "content/RewardPanels.h"
 #include "content/RideViews.h"
 #include "content/VehicleLookHookup.h"
@@ -64,6 +66,8 @@ void setupGameWorld(World& world, const GameSettings& settings) {
     world.registerScene("Game", buildGameScene);
     world.registerScene("LookPreview", buildLookPreview);
     registerFlowScenes(world);
+    installRoomService(world, settings.rooms);
+    registerOnlineScenes(world);
 }
 
 }  // namespace dl

@@ -11,54 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "platform/net/RoomClient.h"
 
 namespace {
 
-struct Child {
-    pid_t pid = -1;
-    int out = -1;
-};
+using namespace dl::test;
 
-Child start(std::vector<std::string> args) {
-    int pipeFd[2];
-    if (pipe(pipeFd) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFd[1], STDOUT_FILENO);
-        close(pipeFd[0]);
-        std::vector<char*> argv;
-        std::string path = DIRTLINE_ROOMS_BINARY;
-        argv.push_back(path.data());
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
-        _exit(127);
-    }
-    close(pipeFd[1]);
-    return {pid, pipeFd[0]};
-}
-
-std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-    return text;
-}
-
-std::string readLine(int fd) {
-    std::string line;
-    char c;
-    while (read(fd, &c, 1) == 1 && c != '\n') line.push_back(c);
-    return line;
-}
-
-int waitExit(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+Child start(std::vector<std::string> args) { return startProgram(DIRTLINE_ROOMS_BINARY, std::move(args)); }
 
 TEST(RoomsServerApp, PrintsThePortItListensOnServesAClientAndStopsOnSigterm) {
     Child run = start({"--host", "127.0.0.1", "--port", "0"});

@@ -88,6 +88,10 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLineSayingWhich) {
         {{"--frames", "5", "--scene", "Menu", "--input", "0:joystick 0.5"}, "no vehicle joystick in scene 'Menu'"},
         {{"--frames", "5", "--input", "0:release nothing"}, "unknown button 'nothing' in scene 'Game'"},
         {{"--frames", "5", "--scene", "Nowhere"}, "unknown scene 'Nowhere'"},
+        {{"--frames", "5", "--server", "nowhere"}, "malformed --server: rooms.server: must be host:port"},
+        {{"--frames", "5", "--server", "h:0"}, "malformed --server: rooms.server: must be host:port"},
+        {{"--frames", "5", "--until-players", "0"}, "--until-players needs a whole number of players from 1 to 255"},
+        {{"--frames", "5", "--until-players", "256"}, "--until-players needs"},
         // Nonsense that used to run quietly.
         {{"--seconds", "1e19"}, "--seconds '1e19' is more than 1000000 frames"},
         {{"--seconds", "20000", "--dt", "0.01"}, "--seconds '20000' is more than 1000000 frames"},

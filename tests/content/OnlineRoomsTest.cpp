@@ -1,0 +1,95 @@
+// The room service a game World gets: the settings that say where it is, and the local service
+// two games on one machine meet in with no set-up.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "content/ContentPaths.h"
+#include "content/GameSettings.h"
+#include "content/GameSetup.h"
+#include "content/OnlineRooms.h"
+#include "platform/engine/World.h"
+#include "platform/net/RoomService.h"
+#include "platform/ui/UiSystem.h"
+#include "server/RoomServer.h"
+
+namespace dl {
+namespace {
+
+TEST(RoomsSettings, TheShippedFileUsesTheLocalServiceAndOverridesAreChecked) {
+    GameSettings s;
+    std::string error;
+    ASSERT_TRUE(readGameSettings(contentPath("settings.json"), s, error)) << error;
+    EXPECT_EQ(s.rooms.server, "");
+    EXPECT_EQ(s.rooms.localPort, 5056);
+    struct Case {
+        const char* line;
+        bool ok;
+    };
+    for (const Case& c : {Case{"rooms.server=127.0.0.1:6000", true}, {"rooms.server=", true}, {"rooms.server=::1:7", true},
+                          {"rooms.server=localhost", false}, {"rooms.server=host:0", false}, {"rooms.server=h:70000", false},
+                          {"rooms.appId=dirt-line_2", true}, {"rooms.appId=two words", false}, {"rooms.region=eu", true},
+                          {"rooms.region=a-region-name-too-long", false}, {"rooms.localPort=6001", true},
+                          {"rooms.localPort=0", false}, {"rooms.localPort=1.5", false}, {"rooms.localPort=x", false}}) {
+        GameSettings o;
+        EXPECT_EQ(applyGameSetting(c.line, o, error), c.ok) << c.line << " " << error;
+    }
+    GameSettings o;
+    ASSERT_TRUE(applyGameSetting("rooms.localPort=6001", o, error));
+    EXPECT_EQ(o.rooms.localPort, 6001);
+    ASSERT_FALSE(applyGameSetting("rooms.appId=my secret", o, error));
+    EXPECT_EQ(error.find("secret"), std::string::npos) << "the value is not repeated";
+}
+
+// A loopback port free a moment ago.
+std::uint16_t freePort() {
+    server::ServerSettings s;
+    s.port = 0;
+    server::RoomServer probe(s);
+    std::string error;
+    EXPECT_TRUE(probe.start(&error)) << error;
+    return probe.port();
+}
+
+TEST(LocalRooms, TwoGamesWithNoServerConfiguredMeetInOneRoom) {
+    GameSettings settings;
+    settings.rooms.localPort = freePort();
+    World a, b;
+    for (World* w : {&a, &b}) {
+        setupGameWorld(*w, settings);
+        w->loadSceneNow("Loading");
+    }
+    const auto pumpUntil = [&](auto done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (int n = 0; n < 20000 && std::chrono::steady_clock::now() < until; ++n) {
+            a.advanceFrame(1.0f / 60);
+            b.advanceFrame(1.0f / 60);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return a.sceneName() == "Rooms" && b.sceneName() == "Rooms"; }));
+    // The first to connect serves; the other found the port taken and joined it.
+    EXPECT_TRUE(a.service<LocalRoomHost>()->serving());
+    EXPECT_FALSE(b.service<LocalRoomHost>()->serving());
+
+    const auto type = [](World& w, const char* field, const char* text) {
+        UiSystem::install(w).type(*w.find(field)->getComponent<InputField>(), text);
+    };
+    const auto press = [](World& w, const char* name) { w.find(name)->getComponent<Button>()->onClick.invoke(); };
+    type(a, "joinInput", "home");
+    press(a, "create");
+    ASSERT_TRUE(pumpUntil([&] { return a.sceneName() == "Online"; }));
+    type(b, "joinInput", "home");
+    press(b, "join");
+    auto& ra = *a.service<net::RoomService>();
+    auto& rb = *b.service<net::RoomService>();
+    ASSERT_TRUE(pumpUntil([&] { return b.sceneName() == "Online" && ra.players().size() == 2; }));
+    EXPECT_EQ(rb.room().name, "home");
+    EXPECT_EQ(rb.players().size(), 2u);
+}
+
+}  // namespace
+}  // namespace dl
