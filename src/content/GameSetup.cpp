@@ -2,7 +2,7 @@
 
 #include "content/ControlBindings.h"
 #include "content/FlowScenes.h"
-#include "content/Maps.h"
+#include "content/MapCatalogue.h"
 #include "content/RideViews.h"
 #include "content/VehicleSound.h"
 #include "content/VehicleTemplates.h"
@@ -30,7 +30,7 @@ void buildGameScene(World& world) {
 
     Node* maps = scene->createChild("Maps");
     auto* sel = maps->addComponent<seloflinemap>();
-    sel->track1 = mapTemplate(5);
+    for (const MapEntry& m : mapCatalogue()) sel->*m.field = mapTemplate(m.number);
 
     Node* bikes = scene->createChild("Bikes");
     auto* ob = bikes->addComponent<oflinebikes>();

@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereBoxAlgorithm.h"
+#include "platform/physics/SphereTerrainAlgorithm.h"
 
 namespace dl {
 
@@ -129,6 +130,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     SphereBoxAlgorithm::CreateFunc sphereBox{false}, boxSphere{true};
+    SphereTerrainAlgorithm::CreateFunc sphereTerrain{false}, terrainSphere{true};
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<JointSolver> solver;
     std::unique_ptr<DynamicsWorld> dynamics;

@@ -26,7 +26,6 @@ std::unique_ptr<btCollisionShape> makeShape(ColliderShape kind, const Vec3& dims
 // The terrain's shape at this scale, reading the samples or triangles kept in `ci`; null when the
 // collider's data cannot make one.
 std::unique_ptr<btCollisionShape> makeTerrainShape(const Collider& c, Collider::Impl& ci, const Vec3& scale) {
-    ci.meshArray.reset();
     ci.heightMid = 0;
     if (auto* hf = dynamic_cast<const HeightfieldCollider*>(&c)) {
         if (hf->columns < 2 || hf->rows < 2 || hf->heights.size() != std::size_t(hf->columns) * std::size_t(hf->rows))
@@ -357,6 +356,8 @@ void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
     ci.revision = revision;
     if (reshape) {
         detachStatic(c);
+        ci.shape.reset();  // before the data it reads
+        ci.meshArray.reset();
         ci.shape = terrain ? makeTerrainShape(c, ci, g.dims) : makeShape(ci.kind, g.dims);
         if (ci.shape) ci.shape->setUserPointer(&c);
     }

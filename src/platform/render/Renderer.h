@@ -3,7 +3,8 @@
 // frame buffer during the render stage. A directional sun with a shadow map, a sky with a sun disc,
 // distance fog, lit materials ("_Color", "_MainTex", "_BumpMap", "_Glossiness", "_Metallic",
 // "_EmissionColor"; "_ZOffset" above 0 pulls a decal towards the camera; "_Detail" 0 keeps an
-// untextured surface perfectly even), 4x multisampling and a filmic tonemap.
+// untextured surface perfectly even, 1 mottles a textured one as untextured ones are), a Sky
+// component setting a scene's sky colour and fog, 4x multisampling and a filmic tonemap.
 // NullRenderer stands in for it headless.
 #include <cstdint>
 #include <memory>
