@@ -720,7 +720,7 @@ void readBoundary(const DataValue& root, const Materials& mats, const Terrain& t
     const Vec2 lo = v.find("min") ? vec2(*v.find("min"), path + ".min") : t.min + Vec2(inset);
     const Vec2 hi = v.find("max") ? vec2(*v.find("max"), path + ".max") : t.max - Vec2(inset);
     if (lo.x > -10 || hi.x < 10 || lo.y > -8 || hi.y < 8) throw Invalid(path + ".inset", "the walls would cut through the start area");
-    const float thick = 1;
+    const float thick = 3;  // thick enough that nothing at full speed passes through in one step
     auto wall = [&](Vec2 a, Vec2 b) {
         float top = -1e30f, bottom = 1e30f;
         for (int k = 0; k <= 200; ++k) {
@@ -824,6 +824,13 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
     hf->heights = terrain.heights;
     hf->material = mats.byName.at(terrain.material).physics;
     ground->transform().setPosition({(terrain.min.x + terrain.max.x) * 0.5f, 0, (terrain.min.y + terrain.max.y) * 0.5f});
+    {
+        // A surface has no inside: whatever a hard crash drives through it lands on this floor.
+        const float lowest = *std::min_element(terrain.heights.begin(), terrain.heights.end());
+        Node* floor = ground->createChild("Floor");
+        floor->transform().setLocalPosition({0, lowest - 3, 0});
+        floor->addComponent<BoxCollider>()->size = {terrain.max.x - terrain.min.x, 2, terrain.max.y - terrain.min.y};
+    }
     // The drawn grid was laid out in map coordinates: shift it back under the centred collider.
     for (MeshVertex& v : ground->getComponent<MeshRenderer>()->mesh->vertices) v.position -= ground->transform().position();
 

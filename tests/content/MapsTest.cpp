@@ -149,7 +149,7 @@ TEST_P(EveryMap, FullThrottleInAnyDirectionStaysInTheWorld) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, EveryMap, ::testing::Range(5, 10), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Maps, EveryMap, ::testing::Range(1, 10), [](const auto& info) {
     return std::string(mapCatalogue()[std::size_t(info.param - 1)].templateName);
 });
 
