@@ -7,7 +7,6 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
-#include <new>
 
 namespace dl {
 
@@ -50,28 +49,11 @@ struct Nearest : btTriangleCallback {
 };
 }  // namespace
 
-SphereTerrainAlgorithm::SphereTerrainAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                                               const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                               bool terrainFirst)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), terrainFirst_(terrainFirst) {
-    const btCollisionObject* a = body0->getCollisionObject();
-    const btCollisionObject* b = body1->getCollisionObject();
-    if (m_dispatcher->needsCollision(a, b)) manifold_ = m_dispatcher->getNewManifold(a, b);
-}
-
-SphereTerrainAlgorithm::~SphereTerrainAlgorithm() {
-    if (manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void SphereTerrainAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_) manifolds.push_back(manifold_);
-}
-
 void SphereTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                               const btDispatcherInfo&, btManifoldResult* result) {
     if (!manifold_) return;
-    const btCollisionObjectWrapper* sphereWrap = terrainFirst_ ? body1 : body0;
-    const btCollisionObjectWrapper* terrainWrap = terrainFirst_ ? body0 : body1;
+    const btCollisionObjectWrapper* sphereWrap = sphereSecond_ ? body1 : body0;
+    const btCollisionObjectWrapper* terrainWrap = sphereSecond_ ? body0 : body1;
     const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
     const auto* terrain = static_cast<const btConcaveShape*>(terrainWrap->getCollisionShape());
     const btTransform& pose = terrainWrap->getWorldTransform();
@@ -93,17 +75,10 @@ void SphereTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* bo
         const btVector3 n = pose.getBasis() * normal;
         const btVector3 onTerrain = pose(near.point);
         // Bullet takes the point on the second object and the normal from the second to the first.
-        if (terrainFirst_) result->addContactPoint(-n, onTerrain + n * distance, distance);
+        if (sphereSecond_) result->addContactPoint(-n, onTerrain + n * distance, distance);
         else result->addContactPoint(n, onTerrain, distance);
     }
     result->refreshContactPoints();
-}
-
-btCollisionAlgorithm* SphereTerrainAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                                                    const btCollisionObjectWrapper* body0,
-                                                                                    const btCollisionObjectWrapper* body1) {
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereTerrainAlgorithm));
-    return new (mem) SphereTerrainAlgorithm(ci, body0, body1, m_swapped);
 }
 
 }  // namespace dl
