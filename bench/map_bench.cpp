@@ -18,7 +18,9 @@ namespace {
 using namespace dl;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr long kRideFrames = 1200;  // then the ride starts again, so every run rides the same stretch
+// Five seconds down each start straight, then again: the same stretch every run, and no crash
+// (a thrown rider costs the same anywhere) in it.
+constexpr long kRideFrames = 300;
 
 struct MapRide {
     World world;
