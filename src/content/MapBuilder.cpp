@@ -42,6 +42,18 @@ const DataValue& list(const DataValue& obj, const std::string& path, const char*
     return v;
 }
 
+// Each object of an optional list member, with its field's path.
+template <class F>
+void eachItem(const DataValue& obj, const std::string& path, const char* key, F&& f) {
+    if (!obj.find(key)) return;
+    const DataValue& all = list(obj, path, key);
+    for (std::size_t i = 0; i < all.items.size(); ++i) {
+        const std::string at = (path.empty() ? "" : path + ".") + key + "[" + std::to_string(i) + "]";
+        if (!all.items[i].isObject()) throw Invalid(at, "must be an object");
+        f(all.items[i], at);
+    }
+}
+
 std::vector<Vec2> points(const DataValue& v, const std::string& field, std::size_t least) {
     if (!v.isArray() || v.items.size() < least)
         throw Invalid(field, "must be a list of at least " + std::to_string(least) + " [x, z] points");
@@ -241,7 +253,6 @@ struct Terrain {
 };
 
 Feature readFeature(const DataValue& v, const std::string& path) {
-    if (!v.isObject()) throw Invalid(path, "must be an object");
     const std::string kind = text(need(v, path, "kind"), path + ".kind");
     Feature f{};
     if (kind == "hill") {
@@ -278,7 +289,6 @@ Feature readFeature(const DataValue& v, const std::string& path) {
 }
 
 Track readTrack(const DataValue& v, const std::string& path) {
-    if (!v.isObject()) throw Invalid(path, "must be an object");
     onlyKnown(v, path, {"spine", "radius", "lane", "toe", "rise", "up", "down"});
     Track t;
     t.spine = points(need(v, path, "spine"), path + ".spine", 1);
@@ -292,7 +302,6 @@ Track readTrack(const DataValue& v, const std::string& path) {
 }
 
 PaintRule readPaint(const DataValue& v, const std::string& path, const Materials& mats) {
-    if (!v.isObject()) throw Invalid(path, "must be an object");
     onlyKnown(v, path, {"material", "below", "above", "steeper", "blend", "within", "track", "stripes", "alternate", "near", "width"});
     PaintRule p;
     p.material = mats.name(need(v, path, "material"), path + ".material");
@@ -343,22 +352,12 @@ Terrain readTerrain(const DataValue& root, const Materials& mats) {
                                              std::to_string(t.rows) + " samples; at most 600000)");
     t.max = t.min + Vec2(float(t.columns - 1), float(t.rows - 1)) * t.spacing;
     t.material = mats.name(need(v, path, "material"), path + ".material");
-    if (v.find("features")) {
-        const DataValue& f = list(v, path, "features");
-        for (std::size_t i = 0; i < f.items.size(); ++i) t.features.push_back(readFeature(f.items[i], path + ".features[" + std::to_string(i) + "]"));
-    }
-    if (v.find("tracks")) {
-        const DataValue& f = list(v, path, "tracks");
-        for (std::size_t i = 0; i < f.items.size(); ++i) t.tracks.push_back(readTrack(f.items[i], path + ".tracks[" + std::to_string(i) + "]"));
-    }
-    if (v.find("paint")) {
-        const DataValue& f = list(v, path, "paint");
-        for (std::size_t i = 0; i < f.items.size(); ++i) {
-            t.paint.push_back(readPaint(f.items[i], path + ".paint[" + std::to_string(i) + "]", mats));
-            if (t.paint.back().hasTrack && t.tracks.empty())
-                throw Invalid(path + ".paint[" + std::to_string(i) + "].track", "the terrain has no tracks");
-        }
-    }
+    eachItem(v, path, "features", [&](const DataValue& f, const std::string& at) { t.features.push_back(readFeature(f, at)); });
+    eachItem(v, path, "tracks", [&](const DataValue& f, const std::string& at) { t.tracks.push_back(readTrack(f, at)); });
+    eachItem(v, path, "paint", [&](const DataValue& f, const std::string& at) {
+        t.paint.push_back(readPaint(f, at, mats));
+        if (t.paint.back().hasTrack && t.tracks.empty()) throw Invalid(at + ".track", "the terrain has no tracks");
+    });
     t.heights.resize(std::size_t(t.columns) * t.rows);
     for (int r = 0; r < t.rows; ++r)
         for (int c = 0; c < t.columns; ++c)
@@ -581,12 +580,7 @@ std::vector<Vec2> pieceProfile(const DataValue& v, const std::string& path, cons
 }
 
 void readPieces(const DataValue& root, const Materials& mats, const Terrain& terrain, Batches& out) {
-    if (!root.find("pieces")) return;
-    const DataValue& all = list(root, "", "pieces");
-    for (std::size_t i = 0; i < all.items.size(); ++i) {
-        const DataValue& v = all.items[i];
-        const std::string path = "pieces[" + std::to_string(i) + "]";
-        if (!v.isObject()) throw Invalid(path, "must be an object");
+    eachItem(root, "", "pieces", [&](const DataValue& v, const std::string& path) {
         const std::string kind = text(need(v, path, "kind"), path + ".kind");
         onlyKnown(v, path, {"kind", "at", "heading", "width", "material", "points", "count", "length", "height", "gap",
                             "up", "top", "down", "steps", "tread", "step", "base"});
@@ -607,7 +601,7 @@ void readPieces(const DataValue& root, const Materials& mats, const Terrain& ter
             const Vec3 centre{0, (a.y + b.y) * 0.5f - slab * 0.5f * std::cos(angle), (a.x + b.x) * 0.5f + slab * 0.5f * std::sin(angle)};
             out.addBox(material, {width, slab, run}, where * placed(centre, 0, {-angle * kRad2Deg, 0, 0}), true, false);
         }
-    }
+    });
 }
 
 // One prop shape: a box, cylinder or sphere, or a small composition (palm, tree, container,
@@ -669,12 +663,7 @@ void addProp(Batches& out, const Materials& mats, const DataValue& v, const std:
 }
 
 void readProps(const DataValue& root, const Materials& mats, const Terrain& terrain, Batches& out) {
-    if (!root.find("props")) return;
-    const DataValue& all = list(root, "", "props");
-    for (std::size_t i = 0; i < all.items.size(); ++i) {
-        const DataValue& v = all.items[i];
-        const std::string path = "props[" + std::to_string(i) + "]";
-        if (!v.isObject()) throw Invalid(path, "must be an object");
+    eachItem(root, "", "props", [&](const DataValue& v, const std::string& path) {
         onlyKnown(v, path, {"kind", "at", "y", "heading", "size", "material", "leaves", "trim", "solid", "repeat", "step",
                             "scatter", "min", "max", "seed", "above", "below"});
         const bool solid = v.find("solid") ? flag(*v.find("solid"), path + ".solid") : true;
@@ -694,7 +683,7 @@ void readProps(const DataValue& root, const Materials& mats, const Terrain& terr
                 addProp(out, mats, v, path, {p.x, h, p.y}, heading + 360 * hash2(tries, 3, seed), solid);
                 ++k;
             }
-            continue;
+            return;
         }
         const Vec2 at = vec2(need(v, path, "at"), path + ".at");
         const int repeat = v.find("repeat") ? whole(*v.find("repeat"), path + ".repeat", 1, 1000) : 1;
@@ -704,7 +693,7 @@ void readProps(const DataValue& root, const Materials& mats, const Terrain& terr
             const float y = v.find("y") ? number(*v.find("y"), path + ".y", -500, 500) + step.y * float(k) : terrain.heightAt({p.x, p.z});
             addProp(out, mats, v, path, {p.x, y, p.z}, heading, solid);
         }
-    }
+    });
 }
 
 // Four walls just inside the terrain's edge, standing above its highest point along each.
