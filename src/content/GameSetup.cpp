@@ -6,6 +6,7 @@
 #include "content/FlowScenes.h"
 #include "content/GameSettings.h"
 #include "content/LookPreview.h"
+#include "content/MapCatalogue.h"
 #include "content/Maps.h"
 #include "content/OnlineRooms.h"
 #include "content/OnlineScenes.h"
@@ -39,7 +40,7 @@ void buildGameScene(World& world) {
 
     Node* maps = scene->createChild("Maps");
     auto* sel = maps->addComponent<seloflinemap>();
-    sel->track1 = mapTemplate(5);
+    for (const MapEntry& m : mapCatalogue()) sel->*m.field = mapTemplate(m.number);
 
     Node* bikes = scene->createChild("Bikes");
     auto* ob = bikes->addComponent<oflinebikes>();

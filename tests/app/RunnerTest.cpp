@@ -406,8 +406,8 @@ TEST(Runner, ARideThatBuildsNothingSaysOnceWhichValueMatchedNothing) {
         std::vector<const char*> args;
         std::vector<std::string> says;
     } cases[] = {
-        {{"--set", "numbie=smx", "--set", "mapacode=7"},
-         {"\"numbie\" = \"smx\" names no vehicle kind", "none was built for \"mapacode\" = 7"}},
+        {{"--set", "numbie=smx", "--set", "mapacode=12"},
+         {"\"numbie\" = \"smx\" names no vehicle kind", "none was built for \"mapacode\" = 12"}},
         {{"--set", "numbie=SMX ", "--set", "mapacode=5"}, {"\"numbie\" = \"SMX \" names no vehicle kind"}},
         // A kind of the catalogue says for itself, when chosen, whether it has nothing to ride.
         {{"--set", "numbie=TRAIL", "--set", "mapacode=5"}, {}},

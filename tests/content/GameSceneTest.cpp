@@ -61,17 +61,17 @@ TEST(GameScene, CreatesTheStoredKindAtTheOrigin) {
 TEST(GameScene, BuildsTheStoredMapOnly) {
     struct Case {
         int code;
-        bool track;
-    } cases[] = {{5, true}, {0, false}, {1, false}, {6, false}, {10, false}, {-1, false}};
+        const char* map;  // null: none
+    } cases[] = {{5, "track1"}, {0, nullptr}, {10, nullptr}, {-1, nullptr}};
     for (const Case& c : cases) {
         World world;
         setupGameWorld(world);
         profile::keys::mapacode.set(world.profile(), c.code);
         world.loadSceneNow("Game");
-        Node* track = world.find("track1");
-        EXPECT_EQ(track != nullptr, c.track) << c.code;
-        if (track) {
-            EXPECT_GT(track->getComponentsInChildren<BoxCollider>().size(), 40u);
+        auto grounds = world.findObjectsOfType<HeightfieldCollider>();
+        ASSERT_EQ(grounds.size(), c.map ? 1u : 0u) << c.code;
+        if (c.map) {
+            EXPECT_NE(world.find(c.map), nullptr) << c.code;
         }
     }
 }

@@ -25,4 +25,10 @@ void Collider::onDisable() {
     if (impl_->physics) impl_->physics->removeCollider(*this);
 }
 
+void TerrainCollider::changed() {
+    ++revision_;
+    impl_->built = false;
+    if (impl_->physics) impl_->physics->queriesStale = true;
+}
+
 }  // namespace dl

@@ -17,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereBoxAlgorithm.h"
+#include "platform/physics/SphereTerrainAlgorithm.h"
 
 namespace dl {
 
@@ -63,7 +64,8 @@ inline bool near(const Vec3& a, const Vec3& b, float eps = 1e-6f) {
 }
 inline bool near(const Quat& a, const Quat& b) { return std::fabs(std::fabs(glm::dot(a, b)) - 1.0f) < 1e-7f; }
 
-enum class ColliderShape { Box, Sphere };
+enum class ColliderShape { Box, Sphere, Heightfield, Mesh };
+inline bool isTerrain(ColliderShape k) { return k == ColliderShape::Heightfield || k == ColliderShape::Mesh; }
 
 struct Collider::Impl {
     explicit Impl(Collider& c) : self(c) {}
@@ -83,6 +85,13 @@ struct Collider::Impl {
     std::uint64_t stamp = 0;  // node hierarchy stamp of a static collider's last placement
     Vec3 rawCenter{0, 0, 0}, rawSize{0, 0, 0};  // the fields it was built from
     bool built = false;
+    // Terrain: Bullet reads the samples or triangles in place, so they are kept here as built.
+    std::vector<float> heightData;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::uint32_t revision = ~0u;
+    float heightMid = 0;  // a heightfield shape is centred between its lowest and highest sample
 
     bool solid() const { return !self.isTrigger; }
 };
@@ -126,6 +135,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     SphereBoxAlgorithm::CreateFunc sphereBox{false}, boxSphere{true};
+    SphereTerrainAlgorithm::CreateFunc sphereTerrain{false}, terrainSphere{true};
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<JointSolver> solver;
     std::unique_ptr<DynamicsWorld> dynamics;

@@ -1,3 +1,6 @@
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "platform/engine/Node.h"
@@ -45,6 +48,51 @@ bool raySphere(const btVector3& o, const btVector3& d, btScalar r, btScalar maxT
     n = (o + d * t) / r;
     return true;
 }
+// The nearest triangle a ray meets, in the terrain's own frame.
+struct TriangleRay : btTriangleRaycastCallback {
+    TriangleRay(const btVector3& from, const btVector3& to, unsigned flags) : btTriangleRaycastCallback(from, to, flags) {}
+    btScalar fraction = 2;
+    btVector3 normal{0, 0, 0};
+    btScalar reportHit(const btVector3& n, btScalar f, int, int) override {
+        if (f < fraction) {
+            fraction = f;
+            normal = n.normalized();
+        }
+        return f;
+    }
+};
+
+bool rayTerrain(btCollisionShape& shape, ColliderShape kind, const btVector3& o, const btVector3& d,
+                btScalar maxT, btScalar& t, btVector3& n) {
+    const btVector3 to = o + d * maxT;
+    // The ground is solid below a heightfield's surface; a mesh is a surface hit from either side.
+    const bool field = kind == ColliderShape::Heightfield;
+    TriangleRay ray(o, to, field ? unsigned(btTriangleRaycastCallback::kF_FilterBackfaces) : 0u);
+    if (field) static_cast<btHeightfieldTerrainShape&>(shape).performRaycast(&ray, o, to);
+    else static_cast<btBvhTriangleMeshShape&>(shape).performRaycast(&ray, o, to);
+    if (ray.fraction > 1) return false;
+    t = ray.fraction * maxT;
+    n = ray.normal;
+    return true;
+}
+
+struct SphereTouch : btTriangleCallback {
+    btVector3 center;
+    btScalar radius = 0;
+    bool touching = false;
+    void processTriangle(btVector3* tri, int, int) override {
+        if (!touching) touching = (closestOnTriangle(center, tri[0], tri[1], tri[2]) - center).length2() <= radius * radius;
+    }
+};
+
+bool sphereTouchesTerrain(const btCollisionShape& shape, const btVector3& p, btScalar r) {
+    SphereTouch touch;
+    touch.center = p;
+    touch.radius = r;
+    const btVector3 reach(r, r, r);
+    static_cast<const btConcaveShape&>(shape).processAllTriangles(&touch, p - reach, p + reach);
+    return touch.touching;
+}
 }  // namespace
 
 namespace {
@@ -79,8 +127,9 @@ struct RayQuery : btBroadphaseRayCallback {
         btScalar at;
         btVector3 n;
         const Collider::Impl& ci = *c.impl();
-        const bool ok = ci.kind == ColliderShape::Sphere ? raySphere(o, d, ci.dims.x, limit, at, n)
-                                                         : rayBox(o, d, bt::vec(ci.dims * 0.5f), limit, at, n);
+        const bool ok = isTerrain(ci.kind)                ? rayTerrain(*ci.shape, ci.kind, o, d, limit, at, n)
+                        : ci.kind == ColliderShape::Sphere ? raySphere(o, d, ci.dims.x, limit, at, n)
+                                                           : rayBox(o, d, bt::vec(ci.dims * 0.5f), limit, at, n);
         if (ok && at < best) {
             best = at;
             normal = t.getBasis() * n;
@@ -107,7 +156,9 @@ struct OverlapQuery : btBroadphaseAabbCallback {
         const btVector3 p = t.invXform(center);
         const Collider::Impl& ci = *c.impl();
         bool touching;
-        if (ci.kind == ColliderShape::Sphere) {
+        if (isTerrain(ci.kind)) {
+            touching = sphereTouchesTerrain(*ci.shape, p, radius);
+        } else if (ci.kind == ColliderShape::Sphere) {
             touching = p.length() <= radius + ci.dims.x;
         } else {
             const btVector3 half = bt::vec(ci.dims * 0.5f);

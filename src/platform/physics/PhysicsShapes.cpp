@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include "platform/engine/Node.h"
 #include "platform/physics/PhysicsInternal.h"
 
@@ -21,6 +23,44 @@ std::unique_ptr<btCollisionShape> makeShape(ColliderShape kind, const Vec3& dims
     return box;
 }
 
+// The terrain's shape at this scale, reading the samples or triangles kept in `ci`; null when the
+// collider's data cannot make one.
+std::unique_ptr<btCollisionShape> makeTerrainShape(const Collider& c, Collider::Impl& ci, const Vec3& scale) {
+    ci.heightMid = 0;
+    if (auto* hf = dynamic_cast<const HeightfieldCollider*>(&c)) {
+        if (hf->columns < 2 || hf->rows < 2 || hf->heights.size() != std::size_t(hf->columns) * std::size_t(hf->rows))
+            return nullptr;
+        ci.heightData = hf->heights;
+        float lo = ci.heightData[0], hi = lo;
+        for (float h : ci.heightData) {
+            if (!std::isfinite(h)) return nullptr;
+            lo = std::min(lo, h);
+            hi = std::max(hi, h);
+        }
+        ci.heightMid = (lo + hi) * 0.5f;
+        auto shape = std::make_unique<btHeightfieldTerrainShape>(hf->columns, hf->rows, ci.heightData.data(), 1.0f, lo,
+                                                                 hi, 1, PHY_FLOAT, false);
+        shape->setLocalScaling(btVector3(hf->spacing.x * scale.x, scale.y, hf->spacing.y * scale.z));
+        return shape;
+    }
+    const auto& mesh = static_cast<const MeshCollider&>(c);
+    if (mesh.indices.size() < 3 || mesh.indices.size() % 3 != 0) return nullptr;
+    for (std::uint32_t i : mesh.indices)
+        if (i >= mesh.vertices.size()) return nullptr;
+    ci.meshVertices.clear();
+    ci.meshVertices.reserve(mesh.vertices.size() * 3);
+    for (const Vec3& v : mesh.vertices) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return nullptr;
+        ci.meshVertices.insert(ci.meshVertices.end(), {v.x * scale.x, v.y * scale.y, v.z * scale.z});
+    }
+    ci.meshIndices.assign(mesh.indices.begin(), mesh.indices.end());
+    ci.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+        int(ci.meshIndices.size() / 3), ci.meshIndices.data(), int(3 * sizeof(int)), int(mesh.vertices.size()),
+        ci.meshVertices.data(), int(3 * sizeof(btScalar)));
+    return std::make_unique<btBvhTriangleMeshShape>(ci.meshArray.get(), true, true);
+}
+
+
 struct Geometry {
     Vec3 dims;
     Vec3 pos;
@@ -35,6 +75,8 @@ Geometry geometryOf(const Collider& c, const RigidBody* owner) {
     const Vec3 scale = glm::abs(t.lossyScale());
     if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
         g.dims = glm::abs(box->size) * scale;
+    } else if (isTerrain(c.impl()->kind)) {
+        g.dims = scale;
     } else {
         const float r = static_cast<const SphereCollider&>(c).radius;
         g.dims = Vec3(std::fabs(r) * std::max(scale.x, std::max(scale.y, scale.z)));
@@ -61,7 +103,7 @@ void PhysicsWorld::Impl::resolveOwners() {
     for (Collider* c : colliders) {
         Collider::Impl& ci = *c->impl();
         RigidBody* owner = nullptr;
-        for (Node* n = &c->node(); n && !owner; n = n->parent()) {
+        for (Node* n = isTerrain(ci.kind) ? nullptr : &c->node(); n && !owner; n = n->parent()) {
             RigidBody* rb = n->getComponent<RigidBody>();
             if (rb && rb->impl()->physics == this) owner = rb;
         }
@@ -312,6 +354,7 @@ void PhysicsWorld::Impl::detachStatic(Collider& c) {
 namespace {
 Vec3 rawSizeOf(const Collider& c) {
     if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return box->size;
+    if (isTerrain(c.impl()->kind)) return Vec3(0);
     return Vec3(static_cast<const SphereCollider&>(c).radius);
 }
 }  // namespace
@@ -320,21 +363,31 @@ void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
     Collider::Impl& ci = *c.impl();
     const std::uint64_t stamp = c.node().transform().hierarchyStamp();
     const Vec3 rawSize = rawSizeOf(c);
-    if (!force && ci.built && stamp == ci.stamp && c.center == ci.rawCenter && rawSize == ci.rawSize) return;
+    const bool terrain = isTerrain(ci.kind);
+    const std::uint32_t revision = terrain ? static_cast<const TerrainCollider&>(c).revision() : 0;
+    if (!force && ci.built && stamp == ci.stamp && c.center == ci.rawCenter && rawSize == ci.rawSize &&
+        revision == ci.revision)
+        return;
     const Geometry g = geometryOf(c, nullptr);
     ci.stamp = stamp;
     ci.rawCenter = c.center;
     ci.rawSize = rawSize;
-    const bool reshape = !ci.shape || !near(g.dims, ci.dims);
+    const bool reshape = !ci.shape || !near(g.dims, ci.dims) || revision != ci.revision;
+    ci.revision = revision;
     if (reshape) {
         detachStatic(c);
-        ci.shape = makeShape(ci.kind, g.dims);
-        ci.shape->setUserPointer(&c);
+        ci.shape.reset();  // before the data it reads
+        ci.meshArray.reset();
+        ci.shape = terrain ? makeTerrainShape(c, ci, g.dims) : makeShape(ci.kind, g.dims);
+        if (ci.shape) ci.shape->setUserPointer(&c);
     }
     ci.dims = g.dims;
     ci.localPos = g.pos;
     ci.localRot = g.rot;
     ci.built = true;
+    if (!ci.shape) return;  // terrain data that makes no shape
+    // A heightfield's shape is centred between its lowest and highest samples.
+    const btTransform pose = bt::transform(g.pos + g.rot * Vec3(0, ci.heightMid * g.dims.y, 0), g.rot);
     if (!ci.object) {
         ci.object = std::make_unique<btCollisionObject>();
         ci.object->setCollisionShape(ci.shape.get());
@@ -342,10 +395,10 @@ void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
         ci.object->setUserIndex(c.isTrigger ? kTriggerObject : kStaticColliderObject);
         ci.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                      (c.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-        ci.object->setWorldTransform(bt::transform(g.pos, g.rot));
+        ci.object->setWorldTransform(pose);
         attachStatic(c);
     } else {
-        ci.object->setWorldTransform(bt::transform(g.pos, g.rot));
+        ci.object->setWorldTransform(pose);
         boundStatic(*ci.object);
     }
 }

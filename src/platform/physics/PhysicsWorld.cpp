@@ -52,6 +52,10 @@ void PhysicsWorld::Impl::createWorld() {
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
     dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    for (int terrain : {int(TERRAIN_SHAPE_PROXYTYPE), int(TRIANGLE_MESH_SHAPE_PROXYTYPE)}) {
+        dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, terrain, &sphereTerrain);
+        dispatcher->registerCollisionCreateFunc(terrain, SPHERE_SHAPE_PROXYTYPE, &terrainSphere);
+    }
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<JointSolver>();
     dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get(),
@@ -256,7 +260,11 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     Collider::Impl& ci = *c.impl();
     ci.physics = this;
     ci.serial = nextSerial++;
-    ci.kind = dynamic_cast<SphereCollider*>(&c) ? ColliderShape::Sphere : ColliderShape::Box;
+    ci.kind = dynamic_cast<SphereCollider*>(&c)        ? ColliderShape::Sphere
+              : dynamic_cast<HeightfieldCollider*>(&c) ? ColliderShape::Heightfield
+              : dynamic_cast<MeshCollider*>(&c)        ? ColliderShape::Mesh
+                                                       : ColliderShape::Box;
+    ci.revision = ~0u;
     ci.owner = nullptr;
     ci.built = false;
     colliders.push_back(&c);

@@ -10,8 +10,9 @@
 // the other collider towards ours. Pairs of static or kinematic colliders report nothing.
 // Friction per contact point and substep: static friction below 5 cm/s of slip, dynamic above,
 // combined by the stronger of the two materials' rules; two friction directions.
-// Queries are exact for boxes and spheres, against the poses of the last step; "unlimited" rays
-// reach 10 km.
+// Queries are exact for boxes, spheres and terrain (heightfields and triangle meshes), against the
+// poses of the last step; "unlimited" rays reach 10 km. A sphere meets terrain at one contact, at
+// the surface's point nearest its centre, as it meets a box.
 #include <memory>
 #include <vector>
 

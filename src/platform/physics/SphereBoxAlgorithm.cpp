@@ -6,32 +6,13 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/BroadphaseCollision/btDispatcher.h>
 
-#include <new>
-
 namespace dl {
-
-SphereBoxAlgorithm::SphereBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
-                                       const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                       bool boxFirst)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), boxFirst_(boxFirst) {
-    const btCollisionObject* a = body0->getCollisionObject();
-    const btCollisionObject* b = body1->getCollisionObject();
-    if (m_dispatcher->needsCollision(a, b)) manifold_ = m_dispatcher->getNewManifold(a, b);
-}
-
-SphereBoxAlgorithm::~SphereBoxAlgorithm() {
-    if (manifold_) m_dispatcher->releaseManifold(manifold_);
-}
-
-void SphereBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
-    if (manifold_) manifolds.push_back(manifold_);
-}
 
 void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                           const btDispatcherInfo&, btManifoldResult* result) {
     if (!manifold_) return;
-    const btCollisionObjectWrapper* sphereWrap = boxFirst_ ? body1 : body0;
-    const btCollisionObjectWrapper* boxWrap = boxFirst_ ? body0 : body1;
+    const btCollisionObjectWrapper* sphereWrap = sphereSecond_ ? body1 : body0;
+    const btCollisionObjectWrapper* boxWrap = sphereSecond_ ? body0 : body1;
     const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
     const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
     const btVector3 center = sphereWrap->getWorldTransform().getOrigin();
@@ -67,17 +48,10 @@ void SphereBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     result->setPersistentManifold(manifold_);
     if (distance < manifold_->getContactBreakingThreshold()) {
         const btVector3 n = boxPose.getBasis() * normal;  // from the box towards the sphere
-        if (boxFirst_) result->addContactPoint(-n, center - n * radius, distance);
+        if (sphereSecond_) result->addContactPoint(-n, center - n * radius, distance);
         else result->addContactPoint(n, boxPose(q), distance);
     }
     result->refreshContactPoints();
-}
-
-btCollisionAlgorithm* SphereBoxAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                                                const btCollisionObjectWrapper* body0,
-                                                                                const btCollisionObjectWrapper* body1) {
-    void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereBoxAlgorithm));
-    return new (mem) SphereBoxAlgorithm(ci, body0, body1, m_swapped);
 }
 
 }  // namespace dl

@@ -22,4 +22,13 @@ public:
     bool shadows = true;
 };
 
+// A scene's sky and fog, in place of the camera's clear colour and the renderer's fog settings;
+// the first enabled one counts.
+class Sky : public Behaviour {
+public:
+    Vec4 color{0.53f, 0.71f, 0.92f, 1};  // as a camera's clear colour
+    float fogDensity = 0.0035f;          // as RenderSettings
+    float fogStart = 25;
+};
+
 }  // namespace dl

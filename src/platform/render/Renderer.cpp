@@ -25,6 +25,7 @@ void collect(const World& world, SceneLists& out) {
     out.labels.clear();
     out.camera = nullptr;
     out.light = nullptr;
+    out.sky = nullptr;
     auto drawn = [](const Behaviour& b) { return b.enabled() && !b.node().destroyed(); };
     for (MeshRenderer* r : world.objectsOfType<MeshRenderer>())
         if (drawn(*r)) out.renderers.push_back(r);
@@ -32,6 +33,8 @@ void collect(const World& world, SceneLists& out) {
         if (drawn(*cam) && (!out.camera || cam->depth > out.camera->depth)) out.camera = cam;
     for (Light* l : world.objectsOfType<Light>())
         if (drawn(*l) && !out.light) out.light = l;
+    for (Sky* s : world.objectsOfType<Sky>())
+        if (drawn(*s) && !out.sky) out.sky = s;
     for (TextLabel* t : world.objectsOfType<TextLabel>())
         if (drawn(*t)) out.labels.push_back(t);
 }
@@ -150,7 +153,10 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
         f.shadows = light->shadows;
     }
     if (settings.shadowDistance <= 0) f.shadows = false;
-    const Vec3 clear = toLinear(Vec3(cam.clearColor));
+    const Sky* sky = f.scene.sky;
+    const Vec3 clear = toLinear(Vec3(sky ? sky->color : cam.clearColor));
+    f.fogDensity = sky ? sky->fogDensity : settings.fogDensity;
+    f.fogStart = sky ? sky->fogStart : settings.fogStart;
     f.skyHorizon = glm::mix(clear, Vec3(1.0f), 0.25f) * 1.05f;
     f.skyZenith = clear * Vec3(0.45f, 0.62f, 1.0f) * 0.85f;
     f.groundColor = settings.ambientGround * 0.9f;
@@ -246,7 +252,8 @@ void Renderer::Impl::drawLit(const Frame& f, const DrawItem& d, RenderStats& sta
     glActiveTexture(GL_TEXTURE0);
     GLuint mainTex = texture(m.mainTexture(), true, whiteTex);
     glBindTexture(GL_TEXTURE_2D, mainTex);
-    P.set("uDetail", int(mainTex == whiteTex && m.getFloat("_Detail", 1.f) > 0));
+    // Textures are even unless their material asks for the mottling too (terrain seen close up).
+    P.set("uDetail", int(m.getFloat("_Detail", mainTex == whiteTex ? 1.f : 0.f) > 0));
     TexturePtr bump = m.getTexture("_BumpMap");
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, texture(bump, false, flatNormalTex));
@@ -299,8 +306,8 @@ void Renderer::Impl::opaquePass(Frame& f, RenderStats& stats) {
     P.set("uCamPos", f.camPos);
     P.set("uAmbientSky", settings.ambientSky);
     P.set("uAmbientGround", settings.ambientGround);
-    P.set("uFogDensity", settings.fogDensity);
-    P.set("uFogStart", settings.fogStart);
+    P.set("uFogDensity", f.fogDensity);
+    P.set("uFogStart", f.fogStart);
     P.set("uLightViewProj", f.lightViewProj);
     P.set("uShadowTexel", f.texelWorld);
     P.set("uShadowCentre", f.shadowCentre);

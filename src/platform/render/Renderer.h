@@ -3,8 +3,9 @@
 // frame buffer during the render stage. A directional sun with a shadow map, a sky with a sun disc,
 // distance fog, lit materials ("_Color", "_MainTex", "_BumpMap", "_Glossiness", "_Metallic",
 // "_EmissionColor"; "_ZOffset" above 0 pulls a decal towards the camera; "_Detail" 0 keeps an
-// untextured surface perfectly even), multisampling and a filmic tonemap, each as the World's
-// quality level chooses (forQuality).
+// untextured surface perfectly even, 1 mottles a textured one as untextured ones are), a Sky
+// component setting a scene's sky colour and fog, multisampling and a filmic tonemap, each as the
+// World's quality level chooses (forQuality).
 // NullRenderer stands in for it headless.
 #include <cstdint>
 #include <memory>

@@ -85,6 +85,7 @@ struct SceneLists {
     std::vector<TextLabel*> labels;
     Camera* camera = nullptr;
     Light* light = nullptr;
+    Sky* sky = nullptr;
 };
 
 struct Renderer::Impl {
@@ -146,6 +147,7 @@ struct Renderer::Impl::Frame {
     Vec3 sunDir{0, 0, 1}, sunColor{0, 0, 0};
     bool shadows = true;
     Vec3 skyHorizon{0, 0, 0}, skyZenith{0, 0, 0}, groundColor{0, 0, 0};
+    float fogDensity = 0, fogStart = 0;
     Mat4 lightViewProj{1};
     float shadowRadius = 0, texelWorld = 0;
     Vec3 shadowCentre{0, 0, 0};
