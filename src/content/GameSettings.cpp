@@ -1,5 +1,6 @@
 #include "content/GameSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -37,6 +38,13 @@ bool identifier(const DataValue& v, bool (*valid)(std::string_view), const char*
     return true;
 }
 
+bool webAddress(std::string_view s) {
+    const bool scheme = s.starts_with("https://") || s.starts_with("http://");
+    const std::size_t host = s.find("://") + 3;
+    return scheme && s.size() > host && s.size() <= 512 &&
+           std::none_of(s.begin(), s.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
+
 const std::vector<Field>& fields() {
     static const std::vector<Field> all{
         {"ads.appKey", DataValue::Type::String,
@@ -56,6 +64,11 @@ const std::vector<Field>& fields() {
          [](const DataValue& v, GameSettings& s, std::string&) {
              s.ads.failLoads = v.boolean;
              return true;
+         }},
+        {"online.chatGroupUrl", DataValue::Type::String,
+         [](const DataValue& v, GameSettings& s, std::string& why) {
+             return identifier(v, webAddress, "must be an http:// or https:// address without spaces",
+                               s.online.chatGroupUrl, why);
          }},
         {"ads.failDisplays", DataValue::Type::Bool,
          [](const DataValue& v, GameSettings& s, std::string&) {

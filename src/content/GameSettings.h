@@ -1,6 +1,7 @@
 #pragma once
 // The game's settings, as opposed to the player's choices (those are the profile's): the
-// advertising application key and rewarded-video unit id, and how the house ads behave. They
+// advertising application key and rewarded-video unit id, how the house ads behave, and the
+// outside web addresses the game opens. They
 // come from content/settings.json; each may be overridden by a "NAME=VALUE" line (the command
 // line's --setting), NAME being the file's path to it ("ads.appKey"). Keys are never logged:
 // a refused value is described, not repeated.
@@ -13,8 +14,13 @@
 
 namespace dl {
 
+struct OnlineSettings {
+    std::string chatGroupUrl = "https://dirtline.example/chat-group";  // the players' chat group invite page
+};
+
 struct GameSettings {
     AdsSettings ads;
+    OnlineSettings online;
 };
 
 // Reads a settings file over `out`; members the file leaves out keep their values. False with

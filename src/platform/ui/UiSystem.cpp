@@ -414,6 +414,12 @@ bool UiSystem::navigateOpenList(ui::NavCommand nav) {
     return false;
 }
 
+void UiSystem::focusField(InputField* field) {
+    if (focused_ && focused_.get() != field) focused_->focused = false;
+    focused_ = field;
+    if (field) field->focused = true;
+}
+
 void UiSystem::setFocus(Widget* w) {
     focus_ = w;
     focusShown_ = w != nullptr;

@@ -73,6 +73,8 @@ public:
     static std::vector<Widget*> widgetsOf(const Canvas& c);
     static Canvas* canvasOf(const Widget& w);
     InputField* focusedField() const { return focused_.get(); }
+    // Gives an input field the typing focus (null: none), as a tap on it would.
+    void focusField(InputField* field);
 
     // Key and pad focus: the widget Enter or A uses. The arrows and the D-pad move it to the
     // nearest widget that way among those a touch could press now (hidden ones and those under an

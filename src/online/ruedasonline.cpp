@@ -1,0 +1,11 @@
+#include "online/ruedasonline.h"
+
+#include "online/OwnerRecord.h"
+
+namespace dl {
+
+void ruedasonline::start() {
+    if (readOwnerRecord(*this, {{"Ruedas", &ruenum}})) apply(ruenum);
+}
+
+}  // namespace dl

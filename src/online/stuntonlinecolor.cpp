@@ -1,0 +1,11 @@
+#include "online/stuntonlinecolor.h"
+
+#include "online/OwnerRecord.h"
+
+namespace dl {
+
+void stuntonlinecolor::start() {
+    if (readOwnerRecord(*this, {{"Chasis", &stconum}, {"Plastic", &stconumpl}})) apply(stconum, stconumpl);
+}
+
+}  // namespace dl
