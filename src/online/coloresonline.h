@@ -1,12 +1,11 @@
 #pragma once
-// Dirt-bike paint set and free body colour from the owner's record. The copy is dressed once, when
-// it starts, through its garage twin's own index tables and apply step, so a rider looks the same
-// in the garage and online; the profile is never read here.
+// Dirt-bike paint set and free body colour from the owner's record.
 #include "garage/colores.h"
+#include "online/OwnerRecord.h"
 
 namespace dl {
 
-class coloresonline : public colores {
+class coloresonline : public OnlineApplier<colores> {
     int num = 0;
     float rv = 0;
     float gv = 0;
@@ -14,7 +13,6 @@ class coloresonline : public colores {
 
 public:
     void start() override;
-    void frameTick() override {}  // the record is not watched after activation
 };
 
 }  // namespace dl

@@ -1,7 +1,5 @@
 #include "online/glovesonline.h"
 
-#include "online/OwnerRecord.h"
-
 namespace dl {
 
 void glovesonline::start() {

@@ -1,7 +1,5 @@
 #include "online/kartcoloronline.h"
 
-#include "online/OwnerRecord.h"
-
 namespace dl {
 
 void kartcoloronline::start() {

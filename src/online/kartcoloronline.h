@@ -1,15 +1,13 @@
 #pragma once
-// Kart body colour from the owner's record. The copy is dressed once, when it starts, through its
-// garage twin's own index tables and apply step, so a rider looks the same in the garage and
-// online; the profile is never read here.
+// Kart body colour from the owner's record.
 #include "garage/kartcolor.h"
+#include "online/OwnerRecord.h"
 
 namespace dl {
 
-class kartcoloronline : public kartcolor {
+class kartcoloronline : public OnlineApplier<kartcolor> {
 public:
     void start() override;
-    void physicsStep() override {}  // the record is not watched after activation
 };
 
 }  // namespace dl

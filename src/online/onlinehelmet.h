@@ -1,12 +1,11 @@
 #pragma once
-// Helmet and goggles colours and the helmet design from the owner's record. The copy is dressed
-// once, when it starts, through its garage twin's own index tables and apply step, so a rider
-// looks the same in the garage and online; the profile is never read here.
+// Helmet and goggles colours and the helmet design from the owner's record.
 #include "garage/helmetcol.h"
+#include "online/OwnerRecord.h"
 
 namespace dl {
 
-class onlinehelmet : public helmetcol {
+class onlinehelmet : public OnlineApplier<helmetcol> {
     int hlnum = 0;
     int hlnumgss = 0;
     float rvh = 0;
@@ -15,7 +14,6 @@ class onlinehelmet : public helmetcol {
 
 public:
     void start() override;
-    void physicsStep() override {}  // the record is not watched after activation
 };
 
 }  // namespace dl

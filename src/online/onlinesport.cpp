@@ -1,7 +1,5 @@
 #include "online/onlinesport.h"
 
-#include "online/OwnerRecord.h"
-
 namespace dl {
 
 void onlinesport::start() {

@@ -1,17 +1,15 @@
 #pragma once
-// Sport-bike colour from the owner's record. The copy is dressed once, when it starts, through its
-// garage twin's own index tables and apply step, so a rider looks the same in the garage and
-// online; the profile is never read here.
+// Sport-bike colour from the owner's record.
 #include "garage/sportcolor.h"
+#include "online/OwnerRecord.h"
 
 namespace dl {
 
-class onlinesport : public sportcolor {
+class onlinesport : public OnlineApplier<sportcolor> {
     int sportnum = 0;
 
 public:
     void start() override;
-    void physicsStep() override {}  // the record is not watched after activation
 };
 
 }  // namespace dl

@@ -1,7 +1,5 @@
 #include "online/pitbikeonline.h"
 
-#include "online/OwnerRecord.h"
-
 namespace dl {
 
 void pitbikeonline::start() {

@@ -1,17 +1,15 @@
 #pragma once
-// Pit-bike colour from the owner's record. The copy is dressed once, when it starts, through its
-// garage twin's own index tables and apply step, so a rider looks the same in the garage and
-// online; the profile is never read here.
+// Pit-bike colour from the owner's record.
 #include "garage/pitbikecolor.h"
+#include "online/OwnerRecord.h"
 
 namespace dl {
 
-class pitbikeonline : public pitbikecolor {
+class pitbikeonline : public OnlineApplier<pitbikecolor> {
     int pbnum = 0;
 
 public:
     void start() override;
-    void physicsStep() override {}  // the record is not watched after activation
 };
 
 }  // namespace dl

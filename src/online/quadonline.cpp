@@ -1,7 +1,5 @@
 #include "online/quadonline.h"
 
-#include "online/OwnerRecord.h"
-
 namespace dl {
 
 void quadonline::start() {

@@ -1,7 +1,5 @@
 #include "online/ruedasonline.h"
 
-#include "online/OwnerRecord.h"
-
 namespace dl {
 
 void ruedasonline::start() {

@@ -1,17 +1,15 @@
 #pragma once
-// Wheel set from the owner's record. The copy is dressed once, when it starts, through its garage
-// twin's own index tables and apply step, so a rider looks the same in the garage and online; the
-// profile is never read here.
+// Wheel set from the owner's record.
 #include "garage/ruedas.h"
+#include "online/OwnerRecord.h"
 
 namespace dl {
 
-class ruedasonline : public ruedas {
+class ruedasonline : public OnlineApplier<ruedas> {
     int ruenum = 0;
 
 public:
     void start() override;
-    void frameTick() override {}  // the record is not watched after activation
 };
 
 }  // namespace dl

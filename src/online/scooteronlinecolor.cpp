@@ -1,7 +1,5 @@
 #include "online/scooteronlinecolor.h"
 
-#include "online/OwnerRecord.h"
-
 namespace dl {
 
 void scooteronlinecolor::start() {

@@ -1,7 +1,5 @@
 #include "online/stuntonlinecolor.h"
 
-#include "online/OwnerRecord.h"
-
 namespace dl {
 
 void stuntonlinecolor::start() {

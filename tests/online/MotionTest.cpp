@@ -224,7 +224,8 @@ TEST(Motion, GlideFractionAtTheEdges) {
         float t;
     };
     const Case cases[] = {{0.1, 0.2, 0.5f}, {0.3, 0.2, 1}, {0.05, 0, 1}, {0, 0, 1}, {0.1, -4294967.0, 0}};
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(glideFraction(c.current, c.interval), c.t) << c.current << "/" << c.interval;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(glideFraction(c.current, c.interval), c.t) << c.current << "/" << c.interval;
     // The shorter arc: from q to -q's neighbour does not swing the long way.
     const Quat a = angleAxis(10, vec3::up), b = -angleAxis(20, vec3::up);
     EXPECT_NEAR(angleBetween(nlerpShorter(a, b, 0.5f), angleAxis(15, vec3::up)), 0, 0.05f);

@@ -163,6 +163,12 @@ TEST(Names, LabelsShowOtherRidersNamesAndHideYourOwn) {
 
 constexpr net::ObjectId kChatObject = 1;  // a scene object, the same on every client
 
+std::string numbered(const char* prefix, int i) {
+    std::string s = prefix;
+    s += std::to_string(i);
+    return s;
+}
+
 struct ChatScene {
     World world;
     ScriptedRoom* room = world.ownService(std::make_unique<ScriptedRoom>());
@@ -221,7 +227,7 @@ TEST(RoomChat, ABlankMessageIsNotSentButTheInputIsCleared) {
 TEST(RoomChat, ABurstIsCutBackOneLinePerStepToTheNewestEighty) {
     ChatScene s;
     s.step();  // the first rebuild is done; the next is 0.25 s on
-    for (int i = 1; i <= 81; ++i) s.arrive("m" + std::to_string(i));
+    for (int i = 1; i <= 81; ++i) s.arrive(numbered("m", i));
     s.step();
     ASSERT_EQ(s.chat->_messages.size(), 80u);
     EXPECT_EQ(s.chat->_messages.front(), "m2");
@@ -229,10 +235,10 @@ TEST(RoomChat, ABurstIsCutBackOneLinePerStepToTheNewestEighty) {
     EXPECT_EQ(s.window->text, "");  // not rebuilt yet
     for (int i = 0; i < 13; ++i) s.step();
     std::string expected;
-    for (int i = 2; i <= 81; ++i) expected += "m" + std::to_string(i) + "\n";
+    for (int i = 2; i <= 81; ++i) expected += numbered("m", i) + "\n";
     EXPECT_EQ(s.window->text, expected);
 
-    for (int i = 0; i < 5; ++i) s.arrive("late" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) s.arrive(numbered("late", i));
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(s.chat->_messages.size(), 85u - i);
         s.step();

@@ -34,8 +34,10 @@ class RoomRide : public OnlineRoom {
 protected:
     void SetUp() override {
         startServer();
-        for (const Rider& who : kRiders)
-            players.push_back(&ride(nick(who.name), recordOf([&](ProfileStore& s) { keys::hnumcolgss.set(s, who.goggles); })));
+        for (const Rider& who : kRiders) {
+            const auto goggles = [&](ProfileStore& s) { keys::hnumcolgss.set(s, who.goggles); };
+            players.push_back(&ride(nick(who.name), recordOf(goggles)));
+        }
         open(*players[0], "track");
         enter(*players[1], "track");
         enter(*players[2], "track");
