@@ -14,8 +14,8 @@ constexpr net::ObjectId kCopy = kOwner * net::kObjectsPerActor + 1;
 
 // A copy of kOwner's vehicle on another player's client, dressed from this record.
 struct Dressed {
+    ScriptedRoom room;  // outlives the copies bound to it
     World world;
-    ScriptedRoom room;
     VehicleCopy copy;
     explicit Dressed(const net::PropertyTable& record) {
         room.setLocalActor(1);
@@ -171,8 +171,8 @@ TEST(Appearance, ACopyIsDressedOnceAtActivation) {
 }
 
 TEST(Appearance, TheOwnersOwnCopyIsDressedFromItsOwnRecord) {
+    ScriptedRoom room;  // outlives the copies bound to it
     World world;
-    ScriptedRoom room;
     room.setLocalActor(kOwner);
     room.people = {{kOwner, "me", recordOf([](ProfileStore& s) { keys::glovnum.set(s, 2); }), true}};
     VehicleCopy mine = buildCopy(world, room, kCopy);

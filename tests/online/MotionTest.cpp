@@ -12,8 +12,8 @@ constexpr net::ObjectId kTheirs = 2 * net::kObjectsPerActor + 1;
 constexpr net::ObjectId kMine = kMe * net::kObjectsPerActor + 1;
 
 struct Receiver {
+    ScriptedRoom room;  // outlives the copies bound to it
     World world;
-    ScriptedRoom room;
     VehicleCopy copy;
     explicit Receiver(net::ObjectId id = kTheirs, Vec3 created = {3, 0, -2}) {
         room.setLocalActor(kMe);
@@ -39,8 +39,8 @@ void expectNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
 }
 
 TEST(Motion, PartAnglesTravelAsTruncatedTenthsOfADegree) {
+    ScriptedRoom room;  // outlives the copies bound to it
     World world;
-    ScriptedRoom room;
     room.setLocalActor(kMe);
     room.people = {{kMe, "me", recordOf(), true}};
     VehicleCopy owner = buildCopy(world, room, kMine);

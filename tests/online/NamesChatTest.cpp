@@ -144,8 +144,8 @@ TEST(Names, TheConfirmButtonStoresTheName) {
 }
 
 TEST(Names, LabelsShowOtherRidersNamesAndHideYourOwn) {
+    ScriptedRoom room;  // outlives the copies bound to it
     World world;
-    ScriptedRoom room;
     room.setLocalActor(1);
     room.people = {{1, "<color=#ff0000>Me</color=#ff0000>", recordOf(), true},
                    {2, "<color=#ffff00>Ana</color=#ffff00>", recordOf(), false}};
