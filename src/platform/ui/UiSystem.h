@@ -157,6 +157,7 @@ private:
     std::set<int> padAxisHeld_;  // controls held by a trigger or the stick
     bool helpVisible_ = false;
     Ref<InputField> focused_;  // empty once the field is destroyed
+    bool refocused_ = false;   // focusField() ran during a submit
     // canvases() and widgetsIn(), as of a tree version.
     mutable std::uint64_t canvasesVersion_ = ~std::uint64_t(0), widgetsVersion_ = ~std::uint64_t(0);
     mutable std::vector<Canvas*> canvasesInSceneOrder_, canvasesSorted_;
