@@ -5,6 +5,7 @@
 #include "online/PlayerNameManager.h"
 #include "online/logichat.h"
 #include "platform/engine/RichText.h"
+#include "platform/render/Camera.h"
 
 namespace dl::test {
 namespace {
@@ -150,8 +151,14 @@ TEST(Names, LabelsShowOtherRidersNamesAndHideYourOwn) {
     room.people = {{1, "<color=#ff0000>Me</color=#ff0000>", recordOf(), true},
                    {2, "<color=#ffff00>Ana</color=#ffff00>", recordOf(), false}};
     VehicleCopy mine = buildCopy(world, room, 1 * net::kObjectsPerActor + 1);
-    VehicleCopy hers = buildCopy(world, room, 2 * net::kObjectsPerActor + 1);
-    world.advanceFrame(0);
+    VehicleCopy hers = buildCopy(world, room, 2 * net::kObjectsPerActor + 1, {0, 0, 0});
+    Node* eye = world.createRoot("camera");
+    eye->addComponent<Camera>();
+    eye->transform().setPosition({6, 2, -8});
+    world.advanceFrame(0.02f);
+    // The label turns its face to the camera: its forward points away from it.
+    const Transform& l = hers.label->transform();
+    EXPECT_GT(glm::dot(l.forward(), glm::normalize(l.position() - eye->transform().position())), 0.999f);
     EXPECT_FALSE(mine.label->node().activeSelf());
     EXPECT_TRUE(hers.label->node().activeSelf());
     EXPECT_EQ(hers.label->text, "<color=#ffff00>Ana</color=#ffff00>");
