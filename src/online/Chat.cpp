@@ -53,6 +53,7 @@ void Chat::BuildChatContents() {
 void Chat::physicsStep() {
     net::RoomService* service = view ? view->service() : world().service<net::RoomService>();
     if (service && service->inRoom()) {
+        if (chatcontent) chatcontent->maxVisibleLines = _maxMessages;
         if (static_cast<int>(_messages.size()) > _maxMessages) _messages.erase(_messages.begin());
         const double now = world().time().time;
         if (_buildDelay < now) {

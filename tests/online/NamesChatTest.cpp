@@ -236,6 +236,7 @@ TEST(RoomChat, ABurstIsCutBackOneLinePerStepToTheNewestEighty) {
     s.step();  // the first rebuild is done; the next is 0.25 s on
     for (int i = 1; i <= 81; ++i) s.arrive(numbered("m", i));
     s.step();
+    EXPECT_EQ(s.window->maxVisibleLines, 80);  // the window shows no more than its first 80 lines meanwhile
     ASSERT_EQ(s.chat->_messages.size(), 80u);
     EXPECT_EQ(s.chat->_messages.front(), "m2");
     EXPECT_EQ(s.chat->_messages.back(), "m81");
