@@ -1,7 +1,6 @@
 #include "online/Chat.h"
 
-#include <algorithm>
-#include <cctype>
+#include <string_view>
 
 #include "online/NetIdentity.h"
 #include "platform/engine/Node.h"
@@ -21,11 +20,32 @@ void Chat::awake() {
     if (chatinput) chatinput->onEndEdit.add([this](const std::string&) { SubmitChat(); });
 }
 
+namespace {
+
+// Unicode's white space, as a phone keyboard may type it (no-break and ideographic spaces too).
+bool whiteSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool blank(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (i + n > text.size()) return false;
+        char32_t c = n == 1 ? lead : lead & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (!whiteSpace(c)) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Chat::SubmitChat() {
     if (!chatinput) return;
-    const std::string& typed = chatinput->text;
-    const bool blank = std::all_of(typed.begin(), typed.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-    if (!blank) SendChat(typed);
+    if (!blank(chatinput->text)) SendChat(chatinput->text);
     if (auto* ui = world().service<UiSystem>()) ui->focusField(chatinput.get());
     else chatinput->focused = true;
     chatinput->setText("");

@@ -217,7 +217,7 @@ TEST(RoomChat, ALineIsTheBoldNicknameAndTheMessageAndLandsAtOnce) {
 }
 
 TEST(RoomChat, ABlankMessageIsNotSentButTheInputIsCleared) {
-    for (const char* blank : {"", "   ", " \n\t \r\n", "\v\f"}) {
+    for (const char* blank : {"", "   ", " \n\t \r\n", "\v\f", "\u00a0\u3000 \u2003"}) {
         ChatScene s;
         s.input->setText(blank);
         s.chat->SubmitChat();
@@ -226,9 +226,12 @@ TEST(RoomChat, ABlankMessageIsNotSentButTheInputIsCleared) {
         EXPECT_EQ(s.input->text, "");
     }
     ChatScene s;
+    s.input->setText("\u00a0\u00e9");  // a letter among the spaces is a message
+    s.chat->SubmitChat();
     s.input->setText("  gg  ");
     s.chat->SubmitChat();
-    EXPECT_EQ(s.room->sentLines, std::vector<std::string>{"<b><color=#00ff00>Ana</color=#00ff00>:</b>  gg  "});
+    EXPECT_EQ(s.room->sentLines, (std::vector<std::string>{"<b><color=#00ff00>Ana</color=#00ff00>:</b>\u00a0\u00e9",
+                                                           "<b><color=#00ff00>Ana</color=#00ff00>:</b>  gg  "}));
 }
 
 TEST(RoomChat, ABurstIsCutBackOneLinePerStepToTheNewestEighty) {
