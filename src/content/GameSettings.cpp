@@ -1,5 +1,6 @@
 #include "content/GameSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -80,6 +81,15 @@ const std::vector<Field>& fields() {
         {"ads.failLoads", DataValue::Type::Bool,
          [](const DataValue& v, GameSettings& s, std::string&) {
              s.ads.failLoads = v.boolean;
+             return true;
+         }},
+        {"online.chatGroupUrl", DataValue::Type::String,
+         [](const DataValue& v, GameSettings& s, std::string& why) {
+             if (!openableAddress(v.string)) {
+                 why = "must be an http or https address without spaces";
+                 return false;
+             }
+             s.online.chatGroupUrl = v.string;
              return true;
          }},
         {"ads.failDisplays", DataValue::Type::Bool,

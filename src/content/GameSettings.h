@@ -1,7 +1,7 @@
 #pragma once
 // The game's settings, as opposed to the player's choices (those are the profile's): the
 // advertising application key and rewarded-video unit id, how the house ads behave, the
-// outside web pages the menu links to, and where the room service is. They
+// outside web pages the game opens, and where the room service is. They
 // come from content/settings.json; each may be overridden by a "NAME=VALUE" line (the command
 // line's --setting), NAME being the file's path to it ("ads.appKey"). Keys are never logged:
 // a refused value is described, not repeated.
@@ -31,10 +31,15 @@ struct RoomsSettings {
     std::uint16_t localPort = 5056;
 };
 
+struct OnlineSettings {
+    std::string chatGroupUrl = "https://dirtline.example/chat-group";  // the players' chat group invite page
+};
+
 struct GameSettings {
     AdsSettings ads;
     LinkSettings links;
     RoomsSettings rooms;
+    OnlineSettings online;
 };
 
 // Reads a settings file over `out`; members the file leaves out keep their values. False with

@@ -158,6 +158,7 @@ TEST_F(SettingsFile, TheShippedFileGivesValidKeys) {
     EXPECT_TRUE(validUnitId(s.ads.rewardedUnitId));
     EXPECT_FALSE(s.ads.failLoads);
     EXPECT_FALSE(s.ads.failDisplays);
+    EXPECT_EQ(s.online.chatGroupUrl.rfind("https://", 0), 0u);
 }
 
 TEST_F(SettingsFile, ABadFileIsRefusedWholeNamingTheFieldButNeverTheValue) {
@@ -169,6 +170,8 @@ TEST_F(SettingsFile, ABadFileIsRefusedWholeNamingTheFieldButNeverTheValue) {
                           {R"({"ads": {"rewardedUnitId": "tooshort"}})", "ads.rewardedUnitId: must be 16"},
                           {R"({"ads": {"countdownSeconds": -1}})", "ads.countdownSeconds: must be from 0 to 60"},
                           {R"({"ads": {"failDisplays": "yes"}})", "ads.failDisplays: must be true or false"},
+                          {R"({"online": {"chatGroupUrl": "ftp://x"}})", "online.chatGroupUrl: must be an http"},
+                          {R"({"online": {"chatGroupUrl": "https://a b"}})", "online.chatGroupUrl: must be an http"},
                           {R"({"ads": {"appkey": "abc123xyz"}})", "ads.appkey: is not a setting"},
                           {R"([1, 2])", "(file): must be an object"},
                           {R"({"ads": )", "(file)"}}) {

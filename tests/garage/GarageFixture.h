@@ -30,6 +30,95 @@ inline Vec4 tone(int n) { return {n / 100.0f, 0.5f, 1.0f - n / 100.0f, 1.0f}; }
 
 inline MaterialPtr material(const std::string& name) { return std::make_shared<Material>(name, kUntinted); }
 
+inline MeshRenderer* renderer(Node* n, MaterialPtr m) { return n->addComponent<MeshRenderer>(nullptr, std::move(m)); }
+inline Node* partNode(Node* parent, const char* name) {
+    Node* n = parent->createChild(name);
+    renderer(n, material(std::string(name) + " material"));
+    return n;
+}
+
+// Each applier wired to its parts and tables the way the showroom lays them out. An online
+// applier derives from its garage twin, so the ride's copies are wired by the same functions.
+inline void wireBike(colores* paint, ruedas* tyres, Node* bike) {
+    paint->moto = partNode(bike, "moto");
+    paint->motocc = partNode(bike, "motocc");
+    paint->face = partNode(bike, "face");
+    paint->facecc = partNode(bike, "facecc");
+    paint->susp = partNode(bike, "susp");
+    MaterialPtr* paints[] = {&paint->mat1, &paint->mat2, &paint->mat3, &paint->mat4,
+                             &paint->mat5, &paint->mat6, &paint->mat7};
+    for (int i = 0; i < 7; ++i) *paints[i] = material("paint" + std::to_string(i + 1));
+    tyres->fmx = bike->createChild("fmx");
+    tyres->bmx = bike->createChild("bmx");
+    tyres->fsm = bike->createChild("fsm");
+    tyres->bsm = bike->createChild("bsm");
+}
+
+// Returns the helmet's shell, whose colour the helmet applier sets.
+inline MeshRenderer* wireRider(helmetcol* helmet, glovescolor* gloves, Node* rider) {
+    helmet->casco = rider->createChild("casco");
+    MeshRenderer* shell = renderer(helmet->casco->createChild("shell"), material("helmet"));
+    helmet->glass = material("goggles");
+    Vec4* helmetColours[] = {&helmet->hcolor1, &helmet->hcolor2, &helmet->hcolor3,
+                             &helmet->hcolor4, &helmet->hcolor5, &helmet->hcolor6,
+                             &helmet->hcolor7, &helmet->hcolor8, &helmet->hcolor9};
+    for (int i = 0; i < 9; ++i) *helmetColours[i] = tone(60 + i + 1);
+    helmet->glasscol1 = tone(71), helmet->glasscol2 = tone(72), helmet->glasscol3 = tone(73);
+    helmet->rendreal = renderer(rider->createChild("design"), material("helmet design"));
+    helmet->matfox = material("fox");
+    helmet->matnor = material("plain");
+    gloves->riderrender = renderer(rider->createChild("body"), material("rider"));
+    gloves->glnone = material("glnone"), gloves->gblack = material("gblack"), gloves->gwhite = material("gwhite");
+    return shell;
+}
+
+inline void wireKart(kartcolor* kartBody) {
+    kartBody->chasis = renderer(kartBody->node().createChild("chasis"), material("kart"));
+    kartBody->mat1 = material("kart1"), kartBody->mat2 = material("kart2");
+    kartBody->mat3 = material("kart3"), kartBody->mat4 = material("kart4");
+}
+
+// The five parts start from one shared material.
+inline void wirePitBike(pitbikecolor* pit, const MaterialPtr& pitPaint) {
+    MeshRenderer** pitParts[] = {&pit->depositopb, &pit->pl1pb, &pit->pl2pb, &pit->pl3pb, &pit->nospb};
+    for (MeshRenderer** r : pitParts) *r = renderer(pit->node().createChild("part"), pitPaint);
+    Vec4* pitColours[] = {&pit->pbcolor1, &pit->pbcolor2, &pit->pbcolor3, &pit->pbcolor4, &pit->pbcolor5};
+    for (int i = 0; i < 5; ++i) *pitColours[i] = tone(10 + i + 1);
+}
+
+inline void wireQuad(quadcolor* quad) {
+    quad->qucol = renderer(quad->node().createChild("body"), material("quad"));
+    Vec4* quadColours[] = {&quad->qadcolor1, &quad->qadcolor2, &quad->qadcolor3, &quad->qadcolor4,
+                           &quad->qadcolor5, &quad->qadcolor6, &quad->qadcolor7};
+    for (int i = 0; i < 7; ++i) *quadColours[i] = tone(20 + i + 1);
+}
+
+inline void wireSport(sportcolor* sport) {
+    sport->sporcolren = renderer(sport->node().createChild("body"), material("sport frame"));
+    sport->sporcolren->sharedMaterials.push_back(material("sport paint"));
+    Vec4* sportColours[] = {&sport->sporcolor1, &sport->sporcolor2, &sport->sporcolor3, &sport->sporcolor4,
+                            &sport->sporcolor5, &sport->sporcolor6, &sport->sporcolor7};
+    for (int i = 0; i < 7; ++i) *sportColours[i] = tone(30 + i + 1);
+}
+
+inline void wireScooter(scootercolor* scooter) {
+    scooter->plastic3 = material("plastic3"), scooter->plastic5 = material("plastic5");
+    scooter->faro = material("faro");
+    Vec4* scooterColours[] = {&scooter->stuntcolor1, &scooter->stuntcolor2, &scooter->stuntcolor3,
+                              &scooter->stuntcolor4, &scooter->stuntcolor5, &scooter->stuntcolor6,
+                              &scooter->stuntcolor7};
+    for (int i = 0; i < 7; ++i) *scooterColours[i] = tone(40 + i + 1);
+}
+
+inline void wireStunt(stuntcolor* stunt) {
+    stunt->llanta = material("llanta"), stunt->chasis = material("chasis");
+    stunt->pt2s = material("pt2s"), stunt->pt3s = material("pt3s"), stunt->pt4s = material("pt4s");
+    Vec4* stuntColours[] = {&stunt->stuntcolor1, &stunt->stuntcolor2, &stunt->stuntcolor3,
+                            &stunt->stuntcolor4, &stunt->stuntcolor5, &stunt->stuntcolor6,
+                            &stunt->stuntcolor7, &stunt->stuntcolor8};
+    for (int i = 0; i < 8; ++i) *stuntColours[i] = tone(50 + i + 1);
+}
+
 // Which model and options panel each vehicle kind has, as the showroom's layout gives them.
 struct KindLayout {
     const char* caption;
@@ -78,66 +167,14 @@ struct Garage {
             if (k.panel) panels->kindFields.emplace_back(k.caption, k.panel);
         }
 
-        paint->moto = partNode(bike, "moto");
-        paint->motocc = partNode(bike, "motocc");
-        paint->face = partNode(bike, "face");
-        paint->facecc = partNode(bike, "facecc");
-        paint->susp = partNode(bike, "susp");
-        MaterialPtr* paints[] = {&paint->mat1, &paint->mat2, &paint->mat3, &paint->mat4,
-                                 &paint->mat5, &paint->mat6, &paint->mat7};
-        for (int i = 0; i < 7; ++i) *paints[i] = material("paint" + std::to_string(i + 1));
-        tyres->fmx = bike->createChild("fmx");
-        tyres->bmx = bike->createChild("bmx");
-        tyres->fsm = bike->createChild("fsm");
-        tyres->bsm = bike->createChild("bsm");
-
-        helmet->casco = rider->createChild("casco");
-        helmetShell = renderer(helmet->casco->createChild("shell"), material("helmet"));
-        helmet->glass = material("goggles");
-        Vec4* helmetColours[] = {&helmet->hcolor1, &helmet->hcolor2, &helmet->hcolor3,
-                                 &helmet->hcolor4, &helmet->hcolor5, &helmet->hcolor6,
-                                 &helmet->hcolor7, &helmet->hcolor8, &helmet->hcolor9};
-        for (int i = 0; i < 9; ++i) *helmetColours[i] = tone(60 + i + 1);
-        helmet->glasscol1 = tone(71), helmet->glasscol2 = tone(72), helmet->glasscol3 = tone(73);
-        helmet->rendreal = renderer(rider->createChild("design"), material("helmet design"));
-        helmet->matfox = material("fox");
-        helmet->matnor = material("plain");
-        gloves->riderrender = renderer(rider->createChild("body"), material("rider"));
-        gloves->glnone = material("glnone"), gloves->gblack = material("gblack"), gloves->gwhite = material("gwhite");
-
-        kartBody->chasis = renderer(kartBody->node().createChild("chasis"), material("kart"));
-        kartBody->mat1 = material("kart1"), kartBody->mat2 = material("kart2");
-        kartBody->mat3 = material("kart3"), kartBody->mat4 = material("kart4");
-
-        MeshRenderer** pitParts[] = {&pit->depositopb, &pit->pl1pb, &pit->pl2pb, &pit->pl3pb, &pit->nospb};
-        for (MeshRenderer** r : pitParts) *r = renderer(pit->node().createChild("part"), pitPaint);
-        Vec4* pitColours[] = {&pit->pbcolor1, &pit->pbcolor2, &pit->pbcolor3, &pit->pbcolor4, &pit->pbcolor5};
-        for (int i = 0; i < 5; ++i) *pitColours[i] = tone(10 + i + 1);
-
-        quad->qucol = renderer(quad->node().createChild("body"), material("quad"));
-        Vec4* quadColours[] = {&quad->qadcolor1, &quad->qadcolor2, &quad->qadcolor3, &quad->qadcolor4,
-                               &quad->qadcolor5, &quad->qadcolor6, &quad->qadcolor7};
-        for (int i = 0; i < 7; ++i) *quadColours[i] = tone(20 + i + 1);
-
-        sport->sporcolren = renderer(sport->node().createChild("body"), material("sport frame"));
-        sport->sporcolren->sharedMaterials.push_back(material("sport paint"));
-        Vec4* sportColours[] = {&sport->sporcolor1, &sport->sporcolor2, &sport->sporcolor3, &sport->sporcolor4,
-                                &sport->sporcolor5, &sport->sporcolor6, &sport->sporcolor7};
-        for (int i = 0; i < 7; ++i) *sportColours[i] = tone(30 + i + 1);
-
-        scooter->plastic3 = material("plastic3"), scooter->plastic5 = material("plastic5");
-        scooter->faro = material("faro");
-        Vec4* scooterColours[] = {&scooter->stuntcolor1, &scooter->stuntcolor2, &scooter->stuntcolor3,
-                                  &scooter->stuntcolor4, &scooter->stuntcolor5, &scooter->stuntcolor6,
-                                  &scooter->stuntcolor7};
-        for (int i = 0; i < 7; ++i) *scooterColours[i] = tone(40 + i + 1);
-
-        stunt->llanta = material("llanta"), stunt->chasis = material("chasis");
-        stunt->pt2s = material("pt2s"), stunt->pt3s = material("pt3s"), stunt->pt4s = material("pt4s");
-        Vec4* stuntColours[] = {&stunt->stuntcolor1, &stunt->stuntcolor2, &stunt->stuntcolor3,
-                                &stunt->stuntcolor4, &stunt->stuntcolor5, &stunt->stuntcolor6,
-                                &stunt->stuntcolor7, &stunt->stuntcolor8};
-        for (int i = 0; i < 8; ++i) *stuntColours[i] = tone(50 + i + 1);
+        wireBike(paint, tyres, bike);
+        helmetShell = wireRider(helmet, gloves, rider);
+        wireKart(kartBody);
+        wirePitBike(pit, pitPaint);
+        wireQuad(quad);
+        wireSport(sport);
+        wireScooter(scooter);
+        wireStunt(stunt);
     }
 
     // One frame holding exactly one physics step.
@@ -164,16 +201,6 @@ struct Garage {
 
     MeshRenderer* helmetShell = nullptr;
     MaterialPtr pitPaint = material("pit bike");  // the five parts start from one shared material
-
-private:
-    static MeshRenderer* renderer(Node* n, MaterialPtr m) {
-        return n->addComponent<MeshRenderer>(nullptr, std::move(m));
-    }
-    static Node* partNode(Node* parent, const char* name) {
-        Node* n = parent->createChild(name);
-        renderer(n, material(std::string(name) + " material"));
-        return n;
-    }
 };
 
 }  // namespace dl::test

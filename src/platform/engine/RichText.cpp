@@ -80,7 +80,8 @@ std::span<const TextRun> RichTextParser::parse(std::string_view text, Vec4 baseC
                 } else if (tag.substr(0, 6) == "color=" && parseColor(tag.substr(6), c)) {
                     flush();
                     colors_.push_back(c);
-                } else if (tag == "/color") {
+                } else if (tag == "/color" || (tag.substr(0, 7) == "/color=" && parseColor(tag.substr(7), c))) {
+                    // Names are closed with their colour repeated ("</color=#ffff00>").
                     flush();
                     if (colors_.size() > 1) colors_.pop_back();
                 } else {

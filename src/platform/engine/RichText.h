@@ -1,7 +1,7 @@
 #pragma once
-// Rich text as the game writes it: <color=#rrggbb>…</color>, <color=#rrggbbaa>, a few colour
-// names, and <b>…</b>. Tags nest; an unknown or unclosed tag is shown as plain text, so a
-// player's name with a stray "<" still reads as typed.
+// Rich text as the game writes it: <color=#rrggbb>…</color> (or </color=#rrggbb>), <color=#rrggbbaa>,
+// a few colour names, and <b>…</b>. Tags nest; an unknown or unclosed tag is shown as plain text,
+// so a player's name with a stray "<" still reads as typed.
 #include <cstddef>
 #include <span>
 #include <string>

@@ -317,9 +317,14 @@ void UiSystem::handle(const Event& e) {
         break;
     case K::Submit:
         if (focused_) {
-            focused_->submit();
-            focused_->focused = false;
-            focused_ = nullptr;
+            Ref<InputField> field = focused_;
+            refocused_ = false;
+            field->submit();
+            // A field whose submit asked for the focus back (a chat line sent) keeps it.
+            if (field && !(refocused_ && focused_ == field)) {
+                field->focused = false;
+                if (focused_ == field) focused_ = nullptr;
+            }
         }
         break;
     }
@@ -412,6 +417,13 @@ bool UiSystem::navigateOpenList(ui::NavCommand nav) {
         return true;
     }
     return false;
+}
+
+void UiSystem::focusField(InputField* field) {
+    refocused_ = true;
+    if (focused_ && focused_.get() != field) focused_->focused = false;
+    focused_ = field;
+    if (field) field->focused = true;
 }
 
 void UiSystem::setFocus(Widget* w) {

@@ -73,6 +73,8 @@ public:
     static std::vector<Widget*> widgetsOf(const Canvas& c);
     static Canvas* canvasOf(const Widget& w);
     InputField* focusedField() const { return focused_.get(); }
+    // Gives an input field the typing focus (null: none), as a tap on it would.
+    void focusField(InputField* field);
 
     // Key and pad focus: the widget Enter or A uses. The arrows and the D-pad move it to the
     // nearest widget that way among those a touch could press now (hidden ones and those under an
@@ -155,6 +157,7 @@ private:
     std::set<int> padAxisHeld_;  // controls held by a trigger or the stick
     bool helpVisible_ = false;
     Ref<InputField> focused_;  // empty once the field is destroyed
+    bool refocused_ = false;   // focusField() ran during a submit
     // canvases() and widgetsIn(), as of a tree version.
     mutable std::uint64_t canvasesVersion_ = ~std::uint64_t(0), widgetsVersion_ = ~std::uint64_t(0);
     mutable std::vector<Canvas*> canvasesInSceneOrder_, canvasesSorted_;

@@ -70,6 +70,7 @@ public:
     Align align = Align::Center;
     bool richText = true;  // <color=#rrggbb>…</color>, <b>…</b>
     bool bold = false;
+    int maxVisibleLines = 0;  // lines drawn at most, counted from the top, wrapped ones included; 0: all
 };
 
 class Image : public Widget {

@@ -17,6 +17,7 @@ TEST(RichText, RunsCarryColourAndWeight) {
         {"<b>A<color=#00ff00>B</color></b>C", {{"A", white, true}, {"B", green, true}, {"C", white, false}}},
         {"<color=#ff000080>x</color>", {{"x", {1, 0, 0, 128.0f / 255}, false}}},
         {"<color=red>x</color>", {{"x", red, false}}},
+        {"<color=#00ff00>Ana</color=#00ff00>: hi", {{"Ana", green, false}, {": hi", white, false}}},
         // What is not a tag we know stays as typed.
         {"a < b <i>c</i> <color=#zz0000>d", {{"a < b <i>c</i> <color=#zz0000>d", white, false}}},
         {"</color></b>x", {{"x", white, false}}},

@@ -379,6 +379,27 @@ TEST(UiText, TypingEditsTheFocusedField) {
     EXPECT_FALSE(f->focused);
 }
 
+TEST(UiText, ASubmitThatAsksForTheFocusBackKeepsTyping) {
+    Hud hud;
+    auto* f = hud.canvas->createChild("chat")->addComponent<InputField>();
+    std::vector<std::string> sent;
+    f->onEndEdit.add([&](const std::string& t) {
+        sent.push_back(t);
+        f->setText("");
+        hud.ui.focusField(f);
+    });
+    hud.ui.pointerDown(0, {960, 540});
+    hud.ui.pointerUp(0, {960, 540});
+    hud.ui.textInput("hi");
+    hud.ui.submitText();
+    hud.ui.textInput("again");
+    hud.ui.submitText();
+    hud.frame();
+    EXPECT_EQ(sent, (std::vector<std::string>{"hi", "again"}));
+    EXPECT_TRUE(f->focused);
+    EXPECT_EQ(hud.ui.focusedField(), f);
+}
+
 TEST(UiText, ADestroyedFocusedFieldTakesNoMoreTyping) {
     Hud hud;
     auto* f = hud.canvas->createChild("name")->addComponent<InputField>();

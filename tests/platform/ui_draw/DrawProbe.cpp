@@ -27,6 +27,13 @@ void build(World& world) {
     t->fontSize = 120;
 }
 
+void setHello(World& world, const char* text, int maxVisibleLines) {
+    Text* t = world.findObjectOfType<Text>();
+    t->text = text;
+    t->fontSize = 40;
+    t->maxVisibleLines = maxVisibleLines;
+}
+
 bool pressed(World& world) { return world.find("forward")->getComponent<Button>()->pressed(); }
 void setScreen(World& world, float w, float h) { UiSystem::install(world).setScreenSize({w, h}); }
 bool helpVisible(World& world) { return UiSystem::install(world).helpVisible(); }

@@ -86,6 +86,28 @@ TEST_F(UiWindow, TextIsDrawnInsideItsRectangle) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(UiWindow, ATextDrawsNoMoreThanItsVisibleLines) {
+    const auto litRows = [&](int maxLines) {
+        probe::setHello(world, "HELLO\nHELLO\nHELLO", maxLines);
+        const PixelImage img = frame();
+        int rows = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 60; x < 305; ++x) {
+                const unsigned char* p = img.pixel(x, y);
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+                    ++rows;
+                    break;
+                }
+            }
+        return rows;
+    };
+    const int all = litRows(0), one = litRows(1), two = litRows(2);
+    EXPECT_GT(all, 0);
+    EXPECT_EQ(litRows(3), all);
+    EXPECT_NEAR(one * 3.0, all, all * 0.15);
+    EXPECT_NEAR(two * 3.0, all * 2.0, all * 0.15);
+}
+
 TEST(UiGallery, EveryWidgetKindDrawsInsideItsRectangle) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
     auto owned = openWindow(1280, 720);

@@ -124,7 +124,7 @@ struct UiRenderer::Impl {
 
     // Lays rich text into lines that fit `maxWidth` screen pixels and draws it in the box.
     void drawRichText(const std::string& text, bool rich, Vec4 color, bool isBold, float refSize, float scale,
-                      const Box& box, Text::Align align, bool shadow, bool wrap = true) {
+                      const Box& box, Text::Align align, bool shadow, bool wrap = true, int maxLines = 0) {
         const float px = refSize * scale;
         std::span<const TextRun> runs;
         if (rich) {
@@ -160,6 +160,9 @@ struct UiRenderer::Impl {
                 i = j;
             }
         }
+        // Lines past the limit, wrapped ones included, are not drawn.
+        if (maxLines > 0 && lineWidths.size() > static_cast<std::size_t>(maxLines))
+            lineWidths.resize(static_cast<std::size_t>(maxLines));
         const float lineH = px * 1.15f;
         float y = box.min.y + (box.h() - lineH * float(lineWidths.size())) * 0.5f;
         std::size_t p = 0;
@@ -327,7 +330,8 @@ struct UiRenderer::Impl {
     void drawWidget(Widget& w, float s, Vec2 layout) {
         const Box b = toScreen(w.rect(layout), s);
         if (auto* t = dynamic_cast<Text*>(&w)) {
-            drawRichText(t->text, t->richText, t->color, t->bold, t->fontSize, s, b, t->align, true);
+            drawRichText(t->text, t->richText, t->color, t->bold, t->fontSize, s, b, t->align, true, true,
+                         t->maxVisibleLines);
         } else if (auto* img = dynamic_cast<Image*>(&w)) {
             if (w.node().getComponent<Button>()) return;  // drawn as the button's graphic
             if (!img->sprite.empty()) {

@@ -1,0 +1,9 @@
+#include "online/glovesonline.h"
+
+namespace dl {
+
+void glovesonline::start() {
+    if (readOwnerRecord(*this, {{"Gloves", &glovnum}})) apply(glovnum);
+}
+
+}  // namespace dl
