@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "garage/PickerCaptions.h"
 #include "platform/engine/Math.h"
 
 namespace dl {
@@ -62,23 +63,19 @@ constexpr std::array<NamedColour, N> coloursOf(const std::array<std::string_view
 inline constexpr auto helmetColours =
     coloursOf<9>({"YELLOW", "BLUE", "GREEN", "RED", "WHITE", "BLACK", "ORANGE", "PINK", "PURPLE"});
 
-// Each picker's captions in its option order. An applier's colour fields take them through its
-// slot table: option i fills the field its table gives for i (quadColours[0] is qadcolor2).
-inline constexpr auto paintColours =
-    coloursOf<7>({"RED", "BLUE", "GREEN", "YELLOW", "BLACK", "WHITE", "CUSTOM"});  // "numcol"
-inline constexpr auto kartColours = coloursOf<4>({"RED", "BLUE", "YELLOW", "BLACK"});  // "kartcolor"
-inline constexpr auto glovesColours = coloursOf<3>({"NONE", "BLACK", "WHITE"});     // "glovnum"
-inline constexpr auto gogglesColours = coloursOf<3>({"SMOKE", "BLUE", "GOLD"});     // "hnumcolgss"
-inline constexpr auto pitBikeColours = coloursOf<5>({"RED", "WHITE", "BLUE", "GREEN", "BLACK"});  // "pbnum"
-inline constexpr auto quadColours =
-    coloursOf<7>({"RED", "WHITE", "BLUE", "GREEN", "YELLOW", "BLACK", "ORANGE"});  // "quanum"
-inline constexpr auto scooterColours =
-    coloursOf<7>({"WHITE", "RED", "BLUE", "GREEN", "YELLOW", "BLACK", "PINK"});  // "scutcnu"
-inline constexpr auto sportColours =
-    coloursOf<7>({"RED", "BLUE", "WHITE", "BLACK", "YELLOW", "GREEN", "ORANGE"});  // "sportnum"
+// Each picker's captions (PickerCaptions.h) in its option order, so what a caption says is the
+// colour its index shows. An applier's colour fields take them through its slot table: option i
+// fills the field its table gives for i (quadColours[0] is qadcolor2).
+inline constexpr auto paintColours = coloursOf<7>(captions::paint);
+inline constexpr auto kartColours = coloursOf<4>(captions::kartColour);
+inline constexpr auto glovesColours = coloursOf<3>(captions::gloves);
+inline constexpr auto gogglesColours = coloursOf<3>(captions::goggles);
+inline constexpr auto pitBikeColours = coloursOf<5>(captions::pitBike);
+inline constexpr auto quadColours = coloursOf<7>(captions::quad);
+inline constexpr auto scooterColours = coloursOf<7>(captions::scooter);
+inline constexpr auto sportColours = coloursOf<7>(captions::sport);
 // The stunt frame's options ("stconum"): its eight fill stuntcolor1 ... stuntcolor8, which the
 // plastics ("stconumpl") pick from in their own order.
-inline constexpr auto stuntColours =
-    coloursOf<8>({"BLACK", "RED", "BLUE", "GREEN", "YELLOW", "WHITE", "ORANGE", "PURPLE"});
+inline constexpr auto stuntColours = coloursOf<8>(captions::stuntFrame);
 
 }  // namespace dl
