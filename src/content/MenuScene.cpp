@@ -44,6 +44,8 @@ namespace {
 // one track every profile has.
 constexpr int kFirstTrack = 5;
 bool mapExists(int code) { return code >= 1 && code <= 9; }
+// The vehicle's heading in the showroom with the turn slider centred: side-on to the camera.
+constexpr float kShowroomHeading = -100;
 
 const Vec4 kOrange{0.95f, 0.55f, 0.1f, 0.92f};
 const Vec4 kPanel{0.06f, 0.07f, 0.09f, 0.86f};
@@ -121,7 +123,7 @@ void buildMenuScene(World& world) {
     Showroom room = buildShowroom(*owned);
     // The vehicle stands side-on to the camera, right of the pickers' column; the rider beside it.
     room.models->transform().setLocalPosition({0.25f, 0, 0.7f});
-    room.models->transform().setLocalRotation(quatFromEuler(0, -100, 0));
+    room.models->transform().setLocalRotation(quatFromEuler(0, kShowroomHeading, 0));
     room.rider->transform().setPosition({1.3f, 0.98f, 1.1f});
     room.rider->transform().setRotation(quatFromEuler(0, 205, 0));
     Node* cam = owned->createChild("Main Camera");
@@ -218,6 +220,15 @@ void buildMenuScene(World& world) {
     GaragePickers pickers = buildGaragePickers(*bike, camMove);
     auto* panels = bike->addComponent<optbik>();
     wireOptionsSwitch(*panels, pickers);
+    // A turn slider under the showroom: the whole vehicle can be seen, not just its camera side.
+    auto* turn = bike->createChild("turnslider")->addComponent<Slider>();
+    uib::place(*turn, {{1, 1}, {1, 1}, {-200, -50}, {700, 70}});
+    turn->minValue = -180;
+    turn->maxValue = 180;
+    Ref<Node> models = &room.models->node();
+    turn->onValueChanged.add([models](float v) {
+        if (models) models->transform().setLocalRotation(quatFromEuler(0, kShowroomHeading + v, 0));
+    });
     // Each tab is a button (pressed by name) over its background, which the camera colours.
     struct Tab {
         const char* button;

@@ -20,6 +20,7 @@
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "profile/ProfileKeys.h"
+#include "rider/SimpleSpinner.h"
 
 namespace dl {
 
@@ -97,6 +98,10 @@ void buildLoadingScene(World& world) {
     root->addComponent<Canvas>();
     uib::backdrop(*root, "Background", kBackground);
     uib::label(*root, "Connecting", "<b>CONNECTING...</b>", at({0, -60}, {1400, 140}), 90)->color = kOrange;
+    // Turning while the connection is sought, so the wait never looks like a hang.
+    Image* spinner = uib::panel(*root, "Spinner", at({0, 90}, {90, 90}), kOrange);
+    spinner->cornerRadius = 12;
+    spinner->node().addComponent<SimpleSpinner>();
     root->addComponent<ConnectToServer>();
     auto* fallback = root->addComponent<noconectt>();
 

@@ -15,7 +15,12 @@
 #include "rider/MotoTPSCamSwitch.h"
 #include "rider/RiderFallPose.h"
 #include "rider/RiderVisibility.h"
+#include "rider/cabezavista.h"
+#include "rider/camaravision.h"
+#include "rider/followhead.h"
+#include "rider/followrpoint.h"
 #include "rider/pppcam.h"
+#include "rider/vista.h"
 #include "vehicle/CrashPanel.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/MotoStatus.h"
@@ -123,6 +128,23 @@ RideViews addRideViews(World& world, Node& root) {
     v.crashView->setActive(false);
     auto* status = root.getComponent<CrashStatus>();
     if (status) status->camppp = v.crashView;
+    v.chase->addComponent<camaravision>()->motoController = root.getComponent<MotoController>();
+
+    // Points the views can aim by, each following on its own: none moves a camera, so the ride
+    // looks as it did. The head point sits over the chase camera at head height above the vehicle.
+    v.headPoint = world.createRoot("HeadPoint");
+    auto* head = v.headPoint->addComponent<cabezavista>();
+    head->cameravista = &v.chase->transform();
+    head->bikepos = &root.transform();
+    // The chase aim stands where the chase camera is and looks down at the ground under the vehicle.
+    v.chaseAim = world.createRoot("ChaseAim");
+    v.chaseAim->addComponent<followhead>()->targetObject = &v.chase->transform();
+    auto* aim = v.chaseAim->addComponent<vista>();
+    aim->target = &root;
+    aim->bikepos = &root.transform();
+    // The vehicle's heading, level whatever its pitch and roll: what a heading arrow reads.
+    v.groundMarker = world.createRoot("GroundMarker");
+    v.groundMarker->addComponent<followrpoint>()->targetObj = &root.transform();
 
     Node* switchNode = world.createRoot("ViewSwitch");
     v.view = switchNode->addComponent<pppcam>();

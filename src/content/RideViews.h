@@ -1,7 +1,8 @@
 #pragma once
 // The rider and crash status a vehicle template carries, and what the ride scene adds around a
 // vehicle: the chase camera with its target switch, the first/third-person switch and its
-// button, the crash panel with `retry`, and the trick buttons.
+// button, the crash panel with `retry`, the trick buttons, and the followers that mark the
+// vehicle's head point, the chase camera's aim and its heading on the ground.
 #include <string>
 
 #include "content/Rider.h"
@@ -38,6 +39,9 @@ struct RideViews {
     Node* crashPanel = nullptr;
     Button* retry = nullptr;
     trickmov* tricks = nullptr;
+    Node* headPoint = nullptr;     // cabezavista: over the chase camera, 1.2 m above the vehicle
+    Node* chaseAim = nullptr;      // followhead on the chase camera, vista under the vehicle
+    Node* groundMarker = nullptr;  // followrpoint: the vehicle's ground position and heading
 };
 
 // Builds the cameras and the ride HUD for a vehicle made from a template that went through

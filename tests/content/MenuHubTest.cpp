@@ -12,6 +12,7 @@
 #include "content/GameSetup.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "platform/engine/Transform.h"
 #include "platform/ui/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/trickmov.h"
@@ -70,6 +71,21 @@ struct Menu {
         return static_cast<int>(std::find(o.begin(), o.end(), caption) - o.begin());
     }
 };
+
+TEST(MenuHub, TheGaragesTurnSliderTurnsTheShowroomFromItsSideOnHeading) {
+    Menu m;
+    ASSERT_TRUE(m.play({"0:press garage"})) << m.error;
+    Node* showroom = m.world.find("Showroom");
+    ASSERT_TRUE(showroom);
+    struct Case {
+        float slide, heading;
+    };
+    for (const Case& c : {Case{90, -10}, {-180, -280}, {45.5f, -54.5f}, {0, -100}}) {
+        ASSERT_TRUE(m.play({"0:slide turnslider " + std::to_string(c.slide)})) << m.error;
+        const Vec3 want = quatFromEuler(0, c.heading, 0) * vec3::forward;
+        EXPECT_NEAR(glm::length(showroom->transform().forward() - want), 0, 1e-4f) << c.slide;
+    }
+}
 
 TEST(MenuHub, FirstStartShowsOnlyTheSmxAndItsOptions) {
     Menu m;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "content/ContentPaths.h"
@@ -11,7 +12,9 @@
 #include "content/OnlineRooms.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
+#include "platform/engine/Node.h"
 #include "platform/ui/UiSystem.h"
+#include "rider/SimpleSpinner.h"
 #include "server/RoomServer.h"
 
 namespace dl {
@@ -89,6 +92,34 @@ TEST(LocalRooms, TwoGamesWithNoServerConfiguredMeetInOneRoom) {
     ASSERT_TRUE(pumpUntil([&] { return b.sceneName() == "Online" && ra.players().size() == 2; }));
     EXPECT_EQ(rb.room().name, "home");
     EXPECT_EQ(rb.players().size(), 2u);
+}
+
+}  // namespace
+}  // namespace dl
+
+namespace dl {
+namespace {
+
+TEST(LoadingScene, ItsSpinnerTurnsOneTurnASecondClockwise) {
+    GameSettings settings;
+    settings.rooms.localPort = freePort();
+    World w;
+    setupGameWorld(w, settings);
+    w.loadSceneNow("Loading");
+    for (int i = 0; i < 15; ++i) w.advanceFrame(1.0f / 60);  // a quarter second into the wait
+    ASSERT_GT(w.time().time, 0.2);
+    Node* n = w.find("Spinner");
+    ASSERT_TRUE(n);
+    auto* spinner = n->getComponent<SimpleSpinner>();
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(spinner->RotationSpeed, 1);
+    for (float speed : {1.0f, 0.5f, 2.0f}) {
+        spinner->RotationSpeed = speed;
+        spinner->frameTick();
+        const float phase = float(std::fmod(double(speed) * w.time().time + 1.0, 1.0));
+        const Vec3 up = quatFromEuler(0, 0, -360 * phase) * vec3::up;
+        EXPECT_NEAR(glm::length(n->transform().up() - up), 0, 1e-4f) << speed;
+    }
 }
 
 }  // namespace

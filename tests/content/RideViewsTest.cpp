@@ -10,7 +10,12 @@
 #include "platform/ui/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "rider/MotoCamera.h"
+#include "rider/cabezavista.h"
+#include "rider/camaravision.h"
+#include "rider/followhead.h"
+#include "rider/followrpoint.h"
 #include "rider/pppcam.h"
+#include "rider/vista.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/MotoStatus.h"
@@ -46,6 +51,54 @@ struct Ride {
         ui::pointerUp(*n);
     }
 };
+
+TEST(RideViews, TheFollowersMarkTheHeadPointTheChaseAimAndTheHeadingOnTheGround) {
+    Ride r("SMX");
+    Node* vehicle = r.vehicle();
+    Node* chase = r.find("ChaseCamera");
+    ASSERT_TRUE(chase);
+    auto* vision = chase->getComponent<camaravision>();
+    ASSERT_TRUE(vision);
+    EXPECT_EQ(vision->motoController, vehicle->getComponent<MotoController>());
+    Node* headPoint = r.find("HeadPoint");
+    Node* aimPoint = r.find("ChaseAim");
+    Node* marker = r.find("GroundMarker");
+    ASSERT_TRUE(headPoint && aimPoint && marker);
+    auto* head = headPoint->getComponent<cabezavista>();
+    auto* follow = aimPoint->getComponent<followhead>();
+    auto* aim = aimPoint->getComponent<vista>();
+    auto* ground = marker->getComponent<followrpoint>();
+    ASSERT_TRUE(head && follow && aim && ground);
+    EXPECT_EQ(head->cameravista, &chase->transform());
+    EXPECT_EQ(head->bikepos, &vehicle->transform());
+    EXPECT_EQ(follow->targetObject, &chase->transform());
+    EXPECT_EQ(aim->target, vehicle);
+    EXPECT_EQ(aim->bikepos, &vehicle->transform());
+    EXPECT_EQ(ground->targetObj, &vehicle->transform());
+
+    struct Case {
+        Vec3 vehicle, euler, chase;
+    };
+    for (const Case& c : {Case{{3, 2, 7}, {10, 30, 0}, {1, 4, 2}}, {{-5, 0.4f, 1}, {-20, 200, 15}, {-4, 3, -4}},
+                          {{0, 6, -9}, {0, 300, -30}, {2, 7.5f, -14}}}) {
+        vehicle->transform().setPosition(c.vehicle);
+        vehicle->transform().setRotation(quatFromEuler(c.euler.x, c.euler.y, c.euler.z));
+        chase->transform().setPosition(c.chase);
+        head->frameTick();
+        follow->frameTick();
+        aim->frameTick();
+        ground->frameTick();
+        const auto near = [](Vec3 a, Vec3 b) { return glm::length(a - b) < 1e-3f; };
+        EXPECT_TRUE(near(headPoint->transform().position(), {c.chase.x, c.vehicle.y + 1.2f, c.chase.z})) << c.vehicle.x;
+        EXPECT_TRUE(near(aimPoint->transform().position(), c.chase)) << c.vehicle.x;
+        const Vec3 under{c.vehicle.x, c.vehicle.y - 1.2f, c.vehicle.z};
+        EXPECT_TRUE(near(aimPoint->transform().forward(), glm::normalize(under - c.chase))) << c.vehicle.x;
+        EXPECT_TRUE(near(marker->transform().position(), {c.vehicle.x, 0.5f, c.vehicle.z})) << c.vehicle.x;
+        const Vec3 heading = quatFromEuler(0, vehicle->transform().eulerAngles().y, 0) * vec3::forward;
+        EXPECT_TRUE(near(marker->transform().forward(), heading)) << c.vehicle.x;
+        EXPECT_TRUE(near(marker->transform().up(), vec3::up)) << c.vehicle.x;
+    }
+}
 
 TEST(RideViews, EveryKindCrashesOntoThePanelAndItsRetryPutsTheRiderBack) {
     for (const char* kind : {"SMX", "QUAD", "KART"}) {
