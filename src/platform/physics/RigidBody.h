@@ -65,23 +65,28 @@ public:
     void setVelocity(const Vec3& v);
     Vec3 angularVelocity() const;
     void setAngularVelocity(const Vec3& w);
-    Vec3 pointVelocity(const Vec3& worldPoint) const;
+    Vec3 pointVelocity(const Vec3& worldPoint) const;  // of the body at a world point, spin included
 
+    // Freeze flags (world axes of position and rotation) held every substep.
     unsigned constraints() const { return constraints_; }
     void setConstraints(unsigned flags);
 
+    // World-space (Relative: the node's axes) forces and torques; the mode says whether they are
+    // forces, impulses, accelerations or velocity changes (ForceMode).
     void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     void addRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
     void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
     void addRelativeTorque(const Vec3& localTorque, ForceMode mode = ForceMode::Force);
     void addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
 
+    // The world solves with the largest count among its bodies.
     int solverIterations() const { return solverIterations_; }
     void setSolverIterations(int n);
 
+    // Places the body's node at once, as a kinematic body is moved.
     void movePosition(const Vec3& p);
     void moveRotation(const Quat& q);
-    void wakeUp();
+    void wakeUp();  // a sleeping body simulates again
 
     // Engine hooks: registers with the World's physics while active and enabled.
     void onEnable() override;
