@@ -214,7 +214,8 @@ Node* buildSettingsPanel(Node& parent) {
 }
 
 Node* buildRideSettings(World& world) {
-    Node* canvas = uib::canvas(world, "SettingsCanvas", 11);
+    // Over the ride's controls, under the pause panel (10), which dims it and takes its touches.
+    Node* canvas = uib::canvas(world, "SettingsCanvas", 9);
     addSettingsAppliers(*canvas);
     auto detached = settingsPanel(*canvas, true);
     Node* panel = detached.get();
