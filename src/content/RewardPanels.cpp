@@ -220,6 +220,8 @@ Node* buildRideSettings(World& world) {
     auto detached = settingsPanel(*canvas, true);
     Node* panel = detached.get();
     auto* face = panel->getComponent<Image>();
+    // Opaque: the ride's controls it covers must not show through as if they were live.
+    face->color.w = 1;
     face->anchor = {1, 0};
     face->pivot = {1, 0};
     face->offset = {-40, 140};  // below the view button
