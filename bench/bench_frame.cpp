@@ -18,8 +18,8 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// Map 5 on the SMX with the throttle held, as a player rides it; back to the start every
-// ten seconds so the vehicle stays on the track.
+// Map 5 (or another) on the SMX with the throttle held, as a player rides it; back to the start
+// every ten seconds so the vehicle stays on the track.
 struct RideRig {
     std::unique_ptr<dl::Window> window;
     std::unique_ptr<dl::World> world;
@@ -27,6 +27,7 @@ struct RideRig {
     std::unique_ptr<dl::app::InputScript> script;
     dl::Renderer* renderer = nullptr;
     long framesSinceStart = 0;
+    int map = 5;
     bool ok = false;
 
     RideRig() {
@@ -42,8 +43,15 @@ struct RideRig {
         ok = renderer->ok() && restart();
     }
 
+    // Rides `number` from its start, unless already there.
+    bool ride(int number) {
+        if (number == map) return true;
+        map = number;
+        return restart();
+    }
+
     bool restart() {
-        dl::profile::keys::mapacode.set(world->profile(), 5);
+        dl::profile::keys::mapacode.set(world->profile(), map);
         if (!world->loadSceneNow("Game")) return false;
         // Throttle held, seen from the chase camera as the recorded figures were.
         dl::app::ScriptedInput press, view;
@@ -88,6 +96,7 @@ bool ready(benchmark::State& state) {
 void BM_FrameSimulation(benchmark::State& state) {
     if (!ready(state)) return;
     auto& r = rig();
+    if (!r.ride(5)) return state.SkipWithError("map 5 did not load");
     r.world->removeSystem(r.renderer);
     for (auto _ : state) {
         r.frame();
@@ -96,16 +105,14 @@ void BM_FrameSimulation(benchmark::State& state) {
     r.world->addSystem(r.renderer);
 }
 
-// Arguments: the quality level (0 Low .. 3 Ultra; 2 as shipped), then 0, or at High what the
-// frame costs without multisampling (1) or without the shadow map (2).
-void BM_FrameRendering(benchmark::State& state) {
-    if (!ready(state)) return;
-    auto& r = rig();
+// The 3D frame of the rig's ride at a quality level (0 Low .. 3 Ultra; 2 as shipped), and at
+// High, for `without` 1 or 2, without multisampling or without the shadow map.
+void measureRendering(benchmark::State& state, RideRig& r, int level, int without) {
     const dl::RenderSettings saved = r.renderer->settings;
     const int savedLevel = r.world->qualityLevel;
-    r.world->qualityLevel = int(state.range(0));
-    if (state.range(1) == 1) r.renderer->settings.msaaSamples = 0;
-    if (state.range(1) == 2) r.renderer->settings.shadowDistance = 0;
+    r.world->qualityLevel = level;
+    if (without == 1) r.renderer->settings.msaaSamples = 0;
+    if (without == 2) r.renderer->settings.shadowDistance = 0;
     r.renderer->render(*r.world);  // targets and shadow map made for the level before timing
     glFinish();
     for (auto _ : state) {
@@ -118,9 +125,26 @@ void BM_FrameRendering(benchmark::State& state) {
     r.world->qualityLevel = savedLevel;
 }
 
+// Arguments: the quality level, then 0 or what High goes without (measureRendering); map 5.
+void BM_FrameRendering(benchmark::State& state) {
+    if (!ready(state)) return;
+    auto& r = rig();
+    if (!r.ride(5)) return state.SkipWithError("map 5 did not load");
+    measureRendering(state, r, int(state.range(0)), int(state.range(1)));
+}
+
+// Arguments: the map, then the quality level. The island, map 1, is the heaviest to draw.
+void BM_FrameRenderingOnMap(benchmark::State& state) {
+    if (!ready(state)) return;
+    auto& r = rig();
+    if (!r.ride(int(state.range(0)))) return state.SkipWithError("the map did not load");
+    measureRendering(state, r, int(state.range(1)), 0);
+}
+
 void BM_FrameFull(benchmark::State& state) {
     if (!ready(state)) return;
     auto& r = rig();
+    if (!r.ride(5)) return state.SkipWithError("map 5 did not load");
     for (auto _ : state) {
         r.window->pumpEvents(r.world.get());
         r.frame();
@@ -144,6 +168,15 @@ BENCHMARK(BM_FrameRendering)
     ->Args({3, 0})
     ->Args({2, 1})
     ->Args({2, 2});
+BENCHMARK(BM_FrameRenderingOnMap)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->ArgNames({"map", "level"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({1, 2})
+    ->Args({1, 3});
 BENCHMARK(BM_FrameFull)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace

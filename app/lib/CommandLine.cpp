@@ -102,14 +102,17 @@ bool parseInput(const std::string& text, ScriptedInput& out, std::string& error)
         return false;
     };
     if (colon == std::string::npos) return bad("expected T:ACTION");
+    const bool unscaled = text[0] == 'u';
     double t = 0;
-    if (!parseDouble(text.substr(0, colon), t) || t < 0) return bad("the time must be a number of seconds, 0 or more");
+    if (!parseDouble(text.substr(unscaled ? 1 : 0, colon - (unscaled ? 1 : 0)), t) || t < 0)
+        return bad("the time must be a number of seconds, 0 or more, with 'u' before it for unscaled time");
     const std::string action = trim(text.substr(colon + 1));
     const auto space = action.find(' ');
     const std::string verb = action.substr(0, space);
     const std::string arg = space == std::string::npos ? "" : trim(action.substr(space + 1));
     out = {};
     out.time = t;
+    out.unscaled = unscaled;
     out.text = text;
     if (verb == "press" || verb == "release") {
         if (arg.empty()) return bad(verb + " needs a button name");
@@ -318,7 +321,9 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     Widgets by node name, as a finger would use them: 'select NAME\n"
          "                     INDEX' picks a dropdown's option (from 0), 'slide NAME VALUE'\n"
          "                     moves a slider (within its range), 'toggle NAME' flips a toggle,\n"
-         "                     'type NAME TEXT' types TEXT over an input field's and submits it\n"
+         "                     'type NAME TEXT' types TEXT over an input field's and submits it.\n"
+         "                     'uT:ACTION' times it on the unscaled clock, which runs on while\n"
+         "                     time scale is 0 (an ad on screen): 'u6.5:press adclose'\n"
          "  --dump-scene       at the last frame print the scene tree as one JSON line\n"
          "                     {\"scene\":{...}}\n";
     if (runner)

@@ -23,7 +23,10 @@ struct ProfileSetting {
 
 struct ScriptedInput {
     enum class Kind { Press, Release, Joystick, Select, Slide, Toggle, Type };
-    double time = 0;  // scaled seconds
+    double time = 0;  // scaled seconds, or unscaled ones when `unscaled`
+    // "uT:ACTION": T on the unscaled clock, which runs on while time scale is 0 (an ad on
+    // screen, a paused ride), so a script can reach what shows only then.
+    bool unscaled = false;
     Kind kind = Kind::Press;
     std::string button;  // the node name of the button or widget: all but Joystick
     float value = 0;     // Joystick, Slide

@@ -173,6 +173,7 @@ InputScript::InputScript(std::vector<ScriptedInput> inputs) : inputs_(std::move(
     for (const auto& in : inputs_)
         if (!in.button.empty() && std::find(names_.begin(), names_.end(), in.button) == names_.end()) names_.push_back(in.button);
     pressed_.assign(names_.size(), false);
+    done_.assign(inputs_.size(), false);
 }
 
 InputScript::Resolved InputScript::find(World& world, const ScriptedInput& in) const {
@@ -200,13 +201,16 @@ bool InputScript::apply(World& world, float dt, std::string& error) {
     const double halfFrame = 0.5 * std::min(dt, time.maximumDeltaTime) * time.timeScale;
     // T = now always acts, even while the clock stands still.
     const double due = time.time + std::max(halfFrame, 1e-9);
-    while (next_ < inputs_.size() && inputs_[next_].time < due) {
-        const ScriptedInput& in = inputs_[next_];
-        ++next_;
+    const double unscaledDue = time.unscaledTime + std::max(0.5 * double(dt), 1e-9);
+    for (std::size_t i = next_; i < inputs_.size(); ++i) {
+        const ScriptedInput& in = inputs_[i];
+        if (done_[i] || in.time >= (in.unscaled ? unscaledDue : due)) continue;
+        done_[i] = true;
+        while (next_ < inputs_.size() && done_[next_]) ++next_;
+        char at[40];
+        std::snprintf(at, sizeof at, in.unscaled ? "u%.4f" : "%.4f", in.unscaled ? time.unscaledTime : time.time);
         if (in.kind >= ScriptedInput::Kind::Select) {  // the widget uses, not the presses
             if (useWidget(world, in, error)) continue;
-            char at[32];
-            std::snprintf(at, sizeof at, "%.4f", time.time);
             error = "--input '" + in.text + "' at " + at + " s: " + error;
             return false;
         }
@@ -214,8 +218,6 @@ bool InputScript::apply(World& world, float dt, std::string& error) {
         const Resolved r = find(world, in);
         if (!r.node && in.kind == ScriptedInput::Kind::Release && pressed_[finger(in.button)]) continue;
         if (!r.node) {
-            char at[32];
-            std::snprintf(at, sizeof at, "%.4f", time.time);
             error = "--input '" + in.text + "' at " + at + " s: " +
                     (in.kind == ScriptedInput::Kind::Joystick ? std::string("no vehicle joystick")
                                                               : "unknown button '" + in.button + "'") +

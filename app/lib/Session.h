@@ -27,10 +27,11 @@ class InputScript {
 public:
     explicit InputScript(std::vector<ScriptedInput> inputs);
     // Before a frame of `dt` seconds: applies, in the order given, the inputs whose time lies
-    // before the middle of that frame, so each acts in the frame that starts nearest its time.
-    // Names are looked up in the scene of that moment; false with `error` naming the input, its
-    // time and the scene when one is not there. Releasing a button pressed earlier that has gone
-    // with its scene (Play, once the ride loads) just lifts the finger.
+    // before the middle of that frame on their clock (scaled, or unscaled for "uT"), so each acts
+    // in the frame that starts nearest its time. Names are looked up in the scene of that
+    // moment; false with `error` naming the input, its time and the scene when one is not there.
+    // Releasing a button pressed earlier that has gone with its scene (Play, once the ride loads)
+    // just lifts the finger.
     bool apply(World& world, float dt, std::string& error);
     bool finished() const { return next_ >= inputs_.size(); }
 
@@ -46,7 +47,10 @@ private:
     std::vector<ScriptedInput> inputs_;  // sorted by time, stable
     std::vector<std::string> names_;     // one finger each, so buttons can be held together
     std::vector<bool> pressed_;          // per name: pressed at some point of the run
-    std::size_t next_ = 0;
+    // The two clocks part as soon as time scale leaves 1, so inputs of one clock may act before
+    // earlier-sorted ones of the other: each input keeps its own done flag.
+    std::vector<bool> done_;
+    std::size_t next_ = 0;  // the first input not yet done
 };
 
 }  // namespace dl::app

@@ -3,10 +3,12 @@
 #include "Json.h"
 
 #include "RideWatch.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/PrizeWheel.h"
 #include "platform/ui/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/MotoController.h"
@@ -34,6 +36,43 @@ std::string onlineFields(World& world) {
     o += ",\"players\":" + std::to_string(rooms->players().size());
     return o;
 }
+
+// While a prize wheel shows or an ad is on screen: the unscaled clock and time scale (an ad holds
+// scaled time still), the ad's countdown, the wheel's phase and chosen slice, and the balance.
+std::string rewardFields(World& world) {
+    auto* ads = AdsService::of(world);
+    const bool adShown = ads && ads->adOnScreen();
+    auto* wheel = world.findObjectOfType<PrizeWheel>();
+    if (!adShown && !wheel) return {};
+    std::string o = ",\"ut\":";
+    num(o, world.time().unscaledTime);
+    o += ",\"timeScale\":";
+    num(o, world.time().timeScale);
+    o += ",\"ad\":";
+    if (!adShown) {
+        o += "null";
+    } else {
+        auto* house = dynamic_cast<HouseAds*>(ads);
+        const float left = house ? house->secondsLeft() : 0.0f;
+        o += "{\"secondsLeft\":";
+        num(o, left);
+        o += ",\"closable\":";
+        o += world.find("adclose") ? "true" : "false";
+        o += '}';
+    }
+    o += ",\"wheel\":";
+    if (!wheel) {
+        o += "null";
+    } else {
+        o += "{\"state\":";
+        str(o, wheel->spinning() ? "spinning" : wheel->slowing() ? "slowing" : "idle");
+        o += ",\"slice\":" + std::to_string(wheel->winningIndex()) + ",\"angle\":";
+        num(o, wheel->angle());
+        o += '}';
+    }
+    o += ",\"numgem\":" + std::to_string(profile::keys::numgem.get(world.profile()));
+    return o;
+}
 }  // namespace
 
 std::string traceLine(World& world, long frame) {
@@ -43,7 +82,7 @@ std::string traceLine(World& world, long frame) {
     str(o, profile::keys::numbie.get(world.profile()));
     RideWatch* watch = RideWatch::of(world);
     auto* mc = watch ? watch->ridden(world) : world.findObjectOfType<MotoController>();
-    const std::string seed = onlineFields(world) + ",\"seed\":" + std::to_string(world.random().seed()) + "}";
+    const std::string seed = onlineFields(world) + rewardFields(world) + ",\"seed\":" + std::to_string(world.random().seed()) + "}";
     if (!mc) {
         o += ",\"vehicle\":null" + seed;
         return o;

@@ -321,9 +321,9 @@ void buildMenuScene(World& world) {
         title->getComponent<Text>()->bold = true;
         shopp->addComponent<texsho>()->titulosh = title->getComponent<Text>();
     }
-    // The prize wheel opens as a window over the shop.
+    // The prize wheel opens as a window over the shop, covering it.
     Node* wheel = buildWheelPanel(*shopp);
-    moveTo(*wheel, {410, 130});
+    moveTo(*wheel, {100, 130});
     auto* wheelWindow = shopp->addComponent<nuevaventana>();
     wheelWindow->ventana = wheel;
     opButton(*shopp, "spin", "SPIN THE WHEEL", {{1, 0}, {1, 0}, {-60, 300}, {560, 140}}, wheelWindow, &nuevaventana::OpenW, 44)

@@ -153,7 +153,13 @@ Node* buildShopPanel(Node& parent) {
 Node* buildWheelPanel(Node& parent) {
     auto root = panelRoot("WheelPanel", {1100, 940});
     Node& p = *root;
-    uib::label(p, "Title", "<b>PRIZE WHEEL</b>", at({40, 30}, {700, 90}), 64, Text::Align::Left)->color = {1, 0.62f, 0.15f, 1};
+    // A window over the shop: nothing of the panel below may show through.
+    p.getComponent<Image>()->color.w = 1;
+    uib::label(p, "Title", "<b>PRIZE WHEEL</b>", at({40, 30}, {520, 90}), 64, Text::Align::Left)->color = {1, 0.62f, 0.15f, 1};
+    // The balance beside the wheel, so a win shows where it happens.
+    uib::label(p, "WheelBalanceCaption", "TICKETS", at({540, 40}, {180, 70}), 40, Text::Align::Right);
+    p.addComponent<ticketsmanager>()->txttik =
+        uib::label(p, "wheeltickets", "0", at({735, 30}, {110, 90}), 64, Text::Align::Left);
 
     auto* wheel = p.createChild("spsm")->addComponent<SampleProjectSpinManager>();
     uib::place(*wheel, at({250, 130}, {600, 600}));
@@ -208,11 +214,14 @@ Node* buildSettingsPanel(Node& parent) {
 }
 
 Node* buildRideSettings(World& world) {
-    Node* canvas = uib::canvas(world, "SettingsCanvas", 11);
+    // Over the ride's controls, under the pause panel (10), which dims it and takes its touches.
+    Node* canvas = uib::canvas(world, "SettingsCanvas", 9);
     addSettingsAppliers(*canvas);
     auto detached = settingsPanel(*canvas, true);
     Node* panel = detached.get();
     auto* face = panel->getComponent<Image>();
+    // Opaque: the ride's controls it covers must not show through as if they were live.
+    face->color.w = 1;
     face->anchor = {1, 0};
     face->pivot = {1, 0};
     face->offset = {-40, 140};  // below the view button

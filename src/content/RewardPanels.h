@@ -16,9 +16,9 @@ class World;
 
 // "ShopPanel": the balance label "txttik" and the eight ticket offers with their prices.
 Node* buildShopPanel(Node& parent);
-// "WheelPanel": the wheel "spsm" of nine slices (1, 4 and 7 a ticket each), the watch-video
-// button "botonanun" (hidden until the advertising service starts), its loading overlay
-// "loadcanv", and the wheel's tick and win sounds.
+// "WheelPanel": the balance "wheeltickets", the wheel "spsm" of nine slices (1, 4 and 7 a
+// ticket each), the watch-video button "botonanun" (hidden until the advertising service
+// starts), its loading overlay "loadcanv", and the wheel's tick and win sounds.
 Node* buildWheelPanel(Node& parent);
 // "SettingsPanel": quality, frame-rate counter (dropdown and toggle), volume, steering controls,
 // engine stroke, and the statistics panel "StatsPanel" with its text "txt".

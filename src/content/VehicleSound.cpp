@@ -2,6 +2,7 @@
 
 #include "content/Shapes.h"
 #include "content/VehicleTemplates.h"
+#include "flow/strokeonof.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/EngineSynth.h"
@@ -32,6 +33,9 @@ void addEngineLoop(VehicleParts& parts) {
     auto* sound = parts.root->addComponent<MotoSound>();
     sound->engineRPM = dirtBikeEngineRPM();
     sound->EngineFlow = 4;
+    sound->fourStrokeClip = source->clip;
+    loop.stroke = EngineStroke::Two;
+    sound->twoStrokeClip = AudioClip::engineLoop(loop);
 }
 
 EngineSoundNew* addSynthEngine(VehicleParts& parts, const char* name, EngineStroke stroke, bool shown) {
@@ -56,6 +60,9 @@ void addSynthEngines(VehicleParts& parts) {
         parts.throttleButton->onPress.add([sound] { sound->GasDado(); });
         parts.throttleButton->onRelease.add([sound] { sound->GasNoDado(); });
     }
+    auto* stroke = parts.root->addComponent<strokeonof>();
+    stroke->s4t = &four->node();
+    stroke->s2t = &two->node();
 }
 
 // The tail light: dim while the brake is up, lit while it is held.

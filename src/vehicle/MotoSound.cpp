@@ -7,6 +7,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
+#include "profile/ProfileKeys.h"
 #include "vehicle/MotoController.h"
 
 namespace dl {
@@ -23,6 +24,11 @@ void MotoSound::frameTick() {
         return;
     MotoController& moto = *motoController;
     AudioSource& source = *audioSource;
+    if (fourStrokeClip && twoStrokeClip) {
+        const int stroke = profile::keys::numstroke.get(world().profile());
+        if (stroke == 0 && source.clip != fourStrokeClip) source.clip = fourStrokeClip;
+        else if (stroke == 1 && source.clip != twoStrokeClip) source.clip = twoStrokeClip;
+    }
     const float k = std::clamp(world().time().deltaTime * EngineFlow, 0.0f, 1.0f);
     const float g = static_cast<float>(moto.engineSettings.currentGear);
     const float r = moto.engineSettings.gearRatio;

@@ -1,6 +1,10 @@
 #pragma once
 // The simple engine sound: bends the pitch and volume of the looping engine clip on its object
-// with the gear, the position in the gear's speed band and the speed.
+// with the gear, the position in the gear's speed band and the speed. Given a loop for each
+// engine stroke, it plays the one "numstroke" chooses (0 four-stroke, 1 two-stroke), swapped as
+// soon as the setting changes; any other value keeps the clip it has.
+#include <memory>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Curve.h"
 #include "platform/engine/Ref.h"
@@ -8,6 +12,7 @@
 
 namespace dl {
 
+class AudioClip;
 class AudioSource;
 class AudioMixer;
 class MotoController;
@@ -16,6 +21,7 @@ class MotoSound : public Behaviour {
 public:
     Curve engineRPM;        // pitch contribution by gear progress (gear × 0.1 + ratio)
     float EngineFlow = 1;   // smoothing rate per second of pitch and volume
+    std::shared_ptr<const AudioClip> fourStrokeClip, twoStrokeClip;  // both, or the source's own clip stays
 
     void awake() override;
     void frameTick() override;

@@ -223,6 +223,88 @@ TEST(Runner, AnInputActsInTheFrameThatStartsNearestItsTime) {
     }
 }
 
+TEST(CommandLine, AUBeforeTheTimeTimesTheInputOnTheUnscaledClock) {
+    struct Case {
+        const char* text;
+        bool ok;
+        bool unscaled;
+        double time;
+    } cases[] = {{"12.5:press adclose", true, false, 12.5}, {"u12.5:press adclose", true, true, 12.5},
+                 {"u0:toggle toogle", true, true, 0},       {"u3:select dropdownqua 1", true, true, 3},
+                 {"u:press adclose", false, false, 0},      {"uu1:press adclose", false, false, 0},
+                 {"u-1:press adclose", false, false, 0},    {"U1:press adclose", false, false, 0},
+                 {"1u:press adclose", false, false, 0},     {"u1:jump", false, false, 0}};
+    for (const Case& c : cases) {
+        ScriptedInput in;
+        std::string error;
+        EXPECT_EQ(parseInput(c.text, in, error), c.ok) << c.text << ": " << error;
+        if (!c.ok) {
+            EXPECT_EQ(error.rfind(std::string("malformed --input '") + c.text + "'", 0), 0u) << error;
+            continue;
+        }
+        EXPECT_EQ(in.unscaled, c.unscaled) << c.text;
+        EXPECT_EQ(in.time, c.time) << c.text;
+    }
+}
+
+// The whole path from the watch-video button: the house ad holds scaled time at 0 while it
+// shows, so only an input on the unscaled clock can close it; the wheel then turns on scaled
+// time and stops on the slice the seed chose, paying a ticket for slices 1, 4 and 7 only.
+TEST(Runner, AnUnscaledInputClosesTheAdAndTheSeededWheelPaysOnlyItsWinningSlices) {
+    bool sawWin = false, sawLoss = false;
+    for (const char* seed : {"1", "11"}) {
+        SCOPED_TRACE(seed);
+        std::string out, err;
+        ASSERT_EQ(run({"--scene", "Menu", "--seed", seed, "--input", "0:press shop", "--input", "0.1:press spin",
+                       "--input", "0.2:press botonanun", "--input", "u8:press adclose", "--frames", "900",
+                       "--dump-profile"},
+                      out, err),
+                  0)
+            << err;
+        const std::vector<std::string> all = lines(out);
+        ASSERT_EQ(all.size(), 901u);
+        std::vector<DataValue> frames(900);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            std::string error;
+            ASSERT_TRUE(parseData(all[i], frames[i], error)) << error;
+        }
+        const auto field = [&](long frame, const char* key) -> const DataValue& {
+            const DataValue* v = frames[std::size_t(frame - 1)].find(key);
+            static const DataValue none;
+            EXPECT_TRUE(v) << key << " in frame " << frame;
+            return v ? *v : none;
+        };
+        const auto wheel = [&](long frame, const char* key) -> const DataValue& {
+            const DataValue* v = field(frame, "wheel").find(key);
+            static const DataValue none;
+            EXPECT_TRUE(v) << key << " of the wheel in frame " << frame;
+            return v ? *v : none;
+        };
+        // u8 acts in frame 481, the first to start at 8 s; until then the ad holds scaled time.
+        EXPECT_EQ(field(480, "timeScale").number, 0);
+        EXPECT_TRUE(field(480, "ad").isObject());
+        EXPECT_TRUE(field(480, "ad").find("closable")->boolean);
+        EXPECT_EQ(field(481, "ad").type, DataValue::Type::Null);
+        EXPECT_EQ(field(481, "timeScale").number, 1);
+        EXPECT_GT(field(481, "t").number, field(480, "t").number) << "scaled time runs again";
+        EXPECT_EQ(wheel(480, "angle").number, 0) << "no turn while the ad is up";
+        EXPECT_NE(wheel(500, "state").string, "idle");
+        ASSERT_EQ(wheel(900, "state").string, "idle");
+        const int slice = int(wheel(900, "slice").number);
+        const bool wins = slice == 1 || slice == 4 || slice == 7;
+        (wins ? sawWin : sawLoss) = true;
+        EXPECT_EQ(field(900, "numgem").number, wins ? 1 : 0) << "slice " << slice;
+        EXPECT_EQ(all.back(), wins ? "{\"profile\":{\"numgem\":1}}" : "{\"profile\":{}}") << "slice " << slice;
+        // The ticket comes when the wheel stops, not before.
+        for (long f = 481; f <= 900; ++f) {
+            if (wheel(f, "state").string != "idle") {
+                EXPECT_EQ(field(f, "numgem").number, 0) << "frame " << f;
+            }
+        }
+    }
+    EXPECT_TRUE(sawWin && sawLoss) << "the seeds no longer show both a winning and a losing slice";
+}
+
 TEST(Runner, InputNamesAreLookedUpInTheSceneTheyActIn) {
     // Play at 0 loads the ride at the end of that frame; the throttle exists only there.
     std::string out, err;

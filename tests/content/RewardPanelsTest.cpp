@@ -87,6 +87,8 @@ TEST(WheelPanel, WatchingTheVideoSpinsTheWheelAndItsSlicesOneFourSevenPay) {
     for (int i = 0; i < 1200 && (wheel->spinning() || wheel->slowing()); ++i) m.frames(1);
     const int slice = wheel->winningIndex();
     EXPECT_EQ(k::numgem.get(m.world.profile()), slice % 3 == 1 ? 1 : 0) << slice;
+    m.frames(2);
+    EXPECT_EQ(panel->findDescendant("wheeltickets")->getComponent<Text>()->text, slice % 3 == 1 ? "1" : "0");
 }
 
 TEST(SettingsPanel, EveryWidgetIsNamedAfterItsFieldAndActsOnTheProfile) {

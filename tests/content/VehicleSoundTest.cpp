@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/EngineSynth.h"
 #include "platform/audio/Wav.h"
+#include "profile/ProfileKeys.h"
 #include "vehicle/EngineSoundNew.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/MotoSound.h"
@@ -121,6 +122,38 @@ TEST(VehicleSoundTest, SynthesisedEngineFollowsSpeedAndThrottle) {
         if (const char* dir = std::getenv("DL_AUDIO_WAV_DIR")) {
             EXPECT_TRUE(writeWav(std::string(dir) + "/" + kind + "-ride.wav", r.heard, AudioMixer::channels,
                                  AudioMixer::sampleRate));
+        }
+    }
+}
+
+// "numstroke" chooses what sounds: the dirt bikes' loop clip, the other kinds' synthesiser. It
+// is read every frame tick, so a change in the ride's settings is heard at once.
+TEST(VehicleSoundTest, TheStrokeSettingPicksTheEngineSoundAsItChanges) {
+    const int strokes[] = {1, 7, 0, 1};  // 7 is no stroke: what was chosen stays
+    const bool twoStroke[] = {true, true, false, true};
+    for (const char* kind : {"SMX", "QUAD", "KART"}) {
+        SCOPED_TRACE(kind);
+        Ride r(kind);
+        auto* loop = r.vehicle->getComponent<MotoSound>();
+        auto* source = r.vehicle->getComponent<AudioSource>();
+        Node* four = r.vehicle->findChild("s4t");
+        Node* two = r.vehicle->findChild("s2t");
+        ASSERT_TRUE(loop ? loop->fourStrokeClip && loop->twoStrokeClip : four && two);
+        if (loop) {
+            EXPECT_NE(loop->fourStrokeClip, loop->twoStrokeClip);
+        } else {
+            EXPECT_EQ(four->getComponent<EngineSynth>()->stroke, EngineStroke::Four);
+            EXPECT_EQ(two->getComponent<EngineSynth>()->stroke, EngineStroke::Two);
+        }
+        for (std::size_t i = 0; i < std::size(strokes); ++i) {
+            profile::keys::numstroke.set(r.world.profile(), strokes[i]);
+            r.ride(kFrame);
+            if (loop) {
+                EXPECT_EQ(source->clip, twoStroke[i] ? loop->twoStrokeClip : loop->fourStrokeClip) << strokes[i];
+            } else {
+                EXPECT_EQ(two->activeSelf(), twoStroke[i]) << strokes[i];
+                EXPECT_EQ(four->activeSelf(), !twoStroke[i]) << strokes[i];
+            }
         }
     }
 }

@@ -111,6 +111,34 @@ TEST(RidePause, RetryUnderThePausePanelIsOutOfReach) {
     }
 }
 
+// The ride's SETTINGS button and its panel lie under the pause panel like every other control:
+// dimmed by it and out of a finger's reach until the ride resumes.
+TEST(RidePause, TheRideSettingsAreUnderThePausePanel) {
+    Ride r;
+    r.seconds(0.1f);
+    auto* settings = r.world.find("settings")->getComponent<Widget>();
+    ASSERT_TRUE(r.ui.reachable(*settings));
+    test::tap(r.world, "settings");
+    Node* panel = r.world.find("SettingsPanel");
+    ASSERT_NE(panel, nullptr) << "the button opens the panel";
+    auto* quality = r.world.find("dropdownqua")->getComponent<Widget>();
+    ASSERT_TRUE(r.ui.reachable(*quality));
+
+    r.key(ui::Key::Escape);
+    ASSERT_TRUE(PauseMenu::GameIsPaused);
+    const Canvas* pause = UiSystem::canvasOf(*r.world.find("PausePanel")->getComponent<Widget>());
+    for (const Widget* w : {settings, quality}) {
+        EXPECT_FALSE(r.ui.reachable(*w)) << w->node().name();
+        EXPECT_LT(UiSystem::canvasOf(*w)->sortOrder, pause->sortOrder) << w->node().name() << " is drawn over the dim";
+    }
+    test::tap(r.world, "settings");
+    EXPECT_TRUE(panel->activeSelf()) << "a tap on the dimmed button reaches the pause panel, not the button";
+
+    r.key(ui::Key::Escape);
+    test::tap(r.world, "settings");
+    EXPECT_FALSE(panel->activeSelf()) << "resumed, the button closes the panel again";
+}
+
 TEST(RidePause, RestartFromThePanelIsAFreshRideAtNormalTime) {
     Ride r;
     r.ui.keyDown(ui::Key::Up);
