@@ -1,10 +1,12 @@
 #pragma once
 // The nine maps, one row each: the number stored under "mapacode", the offline ride's template
-// field, the data file under contentPath("maps") and the map's name (stored under "onlinemap",
-// the online matchmaking pool). Nothing else in the game spells a map number.
+// field, the data file and the card's picture under contentPath("maps"), the maps panel's card
+// field and the map's name (stored under "onlinemap", the online matchmaking pool). Nothing else
+// in the game spells a map number.
 #include <string_view>
 #include <vector>
 
+#include "flow/mapsvisual.h"
 #include "flow/seloflinemap.h"
 
 namespace dl {
@@ -14,6 +16,9 @@ struct MapEntry {
     Template seloflinemap::*field;
     std::string_view templateName;  // the field's own name
     std::string_view file;
+    std::string_view picture;
+    Template mapsvisual::*card;
+    std::string_view cardName;  // the card field's own name
     std::string_view name;
     bool online;  // ridden online too, where players spawn anywhere in x -10..10, z -8..8
 };

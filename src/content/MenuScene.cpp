@@ -5,6 +5,7 @@
 
 #include "content/GameSettings.h"
 #include "content/GaragePickers.h"
+#include "content/MapCards.h"
 #include "content/RewardPanels.h"
 #include "content/Shapes.h"
 #include "content/Showroom.h"
@@ -17,6 +18,7 @@
 #include "flow/diaposcinco.h"
 #include "flow/diaposdos.h"
 #include "flow/diapostres.h"
+#include "flow/mapsvisual.h"
 #include "flow/menu.h"
 #include "flow/modojuego.h"
 #include "flow/nuevaventana.h"
@@ -40,10 +42,6 @@
 namespace dl {
 
 namespace {
-// Until a map card is chosen, Play rides the stored map; a number that names no map rides the
-// one track every profile has.
-constexpr int kFirstTrack = 5;
-bool mapExists(int code) { return code >= 1 && code <= 9; }
 // The vehicle's heading in the showroom with the turn slider centred: side-on to the camera.
 constexpr float kShowroomHeading = -100;
 
@@ -160,9 +158,7 @@ void buildMenuScene(World& world) {
     play->pressedColor = {1, 0.75f, 0.3f, 1};
     play->onClick.add([mref, &world] {
         if (!mref) return;
-        ProfileStore& p = world.profile();
-        if (!mapExists(profile::keys::mapacode.get(p))) profile::keys::mapacode.set(p, kFirstTrack);
-        if (profile::keys::modo.get(p) == 1) mref->GoOnline();
+        if (profile::keys::modo.get(world.profile()) == 1) mref->GoOnline();
         else mref->Play();
     });
 
@@ -341,12 +337,24 @@ void buildMenuScene(World& world) {
     // The maps: the cards go into "Content"; the prompt to unlock more plays its slides.
     Node* maps = screen(*root, "estemenu", *menn, "closemaps");
     uib::label(*maps, "MapsTitle", "<b>MAPS</b>", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {800, 110}}, 84)->color = {1, 0.62f, 0.15f, 1};
-    uib::panel(*maps, "Content", {{0.5f, 0}, {0.5f, 0}, {0, 150}, {1700, 640}}, {0, 0, 0, 0});
+    Image* content = uib::panel(*maps, "Content", {{0.5f, 0}, {0.5f, 0}, {0, 150}, {1700, 640}}, {0, 0, 0, 0});
+    keepMapCardsInRows(content->node());
     static constexpr Ref<Node> diapostres::*moreFields[] = {&diapostres::d1, &diapostres::d2, &diapostres::d3,
                                                            &diapostres::d4};
     static constexpr const char* more[] = {"More maps: buy them with tickets", "A fourth map for 1 unlock",
                                            "Five more for the second", "Spin the wheel for tickets"};
-    slideCard(*maps, "moremaps", {{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 120}}, moreFields, more);
+    diapostres* prompt = slideCard(*maps, "moremaps", {{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 120}}, moreFields, more);
+    auto* list = maps->addComponent<mapsvisual>();
+    list->estemenu = maps;
+    list->moremaps = &prompt->node();
+    setMapCards(*list);
+    // A map unlock bought in the shop lists its cards at once should the panel be showing.
+    Ref<mapsvisual> listRef = list;
+    for (const char* unlock : {"matick", "bttick6"})
+        if (Node* offer = shopPanel->findChild(unlock))
+            offer->getComponent<Button>()->onClick.add([listRef] {
+                if (listRef) listRef->Amai();
+            });
     Button* mapsButton = uib::button(*menn, "maps", "MAPS", rowB);
     mapsButton->fontSize = 44;
     Ref<Node> mapsRef = maps, mainRef = menn;

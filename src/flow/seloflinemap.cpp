@@ -11,11 +11,14 @@ void seloflinemap::awake() {
     if (code < 1 || code > 9) return;
     const Template& t = *maps[code - 1];
     if (!t) return;  // a number with no map laid out builds nothing
-    // At the template's own pose.
-    std::unique_ptr<Node> map = t.build(world());
-    if (!map) return;
-    map->setSourceTemplate(t);
-    world().addRoot(std::move(map));
+    placeMap(world(), t);
+}
+
+Node* placeMap(World& world, const Template& map) {
+    std::unique_ptr<Node> built = map.build(world);
+    if (!built) return nullptr;
+    built->setSourceTemplate(map);
+    return world.addRoot(std::move(built));
 }
 
 }  // namespace dl

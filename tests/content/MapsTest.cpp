@@ -108,9 +108,8 @@ protected:
 TEST_P(EveryMap, BuildsWithGroundUnderTheStartAreaInFewDraws) {
     EXPECT_EQ(map->name(), mapTemplate(GetParam()).name);
     PhysicsWorld& physics = *PhysicsWorld::of(world);
-    // Online players spawn anywhere in the start area; a track's start is its lane, berms beside.
-    const float side = findMap(GetParam())->online ? 10 : 5;
-    for (float x = -side; x <= side; x += side / 4)
+    // Online players spawn anywhere in x -10..10, z -8..8; every map keeps that ground flat.
+    for (float x = -10; x <= 10; x += 2.5f)
         for (float z = -8; z <= 8; z += 2) {
             RaycastHit hit;
             ASSERT_TRUE(physics.raycast({x, 30, z}, {0, -1, 0}, hit)) << x << "," << z;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/Tap.h"
 #include "content/ControlBindings.h"
 #include "content/FlowScenes.h"
@@ -150,19 +152,19 @@ TEST(SceneChanges, LoadTheirSceneAndKeepTheTimeScale) {
     EXPECT_TRUE(cap.contains("Nowhere"));
 }
 
-TEST(Menu, PlayRidesTheStoredMapOrTheFirstTrack) {
+TEST(Menu, PlayRidesTheStoredMapAndWritesNone) {
+    // A fresh profile has no map: Play rides without one rather than making a choice up.
     struct Case {
         int stored;  // -1: never set
-        int ridden;
     };
-    const Case cases[] = {{-1, 5}, {0, 5}, {12, 5}, {5, 5}, {7, 7}};
-    for (const auto& c : cases) {
+    for (const Case& c : {Case{-1}, Case{0}, Case{12}, Case{7}}) {
         Game g;
         if (c.stored >= 0) g.world.profile().setInt("mapacode", c.stored);
         g.world.loadSceneNow("Menu");
         g.tap("Play");
         EXPECT_EQ(g.world.sceneName(), "Game");
-        EXPECT_EQ(g.world.profile().getInt("mapacode", 0), c.ridden) << c.stored;
+        EXPECT_EQ(g.world.profile().hasKey("mapacode"), c.stored >= 0) << c.stored;
+        EXPECT_EQ(g.world.profile().getInt("mapacode", 0), std::max(c.stored, 0)) << c.stored;
     }
     Game g;
     g.world.loadSceneNow("Menu");

@@ -98,4 +98,20 @@ std::vector<Placed> buildGallery(World& world) {
     return out;
 }
 
+void buildPictures(World& world, const char* path, const char* missing) {
+    UiSystem::install(world);
+    Node* root = world.createRoot("Pictures");
+    root->addComponent<Canvas>();
+    float x = 90;
+    for (const char* file : {path, missing}) {
+        auto* img = root->createChild(file)->addComponent<Image>();
+        img->anchor = img->pivot = {0, 0};
+        img->offset = {x, 90};
+        img->size = {540, 540};
+        img->cornerRadius = 0;
+        img->picture = file;
+        x += 900;
+    }
+}
+
 }  // namespace dl::probe

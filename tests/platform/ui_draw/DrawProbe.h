@@ -20,5 +20,8 @@ struct Placed {
     float x, y, w, h;
 };
 std::vector<Placed> buildGallery(World& world);
+// Two pictures on a canvas of their own, each a square at reference (x, 90)-(x + 540, 630): the
+// file `path` at x = 90, and `missing` at x = 990.
+void buildPictures(World& world, const char* path, const char* missing);
 }  // namespace probe
 }  // namespace dl

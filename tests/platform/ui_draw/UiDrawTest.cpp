@@ -4,9 +4,13 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "DrawProbe.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/render/Picture.h"
 #include "platform/render/Window.h"
 #include "platform/ui/draw/UiRenderer.h"
 
@@ -182,6 +186,56 @@ TEST_F(UiWindow, HKeyTogglesTheHelpOverlay) {
     const unsigned char* mid = img.pixel(320, 180);
     EXPECT_LT(mid[0] + mid[1] + mid[2], 3 * 200);
     if (const char* shot = std::getenv("DL_UI_SHOT")) window->saveScreenshot(shot);
+}
+
+// A 2:1 picture in a square: its middle half fills the square (cropped, not squeezed), and a
+// file that cannot be read draws nothing and is said once.
+TEST(UiPicture, FillsItsSquareCroppedAndAnUnreadableFileDrawsNothing) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    const std::string dir = ::testing::TempDir();
+    const std::string path = dir + "bands.png", missing = dir + "no-such-picture.png";
+    PixelImage bands;  // green, red, red, blue quarters
+    bands.width = 200;
+    bands.height = 100;
+    const auto full = [](bool on) { return static_cast<unsigned char>(on ? 255 : 0); };
+    for (int y = 0; y < bands.height; ++y)
+        for (int x = 0; x < bands.width; ++x) {
+            const int q = x / 50;
+            bands.rgba.insert(bands.rgba.end(), {full(q == 1 || q == 2), full(q == 0), full(q == 3), 255});
+        }
+    ASSERT_TRUE(writePng(path, bands));
+    std::filesystem::remove(missing);
+
+    auto owned = openWindow(1280, 720);
+    Window& window = *owned;
+    ASSERT_TRUE(window.isOpen()) << window.error();
+    World world;
+    UiLayer layer(world, window);
+    probe::buildPictures(world, path.c_str(), missing.c_str());
+    log::Capture log;
+    PixelImage img;
+    for (int i = 0; i < 2; ++i) {
+        world.advanceFrame(1.0f / 60);
+        window.bindFrameBuffer();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        window.drawOverlays();
+        img = window.readPixels();
+    }
+    // The squares are (60, 60)-(420, 420) and (660, 60)-(1020, 420) in this window.
+    for (int x : {66, 240, 414}) {
+        const unsigned char* p = img.pixel(x, 240);
+        EXPECT_TRUE(p[0] > 200 && p[1] < 60 && p[2] < 60) << "x " << x << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    }
+    const unsigned char* outside = img.pixel(40, 240);
+    EXPECT_LT(outside[0] + outside[1] + outside[2], 30) << "nothing beside the picture";
+    for (int x : {700, 840, 1000}) {
+        const unsigned char* p = img.pixel(x, 240);
+        EXPECT_LT(p[0] + p[1] + p[2], 30) << "x " << x;
+    }
+    int said = 0;
+    for (std::size_t at = log.text().find(missing); at != std::string::npos; at = log.text().find(missing, at + 1)) ++said;
+    EXPECT_EQ(said, 1) << log.text();
 }
 
 }  // namespace

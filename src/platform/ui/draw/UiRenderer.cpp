@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/engine/RichText.h"
+#include "platform/render/Picture.h"
 #include "platform/ui/PrizeWheel.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/draw/SdlInput.h"
@@ -64,6 +66,7 @@ struct UiRenderer::Impl {
     ImDrawList* dl = nullptr;
 
     SdlInput input;
+    PictureTextures pictures;
 
     Impl(World& w, SDL_Window* win) : world(w), window(win), input(w, win) {}
 
@@ -327,6 +330,26 @@ struct UiRenderer::Impl {
                               col(kAccent));
     }
 
+    // Cropped to the box's shape about the picture's centre, never stretched.
+    void drawPicture(const Image& img, const Box& b, float s) {
+        const PictureTextures::Picture& p = pictures.get(img.picture);
+        if (!p.texture || b.w() <= 0 || b.h() <= 0) return;
+        const float box = b.w() / b.h(), picture = float(p.width) / float(p.height);
+        ImVec2 uv0{0, 0}, uv1{1, 1};
+        if (picture > box) {
+            const float cut = (1 - box / picture) * 0.5f;
+            uv0.x = cut;
+            uv1.x = 1 - cut;
+        } else {
+            const float cut = (1 - picture / box) * 0.5f;
+            uv0.y = cut;
+            uv1.y = 1 - cut;
+        }
+        const ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(p.texture));
+        dl->AddImageRounded(id, b.min, b.max, uv0, uv1, col(img.color),
+                            std::min(img.cornerRadius * s, std::min(b.w(), b.h()) * 0.5f));
+    }
+
     void drawWidget(Widget& w, float s, Vec2 layout) {
         const Box b = toScreen(w.rect(layout), s);
         if (auto* t = dynamic_cast<Text*>(&w)) {
@@ -334,7 +357,9 @@ struct UiRenderer::Impl {
                          t->maxVisibleLines);
         } else if (auto* img = dynamic_cast<Image*>(&w)) {
             if (w.node().getComponent<Button>()) return;  // drawn as the button's graphic
-            if (!img->sprite.empty()) {
+            if (!img->picture.empty()) {
+                drawPicture(*img, b, s);
+            } else if (!img->sprite.empty()) {
                 // Icons sit on a dim plate so they read over the sky and the dirt alike.
                 const float m = std::min(b.w(), b.h());
                 panel(b, {0, 0, 0, 0.35f * img->color.w}, std::min(img->cornerRadius * s, m * 0.5f));
