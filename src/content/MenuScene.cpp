@@ -6,6 +6,7 @@
 #include "content/GameSettings.h"
 #include "content/GaragePickers.h"
 #include "content/MapCards.h"
+#include "content/MapCatalogue.h"
 #include "content/RewardPanels.h"
 #include "content/Shapes.h"
 #include "content/Showroom.h"
@@ -156,9 +157,13 @@ void buildMenuScene(World& world) {
     play->fontSize = 70;
     play->normalColor = kOrange;
     play->pressedColor = {1, 0.75f, 0.3f, 1};
-    play->onClick.add([mref, &world] {
+    // With no map chosen yet (a fresh profile) Play opens the map cards instead of riding into
+    // empty space; the ride itself still builds nothing for a number that names no map.
+    auto openMaps = std::make_shared<std::function<void()>>();
+    play->onClick.add([mref, &world, openMaps] {
         if (!mref) return;
-        if (profile::keys::modo.get(world.profile()) == 1) mref->GoOnline();
+        if (!findMap(profile::keys::mapacode.get(world.profile())) && *openMaps) (*openMaps)();
+        else if (profile::keys::modo.get(world.profile()) == 1) mref->GoOnline();
         else mref->Play();
     });
 
@@ -358,11 +363,12 @@ void buildMenuScene(World& world) {
     Button* mapsButton = uib::button(*menn, "maps", "MAPS", rowB);
     mapsButton->fontSize = 44;
     Ref<Node> mapsRef = maps, mainRef = menn;
-    mapsButton->onClick.add([mapsRef, mainRef] {
+    *openMaps = [mapsRef, mainRef] {
         if (!mapsRef || !mainRef) return;
         mainRef->setActive(false);
         mapsRef->setActive(true);
-    });
+    };
+    mapsButton->onClick.add([openMaps] { (*openMaps)(); });
 
     world.addRoot(std::move(owned));
     world.addRoot(std::move(canvas));

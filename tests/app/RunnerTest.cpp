@@ -155,7 +155,7 @@ TEST(Runner, ScriptedPressOfAClickButtonTapsIt) {
         std::vector<const char*> inputs;
     } cases[] = {{{"0:press Play"}}, {{"0:press Play", "0.1:release Play"}}};
     for (const Case& c : cases) {
-        std::vector<const char*> args{"--scene", "Menu", "--frames", "10", "--every", "10"};
+        std::vector<const char*> args{"--scene", "Menu", "--set", "mapacode=5", "--frames", "10", "--every", "10"};
         for (const char* in : c.inputs) args.insert(args.end(), {"--input", in});
         std::string out, err;
         ASSERT_EQ(run(args, out, err), 0) << err;
@@ -306,16 +306,16 @@ TEST(Runner, AnUnscaledInputClosesTheAdAndTheSeededWheelPaysOnlyItsWinningSlices
 }
 
 TEST(Runner, InputNamesAreLookedUpInTheSceneTheyActIn) {
-    // Play at 0 loads the ride at the end of that frame; the throttle exists only there.
+    // Play at 0 loads the ride (of the stored map) at the end of that frame; the throttle exists only there.
     std::string out, err;
-    ASSERT_EQ(run({"--scene", "Menu", "--frames", "40", "--input", "0:press Play", "--input", "0.3:press forward"}, out,
+    ASSERT_EQ(run({"--scene", "Menu", "--set", "mapacode=5", "--frames", "40", "--input", "0:press Play", "--input", "0.3:press forward"}, out,
                   err),
               0)
         << err;
     EXPECT_EQ(firstDrivenFrame(out), 19);
     EXPECT_TRUE(err.empty()) << err;
 
-    ASSERT_EQ(run({"--scene", "Menu", "--frames", "40", "--input", "0:press Play", "--input", "0.3:press throttle"}, out,
+    ASSERT_EQ(run({"--scene", "Menu", "--set", "mapacode=5", "--frames", "40", "--input", "0:press Play", "--input", "0.3:press throttle"}, out,
                   err),
               2);
     EXPECT_EQ(err, "dirtline-run: --input '0.3:press throttle' at 0.3000 s: unknown button 'throttle' in scene 'Game'\n");

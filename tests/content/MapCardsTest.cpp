@@ -137,7 +137,7 @@ TEST(MapCards, AllNineFitOnScreenWithoutOverlapping) {
     }
 }
 
-TEST(MapCards, ACardRidesItsMapAndAFreshProfilesPlayRidesNone) {
+TEST(MapCards, ACardRidesItsMapAndAFreshProfilesPlayShowsTheCards) {
     MapsPanel m({"map2"});
     m.tap("maps");
     m.tap("Map07");
@@ -148,9 +148,11 @@ TEST(MapCards, ACardRidesItsMapAndAFreshProfilesPlayRidesNone) {
 
     MapsPanel fresh;
     fresh.tap("Play");
-    ASSERT_EQ(fresh.world.sceneName(), "Game");
+    ASSERT_EQ(fresh.world.sceneName(), "Menu");
     EXPECT_FALSE(fresh.world.profile().hasKey("mapacode"));
-    EXPECT_TRUE(fresh.world.findObjectsOfType<HeightfieldCollider>().empty()) << "no map is built";
+    fresh.tap("Map01");
+    ASSERT_EQ(fresh.world.sceneName(), "Game");
+    EXPECT_NE(fresh.world.find("mapaisla"), nullptr);
 }
 
 TEST(MapCards, EveryCardsPictureShipsWithTheContent) {

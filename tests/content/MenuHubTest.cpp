@@ -206,7 +206,8 @@ TEST(MenuHub, TrickAssignmentsAndTheLockReachTheNextRide) {
     EXPECT_EQ(keys::truco2.get(m.world.profile()), 0);
     EXPECT_EQ(keys::truco3.get(m.world.profile()), 0);
 
-    ASSERT_TRUE(m.play({"0:press closegarage", "0.05:press Play"}, 0.3f)) << m.error;
+    // A fresh profile's Play shows the map cards first.
+    ASSERT_TRUE(m.play({"0:press closegarage", "0.05:press Play", "0.1:press Map03"}, 0.3f)) << m.error;
     ASSERT_EQ(m.world.sceneName(), "Game");
     auto* tricks = m.world.findObjectOfType<trickmov>();
     ASSERT_NE(tricks, nullptr);

@@ -152,17 +152,24 @@ TEST(SceneChanges, LoadTheirSceneAndKeepTheTimeScale) {
     EXPECT_TRUE(cap.contains("Nowhere"));
 }
 
-TEST(Menu, PlayRidesTheStoredMapAndWritesNone) {
-    // A fresh profile has no map: Play rides without one rather than making a choice up.
+TEST(Menu, PlayRidesTheStoredMapOrOpensTheMapCards) {
+    // Without a map chosen Play shows the cards rather than making a choice up or riding into
+    // empty space; it never writes "mapacode" itself.
     struct Case {
         int stored;  // -1: never set
+        bool rides;
     };
-    for (const Case& c : {Case{-1}, Case{0}, Case{12}, Case{7}}) {
+    for (const Case& c : {Case{-1, false}, Case{0, false}, Case{12, false}, Case{7, true}}) {
         Game g;
         if (c.stored >= 0) g.world.profile().setInt("mapacode", c.stored);
         g.world.loadSceneNow("Menu");
         g.tap("Play");
-        EXPECT_EQ(g.world.sceneName(), "Game");
+        EXPECT_EQ(g.world.sceneName(), c.rides ? "Game" : "Menu") << c.stored;
+        if (!c.rides) {
+            Node* cards = g.world.find("estemenu");
+            ASSERT_NE(cards, nullptr);
+            EXPECT_TRUE(cards->activeInHierarchy()) << c.stored;
+        }
         EXPECT_EQ(g.world.profile().hasKey("mapacode"), c.stored >= 0) << c.stored;
         EXPECT_EQ(g.world.profile().getInt("mapacode", 0), std::max(c.stored, 0)) << c.stored;
     }
