@@ -10,8 +10,8 @@ namespace dl::app {
 
 // frame, t, kind, and for the first vehicle in the scene: pos, euler, speed, gear, currentGear,
 // gearRatio, speedometer, steer, lean, drive, rawDrive, airborne, the crash and view fields;
-// online (connected, or in an online scene) the scene, connection state, room and player count;
-// last the seed of the World's random source. Fixed decimals, so equal runs print equal bytes.
+// online (connected, or in an online scene) the scene, connection state, room and player count,
+// the other players' vehicle copies, the local player's own copy and the chat window's text; last the seed of the World's random source. Fixed decimals, so equal runs print equal bytes.
 std::string traceLine(World& world, long frame);
 // {"profile":{KEY:VALUE,...}} in key order; a float always with a '.'.
 std::string profileLine(World& world);
