@@ -88,7 +88,7 @@ std::string traceLine(World& world, long frame) {
     o += ",\"kind\":";
     str(o, profile::keys::numbie.get(world.profile()));
     RideWatch* watch = RideWatch::of(world);
-    auto* mc = watch ? watch->ridden(world) : world.findObjectOfType<MotoController>();
+    auto* mc = riddenVehicle(world);
     const std::string seed = onlineFields(world) + ",\"seed\":" + std::to_string(world.random().seed()) + "}";
     if (!mc) {
         o += ",\"vehicle\":null" + seed;

@@ -8,13 +8,17 @@
 #include <sstream>
 
 #include "CommandLine.h"
+#include "RideWatch.h"
 #include "Runner.h"
 #include "Session.h"
 #include "Trace.h"
+#include "content/VehicleTemplates.h"
 #include "online/Chat.h"
 #include "online/NetIdentity.h"
 #include "online/OnlineFixture.h"
 #include "platform/engine/Node.h"
+#include "vehicle/MobileButtonHandler.h"
+#include "vehicle/MotoController.h"
 
 namespace dl::test {
 namespace {
@@ -100,6 +104,41 @@ TEST_F(OnlineTrace, ALineListsTheOtherRidersCopyTheOwnOneAndTheChatWindow) {
     EXPECT_EQ(trace(b)["chat"], line);
     EXPECT_EQ(trace(b)["copies"][0]["kind"], "SMX");
     EXPECT_EQ(trace(b)["mine"]["kind"], "QUAD");
+}
+
+// A room service that knows who the local player is and nothing more.
+struct LocalActor : net::RoomService {
+    explicit LocalActor(net::ActorId actor) { local_.actor = actor; }
+};
+
+TEST(OnlineRide, TheTracedAndScriptedVehicleIsTheOwnOneWhereverTheOthersStand) {
+    LocalActor rooms(1);  // outlives the copies bound to it
+    World world;
+    setupGameWorld(world);
+    RideWatch::install(world);
+    world.loadSceneNow("Online");
+    auto copy = [&](net::ObjectId id, const Vec3& at) {
+        auto v = vehicleTemplate("QUAD").build(world);
+        v->transform().setPosition(at);
+        v->addComponent<NetIdentity>()->bind(rooms, id);
+        return world.addRoot(std::move(v))->getComponent<MotoController>();
+    };
+    // Another player's vehicle comes first in the scene.
+    MotoController* theirs = copy(2 * net::kObjectsPerActor + 1, {10, 0, 0});
+    MotoController* mine = copy(1 * net::kObjectsPerActor + 1, {-5, 0, 0});
+    const nlohmann::json line = nlohmann::json::parse(app::traceLine(world, 1));
+    EXPECT_EQ(line["pos"][0], -5.0) << line.dump();
+    EXPECT_EQ(line["mine"]["pos"][0], -5.0);
+    EXPECT_EQ(line["copies"][0]["pos"][0], 10.0);
+
+    app::ScriptedInput in;
+    std::string error;
+    ASSERT_TRUE(app::parseInput("0:press forward", in, error)) << error;
+    app::InputScript script({in});
+    ASSERT_TRUE(script.apply(world, 1.0f / 60, error)) << error;
+    world.advanceFrame(1.0f / 60);
+    EXPECT_EQ(mine->forward->buttonPressed, 1);
+    EXPECT_EQ(theirs->forward->buttonPressed, 0);
 }
 
 TEST(OfflineTrace, ALineCarriesNoRoomFields) {
