@@ -24,12 +24,12 @@ using json::vec;
 namespace {
 // {"owner":ACTOR,"name":NICK,"kind":K,"pos":[...],"euler":[...]}: the kind is the template the
 // room service created the object from, or the copy's own name when the service has no record.
-void copyObject(std::string& o, const NetIdentity& copy, const net::RoomService& rooms) {
+void copyObject(std::string& o, const NetIdentity& copy) {
     o += "{\"owner\":" + std::to_string(copy.owner()) + ",\"name\":";
     const net::Player* owner = copy.ownerPlayer();
     str(o, owner ? owner->nickname : std::string());
     o += ",\"kind\":";
-    const net::NetObject* object = rooms.object(copy.id());
+    const net::NetObject* object = copy.service() ? copy.service()->object(copy.id()) : nullptr;
     str(o, object ? object->templateName : copy.node().name());
     o += ",\"pos\":";
     vec(o, copy.transform().position());
@@ -40,7 +40,7 @@ void copyObject(std::string& o, const NetIdentity& copy, const net::RoomService&
 
 // Every player's copy in the scene (scene objects such as the chat belong to no player): the
 // others' in "copies", the local player's as "mine"; then the chat window's text.
-std::string roomFields(World& world, const net::RoomService& rooms) {
+std::string roomFields(World& world) {
     std::string o = ",\"copies\":[";
     const NetIdentity* mine = nullptr;
     bool first = true;
@@ -52,12 +52,12 @@ std::string roomFields(World& world, const net::RoomService& rooms) {
         }
         if (!first) o += ',';
         first = false;
-        copyObject(o, *copy, rooms);
+        copyObject(o, *copy);
     }
     o += ']';
     if (mine) {
         o += ",\"mine\":";
-        copyObject(o, *mine, rooms);
+        copyObject(o, *mine);
     }
     o += ",\"chat\":";
     const Chat* chat = world.findObjectOfType<Chat>();
@@ -78,7 +78,7 @@ std::string onlineFields(World& world) {
     o += ",\"room\":";
     str(o, rooms->room().name);
     o += ",\"players\":" + std::to_string(rooms->players().size());
-    return o + roomFields(world, *rooms);
+    return o + roomFields(world);
 }
 }  // namespace
 
