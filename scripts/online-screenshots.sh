@@ -54,7 +54,7 @@ player() {
     mkdir -p "$work/$name"
     timeout "$limit" build/bin/dirtline --server "127.0.0.1:$port" --scene Loading --set modo=1 --set mapacode=1 \
         --profile "$work/$name/profile.db" --width 960 --height 540 --frames "$frames" \
-        --screenshot "$out/online-$name.png" "$@" >"$work/$name/out.txt" 2>&1 &
+        --screenshot "$work/online-$name.png" "$@" >"$work/$name/out.txt" 2>&1 &
     pids+=($!)
     players[$name]=$!
 }
@@ -67,33 +67,33 @@ player b --set numbie=QUAD --set quanum=4 --set username=Ben --set naco=4 \
     --input "2.5:type joinInput r1" --input "2.7:press join" \
     --input "3.5:press openboton" --input "4.5:type chatinput hi Ana, Ben here" --input "4.6:press send"
 
-status=0
-finished() {
+# Whichever window ends first: a failure ends the run at once, and the trap stops the rest.
+failed() {
     local name=$1 code=$2
-    ((code == 0)) && return
     ((code == 124)) && echo "player $name did not finish within $limit s:" >&2 || echo "player $name failed (status $code):" >&2
     tail -n 20 "$work/$name/out.txt" >&2
-    status=1
+    exit 1
 }
 code=0
 wait -n -p pid "${players[a]}" "${players[b]}" || code=$?
 first=a second=b
 [[ $pid == "${players[b]}" ]] && first=b second=a
-finished "$first" "$code"
+((code == 0)) || failed "$first" "$code"
 firstEnded=$SECONDS
 code=0
 wait "${players[$second]}" || code=$?
-finished "$second" "$code"
+((code == 0)) || failed "$second" "$code"
 apart=$((SECONDS - firstEnded))
 entered=$(grep -c 'Entered room "r1"' "$work/rooms.log" || true)
-if [[ $entered -lt 2 ]]; then
+if ((entered < 2)); then
     echo "only $entered of the two players entered room r1:" >&2
     cat "$work/rooms.log" >&2
-    status=1
+    exit 1
 fi
 # A window that ends first leaves the room, and the other's picture then lacks its vehicle.
 if ((apart > 2)); then
     echo "warning: the windows ended $apart s apart (slow drawing): the picture of $second may miss a vehicle" >&2
 fi
-[[ $status == 0 ]] && echo "$out/online-a.png $out/online-b.png"
-exit "$status"
+# Only now, so pictures of a run that failed never replace good ones.
+mv "$work/online-a.png" "$work/online-b.png" "$out/"
+echo "$out/online-a.png $out/online-b.png"
