@@ -20,6 +20,7 @@
 #include "platform/engine/ProfileStore.h"
 #include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
+#include "platform/net/RoomService.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "showcase/ShowcaseScene.h"
@@ -48,7 +49,8 @@ const char* kWindowUsage =
     "  --frames N         run N frames and exit, 1 to 1000000 (default 1 with --screenshot)\n"
     "                     With either, every frame is 1/60 s of game time, so a run repeats\n"
     "                     exactly, and the profile is a fresh temporary one unless --profile\n"
-    "                     is given; otherwise frames follow real time.\n"
+    "                     is given; otherwise frames follow real time. While connected to the\n"
+    "                     room service a scripted frame also lasts 1/60 s of real time\n"
     "  --width W          window width (default 1280)\n"
     "  --height H         window height (default 720)\n"
     "  --fullscreen       start fullscreen (F11 toggles it while playing)\n"
@@ -187,6 +189,10 @@ int main(int argc, char** argv) {
         // cap it at its refresh rate); without one, vsync as asked.
         FramePacer pacer;
         int pacedRate = -1;
+        // A scripted run goes as fast as it can, except while connected: the network answers in
+        // real time, so there each 1/60 s frame waits out its own length.
+        const auto scriptedFrame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+        auto due = Clock::now();
         for (long frame = 1; !world.quitRequested(); ++frame) {
             window.pumpEvents(&world);
             float dt = 1.0f / 60.0f;
@@ -207,7 +213,12 @@ int main(int argc, char** argv) {
                 break;
             }
             window.swap();
-            if (win.scripted()) continue;  // scripted runs go as fast as they can
+            if (win.scripted()) {
+                auto* rooms = world.service<net::RoomService>();
+                if (rooms && rooms->state() != net::ConnectionState::Disconnected) std::this_thread::sleep_until(due += scriptedFrame);
+                else due = Clock::now();
+                continue;
+            }
             const int target = world.time().targetFrameRate;
             if (target != pacedRate) {
                 pacedRate = target;

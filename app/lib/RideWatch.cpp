@@ -1,6 +1,7 @@
 #include "RideWatch.h"
 
 #include "content/RideViews.h"
+#include "online/NetIdentity.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Camera.h"
 #include "vehicle/CrashPanel.h"
@@ -18,10 +19,18 @@ Node* rideRoot(World& world) {
 }
 }  // namespace
 
+MotoController* ownVehicle(World& world) {
+    for (MotoController* mc : world.objectsOfType<MotoController>()) {
+        const auto* copy = mc->node().getComponentInParent<NetIdentity>();
+        if (!copy || copy->owner() == 0 || copy->isMine()) return mc;
+    }
+    return nullptr;
+}
+
 MotoController* RideWatch::ridden(World& world) {
     MotoController* mc = ridden_.get();
     if (!mc || !mc->node().activeInHierarchy()) {
-        mc = world.findObjectOfType<MotoController>();
+        mc = ownVehicle(world);
         ridden_ = mc;
         speedometer_ = mc ? mc->node().getComponentInChildren<Velocimetro>(true) : nullptr;
     }
@@ -35,7 +44,7 @@ Velocimetro* RideWatch::speedometer(World& world) {
 
 MotoController* riddenVehicle(World& world) {
     if (auto* w = RideWatch::of(world)) return w->ridden(world);
-    return world.findObjectOfType<MotoController>();
+    return ownVehicle(world);
 }
 
 RideWatch& RideWatch::install(World& world) {

@@ -19,7 +19,7 @@ public:
 
     int crashes() const { return crashes_; }
     void endFrame(World& world) override;
-    // The ridden vehicle, the first in the scene, and its speedometer: found again only when
+    // The ridden vehicle, the scene's first own one, and its speedometer: found again only when
     // that vehicle has gone or stopped being active.
     MotoController* ridden(World& world);
     Velocimetro* speedometer(World& world);
@@ -31,7 +31,10 @@ private:
     Ref<Velocimetro> speedometer_;
 };
 
-// The ridden vehicle through the World's RideWatch, or the scene's first without one.
+// The scene's first vehicle that is no other player's copy: online every player's vehicle is
+// in the scene, and only the local player's is ridden here.
+MotoController* ownVehicle(World& world);
+// The ridden vehicle through the World's RideWatch, or the scene's first own one without one.
 MotoController* riddenVehicle(World& world);
 
 struct RideTraceFields {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "RideWatch.h"
 #include "content/Maps.h"
 #include "content/VehicleCatalogue.h"
 #include "flow/seloflinemap.h"
@@ -177,7 +178,7 @@ InputScript::InputScript(std::vector<ScriptedInput> inputs) : inputs_(std::move(
 }
 
 InputScript::Resolved InputScript::find(World& world, const ScriptedInput& in) const {
-    auto* mc = world.findObjectOfType<MotoController>();
+    auto* mc = riddenVehicle(world);
     if (in.kind == ScriptedInput::Kind::Joystick)
         return {mc && mc->joi && mc->joi->joystickbase ? &mc->joi->joystickbase->node() : nullptr, 0};
     const std::string& name = in.button;

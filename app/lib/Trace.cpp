@@ -3,7 +3,10 @@
 #include "Json.h"
 
 #include "RideWatch.h"
+#include "online/Chat.h"
+#include "online/NetIdentity.h"
 #include "platform/ads/HouseAds.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
@@ -21,6 +24,49 @@ using json::str;
 using json::vec;
 
 namespace {
+// {"owner":ACTOR,"name":NICK,"kind":K,"pos":[...],"euler":[...]}: the kind is the template the
+// room service created the object from, or the copy's own name when the service has no record.
+void copyObject(std::string& o, const NetIdentity& copy) {
+    o += "{\"owner\":" + std::to_string(copy.owner()) + ",\"name\":";
+    const net::Player* owner = copy.ownerPlayer();
+    str(o, owner ? owner->nickname : std::string());
+    o += ",\"kind\":";
+    const net::NetObject* object = copy.service() ? copy.service()->object(copy.id()) : nullptr;
+    str(o, object ? object->templateName : copy.node().name());
+    o += ",\"pos\":";
+    vec(o, copy.transform().position());
+    o += ",\"euler\":";
+    vec(o, copy.transform().eulerAngles());
+    o += '}';
+}
+
+// Every player's copy in the scene (scene objects such as the chat belong to no player): the
+// others' in "copies", the local player's as "mine"; then the chat window's text.
+std::string roomFields(World& world) {
+    std::string o = ",\"copies\":[";
+    const NetIdentity* mine = nullptr;
+    bool first = true;
+    for (const NetIdentity* copy : world.objectsOfType<NetIdentity>()) {
+        if (copy->owner() == 0) continue;
+        if (copy->isMine()) {
+            if (!mine) mine = copy;
+            continue;
+        }
+        if (!first) o += ',';
+        first = false;
+        copyObject(o, *copy);
+    }
+    o += ']';
+    if (mine) {
+        o += ",\"mine\":";
+        copyObject(o, *mine);
+    }
+    o += ",\"chat\":";
+    const Chat* chat = world.findObjectOfType<Chat>();
+    str(o, chat && chat->chatcontent ? chat->chatcontent->text : std::string());
+    return o;
+}
+
 // Online, or in an online scene: the scene, the connection state, the room and its players.
 std::string onlineFields(World& world) {
     auto* rooms = world.service<net::RoomService>();
@@ -34,7 +80,7 @@ std::string onlineFields(World& world) {
     o += ",\"room\":";
     str(o, rooms->room().name);
     o += ",\"players\":" + std::to_string(rooms->players().size());
-    return o;
+    return o + roomFields(world);
 }
 
 // While a prize wheel shows or an ad is on screen: the unscaled clock and time scale (an ad holds
@@ -81,7 +127,7 @@ std::string traceLine(World& world, long frame) {
     o += ",\"kind\":";
     str(o, profile::keys::numbie.get(world.profile()));
     RideWatch* watch = RideWatch::of(world);
-    auto* mc = watch ? watch->ridden(world) : world.findObjectOfType<MotoController>();
+    auto* mc = riddenVehicle(world);
     const std::string seed = onlineFields(world) + rewardFields(world) + ",\"seed\":" + std::to_string(world.random().seed()) + "}";
     if (!mc) {
         o += ",\"vehicle\":null" + seed;

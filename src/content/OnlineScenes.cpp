@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Maps.h"
+#include "content/OnlineChatPart.h"
 #include "content/UiBuild.h"
 #include "online/ConnectToServer.h"
 #include "online/CreateAndJoinRooms.h"
@@ -214,6 +215,7 @@ void registerOnlineScenes(World& world) {
     world.registerScene("Loading", buildLoadingScene);
     world.registerScene("Rooms", buildRoomsScene);
     world.registerScene("Online", buildOnlineScene);
+    addOnlineScenePart(world, buildOnlineChat);
     world.addSceneHook([](World& w) {
         if (w.sceneName() == "Menu" && !w.find("disconectserv")) w.createRoot("disconectserv")->addComponent<disconectserv>();
     });

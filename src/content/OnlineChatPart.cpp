@@ -1,0 +1,54 @@
+#include "content/OnlineChatPart.h"
+
+#include "content/UiBuild.h"
+#include "online/Chat.h"
+#include "online/NetIdentity.h"
+#include "online/logichat.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/net/RoomService.h"
+
+namespace dl {
+
+void buildOnlineChat(World& world, Node& scene) {
+    Node* canvas = scene.createChild("ChatCanvas");
+    canvas->addComponent<Canvas>()->sortOrder = 6;
+
+    // Always active, so lines keep arriving and the window keeps being rebuilt while closed.
+    Node* holder = canvas->createChild("Chat");
+    auto* identity = holder->addComponent<NetIdentity>();
+    if (auto* rooms = world.service<net::RoomService>()) identity->bind(*rooms, kChatObject);
+    auto* chat = holder->addComponent<Chat>();
+
+    // Beside the exit button, top right; the panel drops below them.
+    const uib::Place button{{1, 0}, {1, 0}, {-200, 40}, {200, 130}};
+    Button* open = uib::button(*canvas, "openboton", "CHAT", button);
+    Button* close = uib::button(*canvas, "closeboton", "CLOSE", button);
+    Image* panel = uib::panel(*canvas, "chat", {{1, 0}, {1, 0}, {-40, 190}, {760, 560}}, {0.1f, 0.11f, 0.14f, 0.85f});
+    panel->cornerRadius = 24;
+    Text* window = uib::label(panel->node(), "chatcontent", "", {{0, 0}, {0, 0}, {30, 20}, {700, 400}}, 34,
+                              Text::Align::Left);
+    auto* field = panel->node().createChild("chatinput")->addComponent<InputField>();
+    uib::place(*field, {{0, 1}, {0, 1}, {30, -30}, {500, 90}});
+    field->placeholder = "message";
+    field->characterLimit = 200;
+    Button* send = uib::button(panel->node(), "send", "SEND", {{1, 1}, {1, 1}, {-30, -30}, {170, 90}});
+
+    chat->chatinput = field;
+    chat->chatcontent = window;
+    auto* logic = canvas->addComponent<logichat>();
+    logic->chat = &panel->node();
+    logic->openboton = &open->node();
+    logic->closeboton = &close->node();
+    send->onClick.add([ref = Ref<Chat>(chat)] {
+        if (ref) ref->SubmitChat();
+    });
+    open->onClick.add([ref = Ref<logichat>(logic)] {
+        if (ref) ref->OpenChat();
+    });
+    close->onClick.add([ref = Ref<logichat>(logic)] {
+        if (ref) ref->CloseChat();
+    });
+}
+
+}  // namespace dl
