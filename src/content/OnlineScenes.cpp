@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Maps.h"
+#include "content/NameEditor.h"
 #include "content/OnlineChatPart.h"
 #include "content/UiBuild.h"
 #include "online/ConnectToServer.h"
@@ -160,6 +161,8 @@ void buildRoomsScene(World& world) {
     list->roomEntry = Template{"romm", buildRoomEntry};
 
     menuButton(world, *root, {{0, 1}, {0, 1}, {60, -50}, {300, 110}});
+    // Last, so its panel lies over the lobby.
+    buildNameEditor(world, *root);
     world.addRoot(std::move(owned));
 }
 

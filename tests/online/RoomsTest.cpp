@@ -4,6 +4,7 @@
 
 #include "OnlineFixture.h"
 #include "online/CreateAndJoinRooms.h"
+#include "online/PlayerNameManager.h"
 #include "online/romm.h"
 #include "online/roomlist.h"
 #include "platform/engine/Log.h"
@@ -180,6 +181,36 @@ TEST(RoomList, OpenVisibleRoomsOfTwoToFortyNinePlayersAreListedInTheirSlots) {
     world.advanceFrame(1.0f / 60);
     EXPECT_EQ(list->AllRooms.size(), 7u) << "a second update changes nothing";
     EXPECT_EQ(content->children().size(), 2u);
+}
+
+TEST_F(Rooms, TheLobbyGivesAFreshPlayerANameAndARenameTravelsWithTheJoin) {
+    Game& a = inLobby();
+    const std::string generated = profile::keys::username.get(a.world.profile());
+    ASSERT_EQ(generated.size(), 10u) << generated;
+    EXPECT_EQ(generated.rfind("Player ", 0), 0u) << generated;
+    EXPECT_EQ(a.world.find("nametexto")->getComponent<Text>()->text, generated);
+
+    // A bad name keeps the OK button away; a good one is stored and becomes the nickname.
+    profile::keys::naco.set(a.world.profile(), 3);
+    tap(a.world, "editname");
+    a.type("usernameInput", "Ana<3");
+    auto* names = a.world.findObjectOfType<PlayerNameManager>();
+    ASSERT_NE(names, nullptr);
+    EXPECT_FALSE(names->ok->activeSelf());
+    EXPECT_TRUE(names->error->activeSelf());
+    a.type("usernameInput", "Ana");
+    tap(a.world, "ok");
+    EXPECT_FALSE(names->newname->activeSelf());
+    EXPECT_EQ(profile::keys::username.get(a.world.profile()), "Ana");
+    ASSERT_TRUE(enter(a, "names", "create"));
+
+    Game& b = inLobby();
+    ASSERT_TRUE(enter(b, "names"));
+    ASSERT_TRUE(pumpUntil([&] { return b.players() == 2; }));
+    bool seen = false;
+    for (const net::Player& p : b.rooms().players())
+        seen = seen || p.nickname == "<color=#ffff00>Ana</color=#ffff00>";
+    EXPECT_TRUE(seen) << "the other player knows Ana by her coloured name";
 }
 
 }  // namespace
