@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Maps.h"
+#include "content/OnlineVehicles.h"
 #include "content/UiBuild.h"
 #include "online/ConnectToServer.h"
 #include "online/CreateAndJoinRooms.h"
@@ -13,6 +14,7 @@
 #include "online/noconectt.h"
 #include "online/onlinemap.h"
 #include "online/ping.h"
+#include "online/pronline.h"
 #include "online/romm.h"
 #include "online/roomlist.h"
 #include "online/usersonline.h"
@@ -186,6 +188,8 @@ void buildOnlineScene(World& world) {
     auto* name = hud->addComponent<namesala>();
     name->romnam = uib::label(*hud, "romnam", "", {{0.5f, 0}, {0.5f, 0}, {0, 40}, {900, 70}}, 48);
     name->romnam->richText = false;
+    auto* count = hud->addComponent<pronline>();
+    count->txtpr = uib::label(*hud, "txtpr", "", {{0, 0}, {0, 0}, {40, 40}, {420, 70}}, 44, Text::Align::Left);
     auto* exit = hud->addComponent<exitmenu>();
     uib::button(*hud, "exit", "", {{1, 0}, {1, 0}, {-40, 40}, {130, 130}}, "menu")
         ->onClick.add(call(exit, &exitmenu::activeexit));
@@ -214,6 +218,7 @@ void registerOnlineScenes(World& world) {
     world.registerScene("Loading", buildLoadingScene);
     world.registerScene("Rooms", buildRoomsScene);
     world.registerScene("Online", buildOnlineScene);
+    addOnlineScenePart(world, addPlayerSpawner);
     world.addSceneHook([](World& w) {
         if (w.sceneName() == "Menu" && !w.find("disconectserv")) w.createRoot("disconectserv")->addComponent<disconectserv>();
     });

@@ -9,6 +9,7 @@
 
 #include "content/VehicleKinds.h"
 #include "garage/oflinebikes.h"
+#include "online/SpawnPlayers.h"
 
 namespace dl {
 
@@ -30,6 +31,7 @@ struct VehicleKind {
     VehicleBuilder build = nullptr;           // null: the kind has no template
     Template oflinebikes::*offlineField = nullptr;  // where the offline ride keeps its template
     std::string_view look;  // content/looks/<look>.json; empty: the rig's own drawn shapes
+    Template SpawnPlayers::*onlineField = nullptr;  // where the online ride's spawner keeps it
 
     bool buildable() const { return build != nullptr; }
 };
