@@ -3,6 +3,8 @@
 // seeing the other two riders' vehicles dressed as they chose and following them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "OnlineFixture.h"
@@ -164,7 +166,7 @@ struct Player {
     const char* kind;
     int goggles;
 };
-const Player kPlayers[] = {{"SMX", 1}, {"QUAD", 2}, {"SCOOTER", 0}};
+const Player kPlayers[] = {{"SMX", 1}, {"QUAD", 2}, {"KART", 0}};
 
 class ThreeRiders : public OnlineFixture {
 protected:
@@ -172,6 +174,8 @@ protected:
         OnlineFixture::SetUp();
         for (const Player& p : kPlayers) {
             Game& g = inLobby();
+            // Each game its own draws, so the three spawn apart.
+            g.world.random().seed(static_cast<unsigned>(riders.size()) + 1);
             keys::numbie.set(g.world.profile(), p.kind);
             keys::mapacode.set(g.world.profile(), 1);  // the island: ground round the spawn area
             g.rooms().setLocalProperties(recordOf([&](ProfileStore& s) { keys::hnumcolgss.set(s, p.goggles); }));
@@ -195,6 +199,23 @@ protected:
         return nullptr;
     }
     net::ObjectId idOf(std::size_t i) { return own(i)->getComponent<NetIdentity>()->id(); }
+    // Frames as long as the real time they take, as the game runs them: the streams keep the
+    // real clock, so the copies' glide and their owners' rides share one time.
+    template <class F>
+    void rideFor(int ms, F eachFrame) {
+        using Clock = std::chrono::steady_clock;
+        const auto until = Clock::now() + std::chrono::milliseconds(ms);
+        auto last = Clock::now();
+        while (Clock::now() < until) {
+            serve();
+            const auto now = Clock::now();
+            const float dt = std::max(std::chrono::duration<float>(now - last).count(), 0.001f);
+            last = now;
+            for (Game* g : riders) g->world.advanceFrame(dt);
+            eachFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     std::vector<Game*> riders;
 };
 
@@ -221,27 +242,40 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
         }
     }
 
-    // Every owner rides off; the others' copies are where their owner was at most half a
-    // second before.
+    // Every owner rides off; each copy of theirs stays on the path its owner rode in the last
+    // half second of real time, the clock the streams run on.
+    using Clock = std::chrono::steady_clock;
+    struct Pose {
+        Clock::time_point at;
+        Vec3 p;
+    };
+    std::vector<std::vector<Pose>> trail(riders.size());
+    const auto record = [&] {
+        for (std::size_t i = 0; i < riders.size(); ++i) trail[i].push_back({Clock::now(), own(i)->transform().position()});
+    };
     for (std::size_t i = 0; i < riders.size(); ++i) ui::pointerDown(own(i)->getComponent<MotoController>()->forward->node());
-    pumpFor(1500);
-    std::vector<std::vector<Vec3>> trail(riders.size());
-    for (int sample = 0; sample < 60; ++sample) {
-        pumpFor(16);
-        for (std::size_t i = 0; i < riders.size(); ++i) trail[i].push_back(own(i)->transform().position());
-        if (sample < 30) continue;
-        for (std::size_t viewer = 0; viewer < riders.size(); ++viewer)
-            for (std::size_t owner = 0; owner < riders.size(); ++owner) {
-                if (viewer == owner) continue;
-                const Vec3 seen = copiesOf(*riders[viewer]).copyOf(idOf(owner))->transform().position();
-                float nearest = 1e9f;
-                for (std::size_t k = trail[owner].size() - 31; k < trail[owner].size(); ++k)
-                    nearest = std::min(nearest, glm::length(trail[owner][k] - seen));
-                EXPECT_LT(nearest, 0.5f) << "rider " << viewer << " watching rider " << owner;
-            }
-    }
+    rideFor(1500, record);
+    float worst = 0;
+    rideFor(1000, [&] {
+            record();
+            for (std::size_t viewer = 0; viewer < riders.size(); ++viewer)
+                for (std::size_t owner = 0; owner < riders.size(); ++owner) {
+                    if (viewer == owner) continue;
+                    const Vec3 seen = copiesOf(*riders[viewer]).copyOf(idOf(owner))->transform().position();
+                    const auto& path = trail[owner];
+                    float nearest = 1e9f;
+                    for (std::size_t k = path.size() - 1; k > 0 && path[k].at > path.back().at - std::chrono::milliseconds(500); --k) {
+                        const Vec3 a = path[k - 1].p, ab = path[k].p - a;
+                        const float len2 = glm::dot(ab, ab);
+                        const float t = len2 > 0 ? std::clamp(glm::dot(seen - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+                        nearest = std::min(nearest, glm::length(a + ab * t - seen));
+                    }
+                    worst = std::max(worst, nearest);
+                }
+    });
+    EXPECT_LT(worst, 0.3f);
     float rode = 0;
-    for (const auto& t : trail) rode = std::max(rode, glm::length(t.back() - t.front()));
+    for (const auto& t : trail) rode = std::max(rode, glm::length(t.back().p - t.front().p));
     EXPECT_GT(rode, 1.0f) << "the copies had somewhere to follow to";
 }
 
