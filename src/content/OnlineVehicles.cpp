@@ -173,8 +173,8 @@ void addPlayerSpawner(World&, Node& scene) {
     auto* spawner = n->addComponent<SpawnPlayers>();
     copies->spawner = spawner;
     for (const VehicleKind& k : vehicleCatalogue()) {
-        spawner->kindFields.emplace_back(k.caption, k.onlineField);
-        spawner->*k.onlineField = networkedVehicleTemplate(k);
+        spawner->kindFields.emplace_back(k.caption, k.templateField);
+        spawner->*k.templateField = networkedVehicleTemplate(k);
     }
 }
 

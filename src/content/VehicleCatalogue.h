@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "content/VehicleKinds.h"
-#include "garage/oflinebikes.h"
-#include "online/SpawnPlayers.h"
+#include "garage/KindTemplates.h"
 
 namespace dl {
 
@@ -29,9 +28,8 @@ struct VehicleKind {
     RigLayout layout = RigLayout::Bike;
     CrashForm crash = CrashForm::Full;
     VehicleBuilder build = nullptr;           // null: the kind has no template
-    Template oflinebikes::*offlineField = nullptr;  // where the offline ride keeps its template
+    Template KindTemplates::*templateField = nullptr;  // where a ride (offline, online) keeps its template
     std::string_view look;  // content/looks/<look>.json; empty: the rig's own drawn shapes
-    Template SpawnPlayers::*onlineField = nullptr;  // where the online ride's spawner keeps it
 
     bool buildable() const { return build != nullptr; }
 };

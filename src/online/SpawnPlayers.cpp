@@ -6,12 +6,6 @@
 
 namespace dl {
 
-const Template* SpawnPlayers::templateFor(std::string_view kind) const {
-    for (const auto& [caption, field] : kindFields)
-        if (kind == caption) return &(this->*field);
-    return nullptr;
-}
-
 void SpawnPlayers::awake() {
     // Drawn before the kind is looked at, so the random source moves the same for every kind.
     const float x = world().random().range(-kHalfWidth, kHalfWidth);
