@@ -15,6 +15,8 @@
 #include "online/SpawnPlayers.h"
 #include "online/onlinehelmet.h"
 #include "online/respawnonline.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/EngineSynth.h"
 #include "platform/physics/RigidBody.h"
 #include "rider/MotoCamera.h"
 #include "vehicle/MobileButtonHandler.h"
@@ -239,6 +241,16 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
             const Vec4 goggles[] = {helmet->glasscol1, helmet->glasscol2, helmet->glasscol3};
             EXPECT_EQ(helmet->glass->color(), goggles[kPlayers[owner].goggles]);
             EXPECT_EQ(copy->getComponent<RigidBody>()->isKinematic(), viewer != owner);
+            Node* label = copy->findChild("label");
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->activeSelf(), viewer != owner);
+            if (viewer == owner) continue;
+            const net::Player* who = riders[viewer]->rooms().player(net::ownerOf(idOf(owner)));
+            ASSERT_NE(who, nullptr);
+            EXPECT_EQ(label->getComponent<Text>()->text, who->nickname);
+            // Another player's vehicle makes no sound here: only the owner hears their engine.
+            for (AudioSource* a : copy->getComponentsInChildren<AudioSource>(true)) EXPECT_FALSE(a->isActiveAndEnabled());
+            for (EngineSynth* e : copy->getComponentsInChildren<EngineSynth>(true)) EXPECT_FALSE(e->isActiveAndEnabled());
         }
     }
 
