@@ -186,12 +186,14 @@ void buildOnlineScene(World& world) {
     Node* hud = ownedHud.get();
     hud->addComponent<Canvas>()->sortOrder = 5;
     auto* name = hud->addComponent<namesala>();
-    name->romnam = uib::label(*hud, "romnam", "", {{0.5f, 0}, {0.5f, 0}, {0, 40}, {900, 70}}, 48);
+    // Top left, the room's name over its player count: the top centre holds the ride's gear and
+    // speed, the top right its view button.
+    name->romnam = uib::label(*hud, "romnam", "", {{0, 0}, {0, 0}, {40, 40}, {900, 70}}, 48, Text::Align::Left);
     name->romnam->richText = false;
     auto* count = hud->addComponent<pronline>();
-    count->txtpr = uib::label(*hud, "txtpr", "", {{0, 0}, {0, 0}, {40, 40}, {420, 70}}, 44, Text::Align::Left);
+    count->txtpr = uib::label(*hud, "txtpr", "", {{0, 0}, {0, 0}, {40, 115}, {420, 70}}, 44, Text::Align::Left);
     auto* exit = hud->addComponent<exitmenu>();
-    uib::button(*hud, "exit", "", {{1, 0}, {1, 0}, {-40, 40}, {130, 130}}, "menu")
+    uib::button(*hud, "exit", "", {{1, 0}, {1, 0}, {-250, 40}, {130, 130}}, "menu")
         ->onClick.add(call(exit, &exitmenu::activeexit));
     Image* panel = uib::backdrop(*hud, "exitmen", {0, 0, 0, 0.6f});
     uib::panel(panel->node(), "Frame", at({0, 0}, {760, 640}), kFrame)->cornerRadius = 32;
