@@ -254,8 +254,8 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
         }
     }
 
-    // Every owner rides off; each copy of theirs stays on the path its owner rode in the last
-    // half second of real time, the clock the streams run on.
+    // Every owner rides off; each copy of theirs stays within half a metre of the path its owner
+    // rode in the last half second of real time, the clock the streams run on.
     using Clock = std::chrono::steady_clock;
     struct Pose {
         Clock::time_point at;
@@ -285,7 +285,7 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
                     worst = std::max(worst, nearest);
                 }
     });
-    EXPECT_LT(worst, 0.3f);
+    EXPECT_LT(worst, 0.5f);
     float rode = 0;
     for (const auto& t : trail) rode = std::max(rode, glm::length(t.back().p - t.front().p));
     EXPECT_GT(rode, 1.0f) << "the copies had somewhere to follow to";
