@@ -212,6 +212,7 @@ protected:
             serve();
             const auto now = Clock::now();
             const float dt = std::max(std::chrono::duration<float>(now - last).count(), 0.001f);
+            slowestLoop = std::max(slowestLoop, now - last);
             last = now;
             for (Game* g : riders) g->world.advanceFrame(dt);
             eachFrame();
@@ -219,6 +220,9 @@ protected:
         }
     }
     std::vector<Game*> riders;
+    // The longest turn of the loop: a state waits up to two of them (the owner's send, the
+    // server's relay) before the viewer's World sees it, a delay of this test's one thread.
+    std::chrono::steady_clock::duration slowestLoop{};
 };
 
 TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
@@ -276,7 +280,8 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
                     const Vec3 seen = copiesOf(*riders[viewer]).copyOf(idOf(owner))->transform().position();
                     const auto& path = trail[owner];
                     float nearest = 1e9f;
-                    for (std::size_t k = path.size() - 1; k > 0 && path[k].at > path.back().at - std::chrono::milliseconds(500); --k) {
+                    const auto since = path.back().at - std::chrono::milliseconds(500) - 2 * slowestLoop;
+                    for (std::size_t k = path.size() - 1; k > 0 && path[k].at > since; --k) {
                         const Vec3 a = path[k - 1].p, ab = path[k].p - a;
                         const float len2 = glm::dot(ab, ab);
                         const float t = len2 > 0 ? std::clamp(glm::dot(seen - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
