@@ -22,6 +22,7 @@
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MobileController.h"
 #include "vehicle/MotoController.h"
+#include "vehicle/motostatusonline.h"
 
 namespace dl::test {
 namespace {
@@ -245,6 +246,9 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
             const Vec4 goggles[] = {helmet->glasscol1, helmet->glasscol2, helmet->glasscol3};
             EXPECT_EQ(helmet->glass->color(), goggles[kPlayers[owner].goggles]);
             EXPECT_EQ(copy->getComponent<RigidBody>()->isKinematic(), viewer != owner);
+            auto* status = copy->getComponent<motostatusonline>();
+            ASSERT_NE(status, nullptr);
+            EXPECT_EQ(status->localPlayers(), viewer == owner);
             Node* label = copy->findChild("label");
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->activeSelf(), viewer != owner);
