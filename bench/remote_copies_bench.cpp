@@ -1,5 +1,7 @@
 // A frame of an online room's worst case: 49 vehicles of mixed kinds in one World, one ridden and
-// 48 parked as remote copies whose roots a state stream moves every frame. Simulation (the
+// 48 other players' copies, built as the online ride builds them, whose roots a state stream
+// moves every frame. The bytes a client receives are measured where the traffic is real, in
+// bench_rooms. Simulation (the
 // World's frame without drawing, the copies' moves included) and rendering (the 3D frame, flushed
 // with glFinish) apart. Simulation runs headless too; rendering needs a display:
 // xvfb-run -a -s "-screen 0 1280x720x24" build/bin/bench_remote_copies
@@ -13,10 +15,12 @@
 
 #include "content/GameSetup.h"
 #include "content/Maps.h"
+#include "content/OnlineVehicles.h"
 #include "content/RemoteCopy.h"
 #include "content/RideViews.h"
 #include "content/VehicleTemplates.h"
 #include "platform/anim/Constraints.h"
+#include "platform/net/RoomService.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -46,6 +50,7 @@ struct Room {
     };
     std::vector<Copy> copies;
     Node* ridden = nullptr;
+    net::NullRoomService rooms;  // no traffic: the copies are moved here as their streams would
     long frame = 0;
     bool ok = false;
 
@@ -74,9 +79,15 @@ struct Room {
         for (int i = 0; i < kCopies; ++i) {
             const int lane = i % 6, row = i / 6;
             const Vec3 at((float(lane) - 2.5f) * 5.0f + (lane < 3 ? -2.5f : 2.5f), 0, kStartZ + 8.0f + 10.0f * float(row));
-            Node* v = world->instantiate(vehicleTemplate(kinds[std::size_t(i + 1) % kinds.size()]), at, identityQuat());
+            // Built as the online ride builds another player's copy: the networked template,
+            // bound, parked with what a copy keeps on (interpolators, label, appliers).
+            net::NetObject o;
+            o.id = net::ObjectId(2 + i) * net::kObjectsPerActor + 1;
+            o.owner = net::ActorId(2 + i);
+            o.position = at;
+            Node* v = placeNetworkedVehicle(*world, rooms, o,
+                                            networkedVehicleTemplate(kinds[std::size_t(i + 1) % kinds.size()]));
             if (!v) return false;
-            parkAsRemoteCopy(*v);
             copies.push_back({v, at});
         }
         addRideViews(*world, *ridden);

@@ -45,8 +45,8 @@ void buildGameScene(World& world) {
     Node* bikes = scene->createChild("Bikes");
     auto* ob = bikes->addComponent<oflinebikes>();
     for (const VehicleKind& k : vehicleCatalogue()) {
-        ob->kindFields.emplace_back(k.caption, k.offlineField);
-        ob->*k.offlineField = vehicleTemplate(k);
+        ob->kindFields.emplace_back(k.caption, k.templateField);
+        ob->*k.templateField = vehicleTemplate(k);
     }
     world.addRoot(std::move(owned));
     addRideViewsForRide(world);

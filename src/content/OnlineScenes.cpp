@@ -6,6 +6,7 @@
 #include "content/Maps.h"
 #include "content/NameEditor.h"
 #include "content/OnlineChatPart.h"
+#include "content/OnlineVehicles.h"
 #include "content/UiBuild.h"
 #include "online/ConnectToServer.h"
 #include "online/CreateAndJoinRooms.h"
@@ -15,6 +16,7 @@
 #include "online/noconectt.h"
 #include "online/onlinemap.h"
 #include "online/ping.h"
+#include "online/pronline.h"
 #include "online/romm.h"
 #include "online/roomlist.h"
 #include "online/usersonline.h"
@@ -188,10 +190,14 @@ void buildOnlineScene(World& world) {
     Node* hud = ownedHud.get();
     hud->addComponent<Canvas>()->sortOrder = 5;
     auto* name = hud->addComponent<namesala>();
-    name->romnam = uib::label(*hud, "romnam", "", {{0.5f, 0}, {0.5f, 0}, {0, 40}, {900, 70}}, 48);
+    // Top left, the room's name over its player count: the top centre holds the ride's gear and
+    // speed, the top right its view button.
+    name->romnam = uib::label(*hud, "romnam", "", {{0, 0}, {0, 0}, {40, 40}, {900, 70}}, 48, Text::Align::Left);
     name->romnam->richText = false;
+    auto* count = hud->addComponent<pronline>();
+    count->txtpr = uib::label(*hud, "txtpr", "", {{0, 0}, {0, 0}, {40, 115}, {420, 70}}, 44, Text::Align::Left);
     auto* exit = hud->addComponent<exitmenu>();
-    uib::button(*hud, "exit", "", {{1, 0}, {1, 0}, {-40, 40}, {130, 130}}, "menu")
+    uib::button(*hud, "exit", "", {{1, 0}, {1, 0}, {-250, 40}, {130, 130}}, "menu")
         ->onClick.add(call(exit, &exitmenu::activeexit));
     Image* panel = uib::backdrop(*hud, "exitmen", {0, 0, 0, 0.6f});
     uib::panel(panel->node(), "Frame", at({0, 0}, {760, 640}), kFrame)->cornerRadius = 32;
@@ -219,6 +225,7 @@ void registerOnlineScenes(World& world) {
     world.registerScene("Rooms", buildRoomsScene);
     world.registerScene("Online", buildOnlineScene);
     addOnlineScenePart(world, buildOnlineChat);
+    addOnlineScenePart(world, addPlayerSpawner);
     world.addSceneHook([](World& w) {
         if (w.sceneName() == "Menu" && !w.find("disconectserv")) w.createRoot("disconectserv")->addComponent<disconectserv>();
     });

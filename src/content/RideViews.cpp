@@ -241,7 +241,8 @@ void installRider(World& world) {
         m.rightGrip = p.rightGrip;
         if (p.tuning && p.tuning->layout == RigLayout::Kart) m.legsForward = 55;
         else if (p.tuning && p.tuning->look.style == TunedLook::Style::Scooter) m.legsForward = 20;
-        attachRiderAndStatus(w, *p.root, *p.controller, m, p.kind ? p.kind->crash : CrashForm::Full);
+        const CrashForm form = p.networked ? CrashForm::Online : p.kind ? p.kind->crash : CrashForm::Full;
+        attachRiderAndStatus(w, *p.root, *p.controller, m, form);
     });
 }
 

@@ -9,7 +9,7 @@ namespace dl {
 const std::vector<VehicleKind>& vehicleCatalogue() {
     using L = RigLayout;
     using C = CrashForm;
-    using O = oflinebikes;
+    using O = KindTemplates;
     // The quad and the kart carry the offline crash status: a crash stops them without throwing the rider.
     static const std::vector<VehicleKind> rows{
         {kinds::smx, "smx.json", L::Bike, C::Full, buildVehicle, &O::smx, "smx"},

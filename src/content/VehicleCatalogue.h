@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/VehicleKinds.h"
-#include "garage/oflinebikes.h"
+#include "garage/KindTemplates.h"
 
 namespace dl {
 
@@ -28,7 +28,7 @@ struct VehicleKind {
     RigLayout layout = RigLayout::Bike;
     CrashForm crash = CrashForm::Full;
     VehicleBuilder build = nullptr;           // null: the kind has no template
-    Template oflinebikes::*offlineField = nullptr;  // where the offline ride keeps its template
+    Template KindTemplates::*templateField = nullptr;  // where a ride (offline, online) keeps its template
     std::string_view look;  // content/looks/<look>.json; empty: the rig's own drawn shapes
 
     bool buildable() const { return build != nullptr; }

@@ -19,6 +19,16 @@
 #include "garage/scootercolor.h"
 #include "garage/sportcolor.h"
 #include "garage/stuntcolor.h"
+#include "online/coloresonline.h"
+#include "online/glovesonline.h"
+#include "online/kartcoloronline.h"
+#include "online/onlinehelmet.h"
+#include "online/onlinesport.h"
+#include "online/pitbikeonline.h"
+#include "online/quadonline.h"
+#include "online/ruedasonline.h"
+#include "online/scooteronlinecolor.h"
+#include "online/stuntonlinecolor.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/render/MeshRenderer.h"
@@ -27,6 +37,33 @@
 namespace dl {
 
 namespace {
+
+// The two families of appliers: the garage's read the profile, their online twins the owner's
+// record; each twin derives from its garage applier, so one wiring serves both.
+struct FromProfile {
+    using Paint = colores;
+    using Tyres = ruedas;
+    using Kart = kartcolor;
+    using PitBike = pitbikecolor;
+    using Quad = quadcolor;
+    using Sport = sportcolor;
+    using Scooter = scootercolor;
+    using Stunt = stuntcolor;
+    using Helmet = helmetcol;
+    using Gloves = glovescolor;
+};
+struct FromOwnerRecord {
+    using Paint = coloresonline;
+    using Tyres = ruedasonline;
+    using Kart = kartcoloronline;
+    using PitBike = pitbikeonline;
+    using Quad = quadonline;
+    using Sport = onlinesport;
+    using Scooter = scooteronlinecolor;
+    using Stunt = stuntonlinecolor;
+    using Helmet = onlinehelmet;
+    using Gloves = glovesonline;
+};
 
 // Option i of a picker fills the colour field its slot table names for i.
 template <std::size_t N, std::size_t M>
@@ -74,8 +111,9 @@ const std::vector<MaterialPtr>& swapSet(const VehicleLook& look, const char* par
     return it->second;
 }
 
+template <class F>
 void addColores(Node& root, const VehicleLook& look) {
-    auto* c = root.addComponent<colores>();
+    auto* c = root.addComponent<typename F::Paint>();
     c->moto = root.findDescendant("moto");
     c->motocc = root.findDescendant("motocc");
     c->face = root.findDescendant("face");
@@ -85,23 +123,26 @@ void addColores(Node& root, const VehicleLook& look) {
     c->mat1 = m[0], c->mat2 = m[1], c->mat3 = m[2], c->mat4 = m[3], c->mat5 = m[4], c->mat6 = m[5], c->mat7 = m[6];
 }
 
+template <class F>
 void addRuedas(Node& root) {
-    auto* r = root.addComponent<ruedas>();
+    auto* r = root.addComponent<typename F::Tyres>();
     r->fmx = root.findDescendant("fmx");
     r->bmx = root.findDescendant("bmx");
     r->fsm = root.findDescendant("fsm");
     r->bsm = root.findDescendant("bsm");
 }
 
+template <class F>
 void addKartColour(Node& root, const VehicleLook& look) {
-    auto* k = root.addComponent<kartcolor>();
+    auto* k = root.addComponent<typename F::Kart>();
     k->chasis = rendererOf(root.findDescendant("chasis"));
     const auto& m = swapSet(look, "chasis", kartColours, kartcolor::bodySlots, 4);
     k->mat1 = m[0], k->mat2 = m[1], k->mat3 = m[2], k->mat4 = m[3];
 }
 
+template <class F>
 void addPitBikeColour(Node& root) {
-    auto* p = root.addComponent<pitbikecolor>();
+    auto* p = root.addComponent<typename F::PitBike>();
     p->depositopb = rendererOf(root.findDescendant("depositopb"));
     p->pl1pb = rendererOf(root.findDescendant("pl1pb"));
     p->pl2pb = rendererOf(root.findDescendant("pl2pb"));
@@ -110,22 +151,25 @@ void addPitBikeColour(Node& root) {
     fillColours(pitBikeColours, pitbikecolor::colourSlots, {&p->pbcolor1, &p->pbcolor2, &p->pbcolor3, &p->pbcolor4, &p->pbcolor5});
 }
 
+template <class F>
 void addQuadColour(Node& root) {
-    auto* q = root.addComponent<quadcolor>();
+    auto* q = root.addComponent<typename F::Quad>();
     q->qucol = rendererOf(root.findDescendant("qucol"));
     fillColours(quadColours, quadcolor::colourSlots,
                 {&q->qadcolor1, &q->qadcolor2, &q->qadcolor3, &q->qadcolor4, &q->qadcolor5, &q->qadcolor6, &q->qadcolor7});
 }
 
+template <class F>
 void addSportColour(Node& root) {
-    auto* s = root.addComponent<sportcolor>();
+    auto* s = root.addComponent<typename F::Sport>();
     s->sporcolren = rendererOf(root.findDescendant("sporcolren"));
     fillColours(sportColours, sportcolor::colourSlots,
                 {&s->sporcolor1, &s->sporcolor2, &s->sporcolor3, &s->sporcolor4, &s->sporcolor5, &s->sporcolor6, &s->sporcolor7});
 }
 
+template <class F>
 void addScooterColour(Node& root) {
-    auto* s = root.addComponent<scootercolor>();
+    auto* s = root.addComponent<typename F::Scooter>();
     s->plastic3 = vehicleMaterial(root, "plastic3");
     s->plastic5 = vehicleMaterial(root, "plastic5");
     s->faro = vehicleMaterial(root, "faro");
@@ -134,8 +178,9 @@ void addScooterColour(Node& root) {
                  &s->stuntcolor7});
 }
 
+template <class F>
 void addStuntColour(Node& root) {
-    auto* s = root.addComponent<stuntcolor>();
+    auto* s = root.addComponent<typename F::Stunt>();
     s->llanta = vehicleMaterial(root, "llanta");
     s->chasis = vehicleMaterial(root, "chasis");
     s->pt2s = vehicleMaterial(root, "pt2s");
@@ -160,6 +205,47 @@ bool hasSlots(const VehicleLook& look, std::initializer_list<const char*> names)
 
 MaterialPtr sharedMaterial(std::string name, const Vec4& colour) {
     return std::make_shared<Material>(std::move(name), colour);
+}
+
+template <class F>
+void dressRiderWith(Node& riderRoot) {
+    Node* helmet = riderRoot.findDescendant("Helmet");
+    Node* peak = riderRoot.findDescendant("Peak");
+    auto* h = riderRoot.addComponent<typename F::Helmet>();
+    h->casco = helmet;
+    h->rendreal = rendererOf(peak);
+    if (h->rendreal) {
+        h->matnor = h->rendreal->sharedMaterial();
+        h->matfox = paintLike(h->matnor, "RiderHelmetRox", {0.1f, 0.9f, 0.25f, 1});
+    }
+    if (MeshRenderer* lens = rendererOf(riderRoot.findDescendant("GoggleLens"))) h->glass = lens->sharedMaterial();
+    fillColours(gogglesColours, helmetcol::gogglesSlots, {&h->glasscol1, &h->glasscol2, &h->glasscol3});
+
+    // Whole materials, shared by every rider.
+    static const std::array<MaterialPtr, 3> gloves{sharedMaterial("RiderGlovesNone", glovesColours[0].rgba()),
+                                                   sharedMaterial("RiderGlovesBlack", glovesColours[1].rgba()),
+                                                   sharedMaterial("RiderGlovesWhite", glovesColours[2].rgba())};
+    riderRoot.visitMutable([&](Node& n) {
+        if (n.name() != "Glove") return true;
+        auto* g = riderRoot.addComponent<typename F::Gloves>();
+        g->riderrender = rendererOf(&n);
+        g->glnone = gloves[std::size_t(glovescolor::glovesSlots[0])];
+        g->gblack = gloves[std::size_t(glovescolor::glovesSlots[1])];
+        g->gwhite = gloves[std::size_t(glovescolor::glovesSlots[2])];
+        return true;
+    });
+}
+
+template <class F>
+void dressVehicleWith(Node& root, const VehicleLook& look) {
+    if (hasParts(look, {"moto", "motocc", "face", "facecc", "susp"})) addColores<F>(root, look);
+    if (hasParts(look, {"fmx", "bmx", "fsm", "bsm"})) addRuedas<F>(root);
+    if (hasSlots(look, {"llanta", "chasis", "pt2s", "pt3s", "pt4s"})) addStuntColour<F>(root);
+    else if (hasParts(look, {"chasis"})) addKartColour<F>(root, look);
+    if (hasSlots(look, {"plastic3", "plastic5", "faro"})) addScooterColour<F>(root);
+    if (hasParts(look, {"depositopb", "pl1pb", "pl2pb", "pl3pb", "nospb"})) addPitBikeColour<F>(root);
+    if (hasParts(look, {"sporcolren"})) addSportColour<F>(root);
+    if (hasParts(look, {"qucol"})) addQuadColour<F>(root);
 }
 
 }  // namespace
@@ -203,40 +289,14 @@ bool hangKindLook(VehicleParts& parts) {
     return false;
 }
 
-void dressRider(Node& riderRoot) {
-    Node* helmet = riderRoot.findDescendant("Helmet");
-    Node* peak = riderRoot.findDescendant("Peak");
-    auto* h = riderRoot.addComponent<helmetcol>();
-    h->casco = helmet;
-    h->rendreal = rendererOf(peak);
-    if (h->rendreal) {
-        h->matnor = h->rendreal->sharedMaterial();
-        h->matfox = paintLike(h->matnor, "RiderHelmetRox", {0.1f, 0.9f, 0.25f, 1});
-    }
-    if (MeshRenderer* lens = rendererOf(riderRoot.findDescendant("GoggleLens"))) h->glass = lens->sharedMaterial();
-    fillColours(gogglesColours, helmetcol::gogglesSlots, {&h->glasscol1, &h->glasscol2, &h->glasscol3});
-
-    // Whole materials, shared by every rider.
-    static const std::array<MaterialPtr, 3> gloves{sharedMaterial("RiderGlovesNone", glovesColours[0].rgba()),
-                                                   sharedMaterial("RiderGlovesBlack", glovesColours[1].rgba()),
-                                                   sharedMaterial("RiderGlovesWhite", glovesColours[2].rgba())};
-    riderRoot.visitMutable([&](Node& n) {
-        if (n.name() != "Glove") return true;
-        auto* g = riderRoot.addComponent<glovescolor>();
-        g->riderrender = rendererOf(&n);
-        g->glnone = gloves[std::size_t(glovescolor::glovesSlots[0])];
-        g->gblack = gloves[std::size_t(glovescolor::glovesSlots[1])];
-        g->gwhite = gloves[std::size_t(glovescolor::glovesSlots[2])];
-        return true;
-    });
-}
-
 void dressFromProfile(World&, VehicleParts& parts) {
     if (!parts.root) return;
     Node& root = *parts.root;
-    if (Node* rider = root.findChild("Rider")) dressRider(*rider);
-    // The thrown body is built when the rider falls; it wears the same.
-    if (Node* holder = root.findChild("RagdollTemplate"); holder && holder->sourceTemplate()) {
+    const DressFrom from = parts.networked ? DressFrom::OwnerRecord : DressFrom::Profile;
+    if (Node* rider = root.findChild("Rider")) dressRider(*rider, from);
+    // The thrown body is built when the rider falls; it wears the same. A room's copy carries the
+    // online crash status, which never throws its rider.
+    if (Node* holder = root.findChild("RagdollTemplate"); holder && holder->sourceTemplate() && !parts.networked) {
         Template thrown = *holder->sourceTemplate();
         holder->setSourceTemplate(Template{thrown.name, [thrown](World& w) {
                                                auto body = thrown.build(w);
@@ -248,18 +308,17 @@ void dressFromProfile(World&, VehicleParts& parts) {
     const VehicleLook* look = parts.kind ? vehicleLookOf(*parts.kind) : nullptr;
     // Only on the look's own parts: a rig drawing its own shapes has none of them.
     if (!look || !root.findDescendant(look->parts.front().name)) return;
-    dressVehicle(root, *look);
+    dressVehicle(root, *look, from);
 }
 
-void dressVehicle(Node& root, const VehicleLook& look) {
-    if (hasParts(look, {"moto", "motocc", "face", "facecc", "susp"})) addColores(root, look);
-    if (hasParts(look, {"fmx", "bmx", "fsm", "bsm"})) addRuedas(root);
-    if (hasSlots(look, {"llanta", "chasis", "pt2s", "pt3s", "pt4s"})) addStuntColour(root);
-    else if (hasParts(look, {"chasis"})) addKartColour(root, look);
-    if (hasSlots(look, {"plastic3", "plastic5", "faro"})) addScooterColour(root);
-    if (hasParts(look, {"depositopb", "pl1pb", "pl2pb", "pl3pb", "nospb"})) addPitBikeColour(root);
-    if (hasParts(look, {"sporcolren"})) addSportColour(root);
-    if (hasParts(look, {"qucol"})) addQuadColour(root);
+void dressVehicle(Node& root, const VehicleLook& look, DressFrom from) {
+    if (from == DressFrom::OwnerRecord) dressVehicleWith<FromOwnerRecord>(root, look);
+    else dressVehicleWith<FromProfile>(root, look);
+}
+
+void dressRider(Node& riderRoot, DressFrom from) {
+    if (from == DressFrom::OwnerRecord) dressRiderWith<FromOwnerRecord>(riderRoot);
+    else dressRiderWith<FromProfile>(riderRoot);
 }
 
 }  // namespace dl

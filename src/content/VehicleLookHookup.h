@@ -28,11 +28,15 @@ const VehicleLook* vehicleLookOf(const VehicleKind& kind);
 // Hangs the kind's look on the rig in `parts`; false (the rig draws its own shapes) when there is
 // no look or it needs an anchor this rig lacks (logged).
 bool hangKindLook(VehicleParts& parts);
-// The vehicle hook that puts the appliers on a built vehicle and its rider (after the rider hook).
+// Which twin of each applier: the garage's, from the profile, or the online one, from the record
+// of the player who owns the copy.
+enum class DressFrom { Profile, OwnerRecord };
+// The vehicle hook that puts the appliers on a built vehicle and its rider (after the rider hook);
+// a room's copy (`parts.networked`) gets the online twins.
 void dressFromProfile(World& world, VehicleParts& parts);
 // The vehicle appliers a look has the parts for, on a vehicle or a standing model built from it.
-void dressVehicle(Node& root, const VehicleLook& look);
+void dressVehicle(Node& root, const VehicleLook& look, DressFrom from = DressFrom::Profile);
 // The helmet, goggles and gloves appliers on a rider's skeleton (the riding one or the thrown one).
-void dressRider(Node& riderRoot);
+void dressRider(Node& riderRoot, DressFrom from = DressFrom::Profile);
 
 }  // namespace dl

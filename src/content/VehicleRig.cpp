@@ -107,8 +107,10 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
     auto rootOwned = Node::create(t.kind);
     Node& root = *rootOwned;
     const VehicleKind* kind = parts.kind;
+    const bool networked = parts.networked;
     parts = {};
     parts.kind = kind;
+    parts.networked = networked;
     parts.tuning = &t;
     parts.root = &root;
     root.setLayer(kIgnoreRaycastLayer);

@@ -20,7 +20,9 @@ const std::vector<std::string>& vehicleKinds() {
     return built;
 }
 
-std::unique_ptr<Node> buildVehicle(World& world, const VehicleKind& kind) {
+namespace {
+
+std::unique_ptr<Node> build(World& world, const VehicleKind& kind, bool networked) {
     std::string error;
     auto tuning = loadVehicleTuningFor(kind, error);
     if (!tuning) {
@@ -29,10 +31,17 @@ std::unique_ptr<Node> buildVehicle(World& world, const VehicleKind& kind) {
     }
     VehicleParts parts;
     parts.kind = &kind;
+    parts.networked = networked;
     auto root = buildVehicleRig(world, *tuning, parts);
     vehicleHooks(world).run(world, parts);
     return root;
 }
+
+}  // namespace
+
+std::unique_ptr<Node> buildVehicle(World& world, const VehicleKind& kind) { return build(world, kind, false); }
+
+std::unique_ptr<Node> buildNetworkedVehicle(World& world, const VehicleKind& kind) { return build(world, kind, true); }
 
 Template vehicleTemplate(const VehicleKind& kind) {
     if (!kind.buildable()) return Template{std::string(kind.caption), {}};

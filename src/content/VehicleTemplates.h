@@ -22,6 +22,8 @@ class Text;
 struct VehicleParts {
     const VehicleKind* kind = nullptr;
     const VehicleTuning* tuning = nullptr;  // valid while the hooks run
+    // A room's copy of a player's vehicle: the online crash status, dressed from its owner's record.
+    bool networked = false;
     Node* root = nullptr;            // MotoController, RigidBody, BoxCollider
     MotoController* controller = nullptr;
     RigidBody* body = nullptr;
@@ -59,6 +61,8 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& tuning,
 // The full vehicle of a kind: tuning loaded from its file, rig, hooks. Null (and one log line
 // naming the file, field and reason) when the tuning is refused.
 std::unique_ptr<Node> buildVehicle(World& world, const VehicleKind& kind);
+// The same vehicle as a room's copy of it (`VehicleParts::networked`).
+std::unique_ptr<Node> buildNetworkedVehicle(World& world, const VehicleKind& kind);
 // The captions of the kinds that have a template.
 const std::vector<std::string>& vehicleKinds();
 // A kind's template; one without a builder for a kind that has none or a caption not known.

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
 
 #include "content/ContentPaths.h"
 #include "platform/engine/DataFile.h"
@@ -225,7 +228,32 @@ std::optional<VehicleTuning> loadVehicleTuning(const std::filesystem::path& file
 }
 
 std::optional<VehicleTuning> loadVehicleTuningFor(const VehicleKind& kind, std::string& error) {
-    return loadVehicleTuning(contentPath("vehicles/" + std::string(kind.tuningFile)), kind, error);
+    // A room builds a copy of a kind for every player; each file is read once, and again only
+    // when it has been written since (a rewritten file has another time or size).
+    struct Read {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        std::optional<VehicleTuning> tuning;
+        std::string error;
+    };
+    static std::mutex lock;
+    static std::map<std::pair<std::string, std::string>, Read> reads;
+    const auto file = contentPath("vehicles/" + std::string(kind.tuningFile));
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(file, ec);
+    const auto size = ec ? 0 : std::filesystem::file_size(file, ec);
+    if (ec) return loadVehicleTuning(file, kind, error);
+    std::lock_guard<std::mutex> guard(lock);
+    auto [it, fresh] = reads.try_emplace({file.string(), std::string(kind.caption)});
+    Read& r = it->second;
+    if (fresh || r.time != time || r.size != size) {
+        r.time = time;
+        r.size = size;
+        r.error.clear();
+        r.tuning = loadVehicleTuning(file, kind, r.error);
+    }
+    if (!r.tuning) error = r.error;
+    return r.tuning;
 }
 
 }  // namespace dl

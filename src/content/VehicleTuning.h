@@ -66,7 +66,8 @@ struct VehicleTuning {
 // `error` = "<file>: <field>: <reason>".
 std::optional<VehicleTuning> loadVehicleTuning(const std::filesystem::path& file, const VehicleKind& kind,
                                                std::string& error);
-// The tuning file the catalogue names for a kind, from the content folder.
+// The tuning file the catalogue names for a kind, from the content folder. Read once and kept
+// until the file's time or size changes.
 std::optional<VehicleTuning> loadVehicleTuningFor(const VehicleKind& kind, std::string& error);
 
 }  // namespace dl

@@ -6,12 +6,6 @@
 
 namespace dl {
 
-const Template* oflinebikes::templateFor(const std::string& kind) const {
-    for (const auto& [caption, field] : kindFields)
-        if (kind == caption) return &(this->*field);
-    return nullptr;
-}
-
 void oflinebikes::awake() {
     const std::string kind = profile::keys::numbie.get(world().profile());
     const Template* t = templateFor(kind);

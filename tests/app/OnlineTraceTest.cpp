@@ -23,21 +23,6 @@
 namespace dl::test {
 namespace {
 
-// Every networked object the room creates, built in that game's World as the spawner builds a
-// vehicle: named after its template, at its pose, its identity bound before it wakes.
-struct CopyMaker : net::RoomListener {
-    World& world;
-    net::RoomService& rooms;
-    CopyMaker(World& w, net::RoomService& r) : world(w), rooms(r) { rooms.addListener(this); }
-    ~CopyMaker() override { rooms.removeListener(this); }
-    void onObjectCreated(const net::NetObject& o) override {
-        auto root = Node::create(o.templateName);
-        root->transform().setPositionAndRotation(o.position, o.rotation);
-        root->addComponent<NetIdentity>()->bind(rooms, o.id);
-        world.addRoot(std::move(root));
-    }
-};
-
 nlohmann::json trace(Game& g) { return nlohmann::json::parse(app::traceLine(g.world, 1)); }
 
 void play(Game& g, std::vector<std::string> inputs) {
@@ -72,15 +57,16 @@ protected:
 };
 
 TEST_F(OnlineTrace, ALineListsTheOtherRidersCopyTheOwnOneAndTheChatWindow) {
+    // Each game's spawner brings its own vehicle, of the stored kind, into the room.
     Game& a = inLobby();
+    a.world.random().seed(1);
     ASSERT_TRUE(enter(a, "r1", "create"));
     Game& b = inLobby();
+    b.world.random().seed(2);
+    profile::keys::numbie.set(b.world.profile(), "QUAD");
     b.rooms().setNickname("<color=#ffff00>Ana</color=#ffff00>");
     ASSERT_TRUE(enter(b, "r1", "join"));
     ASSERT_TRUE(pumpUntil([&] { return a.players() == 2 && b.players() == 2; }));
-    CopyMaker copiesA(a.world, a.rooms()), copiesB(b.world, b.rooms());
-    ASSERT_NE(a.rooms().instantiate("SMX", {1, 0, 2}, identityQuat()), 0u);
-    ASSERT_NE(b.rooms().instantiate("QUAD", {-3, 0.5f, 4}, quatFromEuler(0, 90, 0)), 0u);
     ASSERT_TRUE(pumpUntil([&] { return trace(a)["copies"].size() == 1 && trace(b)["copies"].size() == 1; }));
 
     // The chat as the runner's script uses it: open the panel, type a line (typing submits it),
@@ -94,11 +80,12 @@ TEST_F(OnlineTrace, ALineListsTheOtherRidersCopyTheOwnOneAndTheChatWindow) {
     EXPECT_EQ(other["owner"], b.rooms().localPlayer().actor);
     EXPECT_EQ(other["name"], "<color=#ffff00>Ana</color=#ffff00>");
     EXPECT_EQ(other["kind"], "QUAD");
-    EXPECT_EQ(other["pos"], nlohmann::json::parse("[-3.0,0.5,4.0]"));
-    EXPECT_NEAR(other["euler"][1].get<double>(), 90, 1e-3);
+    // Where its owner has it, give or take the last state on its way.
+    const nlohmann::json theirs = trace(b)["mine"];
+    for (int i : {0, 2}) EXPECT_NEAR(other["pos"][i].get<double>(), theirs["pos"][i].get<double>(), 0.5) << seen.dump();
     EXPECT_EQ(seen["mine"]["owner"], a.rooms().localPlayer().actor);
     EXPECT_EQ(seen["mine"]["kind"], "SMX");
-    EXPECT_EQ(seen["mine"]["pos"], nlohmann::json::parse("[1.0,0.0,2.0]"));
+    EXPECT_EQ(seen["mine"]["pos"], seen["pos"]) << "the traced vehicle is the own one";
     EXPECT_EQ(seen["players"], 2);
     // The sender's window holds the one line too: the send button added no blank one.
     EXPECT_EQ(trace(b)["chat"], line);

@@ -109,5 +109,36 @@ TEST(Tuning, ContentFolderFromTheEnvironmentAndARefusedFileBuildsNoVehicle) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Tuning, AFileRewrittenInPlaceIsReadAfreshByTheNextBuild) {
+    const std::string good = readSmx();
+    const auto at = good.find("\"mass\": 78");
+    ASSERT_NE(at, std::string::npos);
+    std::string heavier = good;
+    heavier.replace(at, 10, "\"mass\": 120");
+    struct Step {
+        const std::string* text;
+        float mass;  // 0: refused
+    };
+    const std::string broken = "{\"kind\": \"SMX\"}";
+    const Step steps[] = {{&good, 78}, {&good, 78}, {&heavier, 120}, {&broken, 0}, {&good, 78}};
+    const auto dir = scratchDir();
+    ::setenv("DIRTLINE_CONTENT", dir.c_str(), 1);
+    const VehicleKind& smx = *findVehicleKind("SMX");
+    for (const Step& s : steps) {
+        std::ofstream(dir / "vehicles" / "smx.json", std::ios::trunc) << *s.text;
+        std::string error;
+        const auto t = loadVehicleTuningFor(smx, error);
+        if (s.mass == 0) {
+            EXPECT_FALSE(t);
+            EXPECT_NE(error.find("smx.json: color: missing"), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(t) << error;
+            EXPECT_EQ(t->mass, s.mass);
+        }
+    }
+    ::unsetenv("DIRTLINE_CONTENT");
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace dl

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/VehicleCatalogue.h"
+#include "garage/oflinebikes.h"
 
 namespace dl {
 namespace {
@@ -19,7 +20,7 @@ TEST(VehicleCatalogue, EighteenCaptionsInThePickersOrderEachWithItsOwnOfflineFie
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].caption, captions[i]);
         EXPECT_EQ(findVehicleKind(captions[i]), &rows[i]);
-        EXPECT_TRUE(fields.insert(&(ob.*rows[i].offlineField)).second) << captions[i];
+        EXPECT_TRUE(fields.insert(&(ob.*rows[i].templateField)).second) << captions[i];
         // A kind is built from its tuning file, or has neither.
         EXPECT_EQ(rows[i].buildable(), !rows[i].tuningFile.empty()) << captions[i];
     }

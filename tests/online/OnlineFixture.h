@@ -11,6 +11,7 @@
 
 #include "content/GameSettings.h"
 #include "content/GameSetup.h"
+#include "content/VehicleKinds.h"
 #include "online/RoomSession.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
@@ -45,6 +46,8 @@ protected:
         s.port = 0;
         s.roomListIntervalMs = 20;
         s.statisticsIntervalMs = 20;
+        // The game's rooms take a networked vehicle of every kind.
+        for (std::string_view k : kinds::all) s.allowedTemplates.emplace_back(k);
         server_ = std::make_unique<server::RoomServer>(s);
         std::string error;
         ASSERT_TRUE(server_->start(&error)) << error;

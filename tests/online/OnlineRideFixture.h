@@ -1,9 +1,9 @@
 #pragma once
-// Vehicle copies as the online ride builds them: a networked-object identity bound before the copy
-// activates, the two motion interpolators on its stream (the root's pose, then one part's angles),
-// a name label, and every online applier wired to its parts like the garage's. A scripted room
-// service stands in where a test needs no network; OnlineRoom runs a real server and real
-// clients, each in its own World.
+// Vehicle copies placed as the online ride places them: a networked-object identity bound before
+// the copy activates, the two motion interpolators on its stream (the root's pose, then one
+// part's angles), a name label, and every online applier wired to its parts like the garage's.
+// A scripted room service stands in where a test needs no network; OnlineRoom runs a real server
+// and real clients, each in its own World.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "content/OnlineVehicles.h"
 #include "garage/GarageFixture.h"
 #include "online/Chat.h"
 #include "online/NetIdentity.h"
@@ -54,44 +55,51 @@ struct VehicleCopy {
     MeshRenderer* helmetShell = nullptr;
 };
 
-// Builds the copy of object `id` detached, binds it to the service, then adds it to the World.
+// Builds the copy of object `id` through the game's own placing (detached, bound to the service,
+// parked when it is another player's, then added to the World), from a template of stand-in parts.
 inline VehicleCopy buildCopy(World& world, net::RoomService& service, net::ObjectId id, const Vec3& position = {},
                              const Quat& rotation = identityQuat()) {
     VehicleCopy c;
-    auto root = Node::create("vehicle " + std::to_string(id));
-    root->transform().setPositionAndRotation(position, rotation);
-    c.view = root->addComponent<NetIdentity>();
-    c.motion = root->addComponent<lammuot>();
-    c.part = root->createChild("handlebar")->addComponent<rotationsync>();
-    c.view->observed = {c.motion, c.part};
+    const Template parts{"copy", [&c, id](World&) {
+        auto root = Node::create("vehicle " + std::to_string(id));
+        c.view = root->addComponent<NetIdentity>();
+        c.motion = root->addComponent<lammuot>();
+        c.part = root->createChild("handlebar")->addComponent<rotationsync>();
+        c.view->observed = {c.motion, c.part};
 
-    Node* label = root->createChild("label");
-    c.label = label->addComponent<Text>();
-    root->addComponent<UsernameDisplay>()->text = c.label;
+        Node* label = root->createChild("label");
+        c.label = label->addComponent<Text>();
+        root->addComponent<UsernameDisplay>()->text = c.label;
 
-    Node* bike = root->createChild("bike");
-    c.paint = bike->addComponent<coloresonline>();
-    c.tyres = bike->addComponent<ruedasonline>();
-    wireBike(c.paint, c.tyres, bike);
-    Node* rider = root->createChild("rider");
-    c.helmet = rider->addComponent<onlinehelmet>();
-    c.gloves = rider->addComponent<glovesonline>();
-    c.helmetShell = wireRider(c.helmet, c.gloves, rider);
-    c.kart = root->createChild("kart")->addComponent<kartcoloronline>();
-    wireKart(c.kart);
-    c.pit = root->createChild("pit bike")->addComponent<pitbikeonline>();
-    wirePitBike(c.pit, material("pit bike"));
-    c.quad = root->createChild("quad")->addComponent<quadonline>();
-    wireQuad(c.quad);
-    c.sport = root->createChild("sport")->addComponent<onlinesport>();
-    wireSport(c.sport);
-    c.scooter = root->createChild("scooter")->addComponent<scooteronlinecolor>();
-    wireScooter(c.scooter);
-    c.stunt = root->createChild("stunt")->addComponent<stuntonlinecolor>();
-    wireStunt(c.stunt);
-
-    c.view->bind(service, id);
-    c.root = world.addRoot(std::move(root));
+        Node* bike = root->createChild("bike");
+        c.paint = bike->addComponent<coloresonline>();
+        c.tyres = bike->addComponent<ruedasonline>();
+        wireBike(c.paint, c.tyres, bike);
+        Node* rider = root->createChild("rider");
+        c.helmet = rider->addComponent<onlinehelmet>();
+        c.gloves = rider->addComponent<glovesonline>();
+        c.helmetShell = wireRider(c.helmet, c.gloves, rider);
+        c.kart = root->createChild("kart")->addComponent<kartcoloronline>();
+        wireKart(c.kart);
+        c.pit = root->createChild("pit bike")->addComponent<pitbikeonline>();
+        wirePitBike(c.pit, material("pit bike"));
+        c.quad = root->createChild("quad")->addComponent<quadonline>();
+        wireQuad(c.quad);
+        c.sport = root->createChild("sport")->addComponent<onlinesport>();
+        wireSport(c.sport);
+        c.scooter = root->createChild("scooter")->addComponent<scooteronlinecolor>();
+        wireScooter(c.scooter);
+        c.stunt = root->createChild("stunt")->addComponent<stuntonlinecolor>();
+        wireStunt(c.stunt);
+        return root;
+    }};
+    net::NetObject o;
+    o.id = id;
+    o.owner = net::ownerOf(id);
+    o.position = position;
+    o.rotation = rotation;
+    o.isMine = o.owner != 0 && o.owner == service.localPlayer().actor;
+    c.root = placeNetworkedVehicle(world, service, o, parts);
     return c;
 }
 
