@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -179,6 +180,10 @@ int main(int argc, char** argv) {
             std::cerr << "dirtline: unknown scene '" << start << "'\n";
             return 2;
         }
+        // A played game draws its own seed, or every player would get the same name, spawn spot
+        // and wheel; a scripted one repeats. Logged, so a ride can be played again.
+        if (!options.seedGiven && !win.scripted()) options.seed = std::random_device{}();
+        log::info("Random seed " + std::to_string(options.seed));
         app::applyOptions(world, options);
         world.loadSceneNow(start);
         app::InputScript script(options.inputs);

@@ -58,12 +58,12 @@ player() {
     pids+=($!)
     players[$name]=$!
 }
-# The joiner asks 0.5 s after the creator, ample on loopback, and little enough that the two
+# Seeds of their own, so the two spawn apart. The joiner asks 0.5 s after the creator, ample on loopback, and little enough that the two
 # rides keep nearly in step where drawing is slower than 60 frames a second.
-player a --set numbie=SMX --set numcol=2 --set username=Ana --set naco=3 \
+player a --seed 1 --set numbie=SMX --set numcol=2 --set username=Ana --set naco=3 \
     --input "2:type joinInput r1" --input "2.2:press create" \
     --input "3.5:press openboton" --input "4:type chatinput hello from Ana" --input "4.1:press send"
-player b --set numbie=QUAD --set quanum=4 --set username=Ben --set naco=4 \
+player b --seed 2 --set numbie=QUAD --set quanum=4 --set username=Ben --set naco=4 \
     --input "2.5:type joinInput r1" --input "2.7:press join" \
     --input "3.5:press openboton" --input "4.5:type chatinput hi Ana, Ben here" --input "4.6:press send"
 

@@ -222,6 +222,7 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
                 return false;
             }
             out.seed = static_cast<unsigned>(n);
+            out.seedGiven = true;
         } else if (arg == "--dump-scene") {
             out.dumpScene = true;
         } else if (runner && arg == "--dt") {
@@ -311,7 +312,9 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     and the others join it\n"
          "  --flat-ground      add a large flat ground at height 0 to every scene loaded\n"
          "  --seed N           seed every random draw of the run, 0 to 4294967295 (default " +
-         std::to_string(Random::kDefaultSeed) +
+         (runner ? std::to_string(Random::kDefaultSeed)
+                 : std::to_string(Random::kDefaultSeed) + " in a scripted window, else a fresh seed\n"
+                   "                     each start, logged") +
          ")\n"
          "  --input T:ACTION   in the frame that starts nearest scaled time T seconds: 'press\n"
          "                     NAME', 'release NAME' or 'joystick X' (-1 to 1). NAME is forward,\n"

@@ -48,7 +48,8 @@ struct Options {
     std::vector<std::string> gameSettings;
     bool flatGround = false;
     std::vector<ScriptedInput> inputs;
-    unsigned seed = Random::kDefaultSeed;  // the World's own, so runs without --seed repeat too
+    unsigned seed = Random::kDefaultSeed;  // the World's own, so runner runs without --seed repeat too
+    bool seedGiven = false;                 // a played game draws a fresh seed each start without one
     bool dumpScene = false;
     // Runner only.
     float dt = 1.0f / 60.0f;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/GameSettings.h"
 #include "content/Maps.h"
 #include "content/NameEditor.h"
 #include "content/OnlineChatPart.h"
@@ -10,6 +11,7 @@
 #include "content/UiBuild.h"
 #include "online/ConnectToServer.h"
 #include "online/CreateAndJoinRooms.h"
+#include "online/customizer.h"
 #include "online/disconectserv.h"
 #include "online/exitmenu.h"
 #include "online/namesala.h"
@@ -163,6 +165,11 @@ void buildRoomsScene(World& world) {
     list->roomEntry = Template{"romm", buildRoomEntry};
 
     menuButton(world, *root, {{0, 1}, {0, 1}, {60, -50}, {300, 110}});
+    // The garage's choices go with the player into any room joined from here.
+    auto* looks = root->addComponent<customizer>();
+    if (const auto* settings = world.service<GameSettings>()) looks->chatGroupUrl = settings->online.chatGroupUrl;
+    uib::button(*root, "chatgroup", "PLAYERS' GROUP", {{0, 1}, {0, 1}, {400, -50}, {420, 110}})
+        ->onClick.add(call(looks, &customizer::OpenChatGroup));
     // Last, so its panel lies over the lobby.
     buildNameEditor(world, *root);
     world.addRoot(std::move(owned));
