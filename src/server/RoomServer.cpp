@@ -522,11 +522,12 @@ void RoomServer::send(PeerId peer, const Writer& w, bool stream) {
 void RoomServer::batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body) {
     // One datagram's worth at most: a lost fragment would lose every state of a larger one.
     constexpr std::size_t kMaxBatchBytes = 1100;
+    constexpr std::size_t kMaxStateFraming = 11;  // type byte and two numbers of up to five bytes
     if (to.batch.size() == 0) {
         if (batched_.empty()) batchMs_ = clockMs();
         batched_.push_back(to.peer);
         begin(to.batch, Op::StreamBatch).writeUInt32(batchMs_);
-    } else if (to.batch.size() + body.size() + 11 > kMaxBatchBytes) {
+    } else if (to.batch.size() + body.size() + kMaxStateFraming > kMaxBatchBytes) {
         send(to.peer, to.batch, true);
         begin(to.batch, Op::StreamBatch).writeUInt32(batchMs_);
     }
