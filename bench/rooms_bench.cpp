@@ -133,8 +133,15 @@ void BM_RoomLoad(benchmark::State& state) {
                 if (!clients[i]->client.inRoom()) return false;
             return true;
         }, 20);
+        // A client writes on the clock of its own join, so clients joining all at once write in
+        // step and their states reach the server in bursts; spread over one write period, as
+        // players come in one by one, they arrive one at a time.
+        const bool spread = state.range(1) != 0;
         for (int i = 0; ready && i < n; ++i)
-            if (i % kRoomSize) clients[i]->client.joinRoom("load-" + std::to_string(i / kRoomSize));
+            if (i % kRoomSize) {
+                clients[i]->client.joinRoom("load-" + std::to_string(i / kRoomSize));
+                if (spread) serviceUntil(clients, [] { return false; }, 0.2 / kRoomSize);
+            }
         ready = ready && serviceUntil(clients, [&] { return all([](LoadClient& c) { return c.client.inRoom(); }); }, 30);
         if (!ready) {
             state.SkipWithError("clients did not all reach their rooms in time");
@@ -196,6 +203,7 @@ void BM_RoomLoad(benchmark::State& state) {
             return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(q * double(latencies.size() - 1))] / 1000.0;
         };
         state.counters["clients"] = n;
+        state.counters["spread"] = spread;
         state.counters["server_cpu_%"] = 100.0 * cpu / seconds;
         state.counters["cpu_us_per_client_s"] = 1e6 * cpu / seconds / n;
         state.counters["relay_p50_ms"] = quantile(0.50);
@@ -210,6 +218,11 @@ void BM_RoomLoad(benchmark::State& state) {
     serverThread.join();
 }
 
-BENCHMARK(BM_RoomLoad)->Arg(49)->Arg(98)->Arg(196)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Arguments: clients, and whether their joins (so their writes) are spread over a write period.
+BENCHMARK(BM_RoomLoad)
+    ->ArgsProduct({{49, 98, 196, 490}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

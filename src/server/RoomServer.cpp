@@ -76,8 +76,13 @@ void RoomServer::run(const std::atomic<bool>& stop) {
 }
 
 void RoomServer::poll(std::uint32_t timeoutMs) {
+    // One wait, one pass over the socket, the events it brought, and one send of what they
+    // caused: each pass over every connection costs in proportion to the server's size.
+    constexpr int kMaxEventsPerPass = 20000;
+    if (!backlog_) transport_.wait(timeoutMs);
     net::TransportEvent e;
-    for (int n = 0; n < 20000 && transport_.poll(e, n == 0 ? timeoutMs : 0); ++n) {
+    int n = 0;
+    for (; n < kMaxEventsPerPass && (n == 0 ? transport_.poll(e, 0) : transport_.pollQueued(e)); ++n) {
         // States wait at most until the clock moves on, so one stamp serves every state of a batch.
         if (!batched_.empty() && clockMs() != batchMs_) flushBatches();
         switch (e.kind) {
@@ -87,8 +92,10 @@ void RoomServer::poll(std::uint32_t timeoutMs) {
             case net::TransportEvent::Kind::None: break;
         }
     }
+    backlog_ = n == kMaxEventsPerPass;  // events left over wait for no socket
     flushBatches();
     timers();
+    transport_.flush();
 }
 
 RoomServer::Session* RoomServer::session(PeerId peer) {

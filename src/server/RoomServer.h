@@ -187,6 +187,7 @@ private:
     // Clients with states waiting, and the millisecond those states were relayed in.
     std::vector<PeerId> batched_;
     std::uint32_t batchMs_ = 0;
+    bool backlog_ = false;
     ServerCounters counters_;
 };
 
