@@ -39,6 +39,12 @@ struct Transport::Impl {
     // Whether anything was queued since the library last sent: a flush over every connection
     // is then worth its cost.
     bool unsent = false;
+    // The library walks every slot of its peer table on each send and receive, used or not, so
+    // a server with room for thousands spends its time on empty slots. It is told only of the
+    // slots up to the highest in use and one receive's worth of newcomers beyond (it takes the
+    // lowest free slot, and at most kReceivedPerPass datagrams a pass); the rest wait unwalked.
+    static constexpr std::size_t kReceivedPerPass = 256;
+    std::size_t allocatedPeers = 0;
 
     ~Impl() { close(); }
 
@@ -49,6 +55,7 @@ struct Transport::Impl {
 
     void close() {
         releaseHeld();
+        if (host) host->peerCount = allocatedPeers;
         if (host) enet_host_destroy(host);
         host = nullptr;
         peers.clear();
@@ -65,7 +72,21 @@ struct Transport::Impl {
         }
         host->maximumPacketSize = o.maxPacketBytes;
         host->duplicatePeers = o.maxPeersPerAddress;
+        allocatedPeers = host->peerCount;
+        host->peerCount = std::min(allocatedPeers, kReceivedPerPass);
         return true;
+    }
+
+    // Widens the walked range while any of its top kReceivedPerPass slots is taken.
+    void fitPeerRange() {
+        std::size_t& walked = host->peerCount;
+        while (walked < allocatedPeers) {
+            std::size_t from = walked > kReceivedPerPass ? walked - kReceivedPerPass : 0;
+            bool topFree = std::all_of(host->peers + from, host->peers + walked,
+                                       [](const ENetPeer& p) { return p.state == ENET_PEER_STATE_DISCONNECTED; });
+            if (topFree) return;
+            walked = std::min(allocatedPeers, walked + kReceivedPerPass);
+        }
     }
 
     PeerId adopt(ENetPeer* peer) {
@@ -114,6 +135,7 @@ PeerId Transport::connect(const std::string& host, std::uint16_t port, std::stri
         if (error) *error = "no free connection slot";
         return 0;
     }
+    impl_->fitPeerRange();
     return impl_->adopt(peer);
 }
 
@@ -133,7 +155,9 @@ bool Transport::poll(TransportEvent& event, std::uint32_t timeoutMs) {
     ENetEvent e;
     impl_->unsent = false;
     // A socket error is no event: the caller keeps polling and the peers time out.
-    return enet_host_service(impl_->host, &e, timeoutMs) > 0 && impl_->translate(e, event);
+    bool got = enet_host_service(impl_->host, &e, timeoutMs) > 0;
+    impl_->fitPeerRange();
+    return got && impl_->translate(e, event);
 }
 
 bool Transport::wait(std::uint32_t timeoutMs) {
