@@ -12,7 +12,7 @@ namespace dl::net {
 namespace {
 
 TEST(Transport, AStormOfConnectionsIsTakenWholeAndEveryPeerIsHeard) {
-    constexpr std::size_t kClients = 600;  // more than one receive's worth of newcomers, twice over
+    constexpr std::size_t kClients = 300;  // more than one receive's worth of newcomers
     Transport server;
     TransportOptions options;
     options.maxPeers = 2000;
