@@ -1,7 +1,9 @@
 // Load on the room server: N real clients on loopback fill rooms of 49, each owning one vehicle
 // that streams its pose and three part angles at 5 per second, with a chat line now and then.
-// The server runs on its own thread so its CPU time can be read alone. Every run is bounded:
-// at most 490 clients, a fixed measuring window, and set-up steps that give up after a timeout.
+// The server runs on its own thread so its CPU time can be read alone; while it is measured, the
+// clients are shared among a few threads, so a state waits for its receiver's turn no longer than
+// it would in a game. Every run is bounded: at most 490 clients and kServiceThreads threads, a
+// fixed measuring window, and set-up steps that give up after a timeout.
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 #include <time.h>
@@ -27,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRoomSize = 49;
 constexpr int kMaxClients = 490;
 constexpr double kWindowSeconds = 5.0;
+constexpr int kServiceThreads = 4;
 
 std::uint32_t nowMicros() {
     return static_cast<std::uint32_t>(
@@ -48,29 +51,32 @@ struct LoadClient : RoomListener {
     void onObjectCreated(const NetObject& o) override {
         ObjectHandlers h;
         if (o.isMine) {
+            // The state is the game's own, value for value; the send time rides in the position
+            // (two 16-bit halves of a microsecond clock, exact as floats), so it costs no byte
+            // a player's state would not.
             h.writeStream = [](Writer& w) {
-                w.writeVector3(Vec3(1, 0.5f, 2));
+                std::uint32_t sent = nowMicros();
+                w.writeVector3(Vec3(static_cast<float>(sent & 0xffff), static_cast<float>(sent >> 16), 2));
                 w.writeQuaternion(Quat(1, 0, 0, 0));
                 for (std::int16_t a : {std::int16_t(10), std::int16_t(3599), std::int16_t(1800)}) w.writeInt16(a);
-                w.writeUInt32(nowMicros());  // the load tool's own stamp, to time the relay
             };
         } else {
             h.readStream = [this](Reader& r, std::uint32_t) {
                 Vec3 p;
                 Quat q;
                 std::int16_t a;
-                std::uint32_t sent;
-                if (r.readVector3(p) && r.readQuaternion(q) && r.readInt16(a) && r.readInt16(a) && r.readInt16(a) &&
-                    r.readUInt32(sent))
+                if (r.readVector3(p) && r.readQuaternion(q) && r.readInt16(a) && r.readInt16(a) && r.readInt16(a)) {
+                    auto sent = static_cast<std::uint32_t>(p.x) | static_cast<std::uint32_t>(p.y) << 16;
                     latencies->push_back(nowMicros() - sent);
+                }
             };
         }
         client.attach(o.id, h);
     }
 };
 
-template <class F>
-bool serviceUntil(std::vector<std::unique_ptr<LoadClient>>& clients, F done, double seconds) {
+template <class Clients, class F>
+bool serviceUntil(Clients& clients, F done, double seconds) {
     auto until = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < until) {
         for (auto& c : clients) c->client.service();
@@ -97,7 +103,10 @@ void BM_RoomLoad(benchmark::State& state) {
         return;
     }
     std::atomic<bool> stop{false};
-    std::thread serverThread([&] { server.run(stop); });
+    std::thread serverThread([&] {
+        pthread_setname_np(pthread_self(), "rooms-server");  // so a profile can pick it out
+        server.run(stop);
+    });
     std::vector<std::uint32_t> latencies;
     latencies.reserve(static_cast<std::size_t>(n) * kRoomSize * 5 * 8);
 
@@ -124,8 +133,15 @@ void BM_RoomLoad(benchmark::State& state) {
                 if (!clients[i]->client.inRoom()) return false;
             return true;
         }, 20);
+        // A client writes on the clock of its own join, so clients joining all at once write in
+        // step and their states reach the server in bursts; spread over one write period, as
+        // players come in one by one, they arrive one at a time.
+        const bool spread = state.range(1) != 0;
         for (int i = 0; ready && i < n; ++i)
-            if (i % kRoomSize) clients[i]->client.joinRoom("load-" + std::to_string(i / kRoomSize));
+            if (i % kRoomSize) {
+                clients[i]->client.joinRoom("load-" + std::to_string(i / kRoomSize));
+                if (spread) serviceUntil(clients, [] { return false; }, 0.2 / kRoomSize);
+            }
         ready = ready && serviceUntil(clients, [&] { return all([](LoadClient& c) { return c.client.inRoom(); }); }, 30);
         if (!ready) {
             state.SkipWithError("clients did not all reach their rooms in time");
@@ -134,7 +150,6 @@ void BM_RoomLoad(benchmark::State& state) {
         for (auto& c : clients) c->client.instantiate("SMX", Vec3(0), Quat(1, 0, 0, 0));
         serviceUntil(clients, [] { return false; }, 1.0);  // everyone has everyone's vehicle
 
-        latencies.clear();
         std::vector<std::uint64_t> sent0, received0;
         for (auto& c : clients) {
             sent0.push_back(c->client.bytesSent());
@@ -142,23 +157,41 @@ void BM_RoomLoad(benchmark::State& state) {
         }
         double cpu0 = threadCpuSeconds(serverThread.native_handle());
         auto t0 = Clock::now();
-        std::mt19937 random(1);
-        std::uniform_int_distribution<int> pick(0, n - 1);
-        int chats = 0;
-        auto nextChat = t0;
-        serviceUntil(clients, [&] {
-            // About one chat line per player every ten seconds.
-            while (Clock::now() >= nextChat) {
-                LoadClient& c = *clients[static_cast<std::size_t>(pick(random))];
-                Writer args;
-                args.writeString("<b>" + c.nickname + ":</b>hello from the load");
-                c.client.call(5, "SendMessage", args, CallTarget::All);
-                ++chats;
-                nextChat += std::chrono::microseconds(static_cast<long>(10e6 / n));
-            }
-            return false;
-        }, kWindowSeconds);
+        // Each thread services its share of the clients and speaks for them: about one chat
+        // line per player every ten seconds.
+        const int threads = std::min(kServiceThreads, n);
+        std::vector<std::vector<std::uint32_t>> heard(static_cast<std::size_t>(threads));
+        std::vector<int> chats(static_cast<std::size_t>(threads), 0);
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                std::vector<LoadClient*> mine;
+                for (int i = t; i < n; i += threads) mine.push_back(clients[static_cast<std::size_t>(i)].get());
+                auto& out = heard[static_cast<std::size_t>(t)];
+                out.reserve(latencies.capacity() / static_cast<std::size_t>(threads));
+                for (LoadClient* c : mine) c->latencies = &out;
+                std::mt19937 random(static_cast<unsigned>(t + 1));
+                std::uniform_int_distribution<std::size_t> pick(0, mine.size() - 1);
+                auto nextChat = t0;
+                auto every = std::chrono::microseconds(static_cast<long>(10e6 / static_cast<double>(mine.size())));
+                serviceUntil(mine, [&] {
+                    while (Clock::now() >= nextChat) {
+                        LoadClient& c = *mine[pick(random)];
+                        Writer args;
+                        args.writeString("<b>" + c.nickname + ":</b>hello from the load");
+                        c.client.call(5, "SendMessage", args, CallTarget::All);
+                        ++chats[static_cast<std::size_t>(t)];
+                        nextChat += every;
+                    }
+                    return false;
+                }, kWindowSeconds);
+            });
+        for (std::thread& w : workers) w.join();
         double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        latencies.clear();
+        for (auto& h : heard) latencies.insert(latencies.end(), h.begin(), h.end());
+        int chatLines = 0;
+        for (int c : chats) chatLines += c;
         double cpu = threadCpuSeconds(serverThread.native_handle()) - cpu0;
         std::uint64_t up = 0, down = 0;
         for (std::size_t i = 0; i < clients.size(); ++i) {
@@ -170,6 +203,7 @@ void BM_RoomLoad(benchmark::State& state) {
             return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(q * double(latencies.size() - 1))] / 1000.0;
         };
         state.counters["clients"] = n;
+        state.counters["spread"] = spread;
         state.counters["server_cpu_%"] = 100.0 * cpu / seconds;
         state.counters["cpu_us_per_client_s"] = 1e6 * cpu / seconds / n;
         state.counters["relay_p50_ms"] = quantile(0.50);
@@ -177,13 +211,18 @@ void BM_RoomLoad(benchmark::State& state) {
         state.counters["states_received"] = static_cast<double>(latencies.size());
         state.counters["up_B_per_client_s"] = static_cast<double>(up) / seconds / n;
         state.counters["down_B_per_client_s"] = static_cast<double>(down) / seconds / n;
-        state.counters["chat_lines"] = chats;
+        state.counters["chat_lines"] = chatLines;
         for (auto& c : clients) c->client.removeListener(c.get());
     }
     stop = true;
     serverThread.join();
 }
 
-BENCHMARK(BM_RoomLoad)->Arg(49)->Arg(98)->Arg(196)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// Arguments: clients, and whether their joins (so their writes) are spread over a write period.
+BENCHMARK(BM_RoomLoad)
+    ->ArgsProduct({{49, 98, 196, 490}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

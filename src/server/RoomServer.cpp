@@ -76,8 +76,15 @@ void RoomServer::run(const std::atomic<bool>& stop) {
 }
 
 void RoomServer::poll(std::uint32_t timeoutMs) {
+    // One wait, one pass over the socket, the events it brought, and one send of what they
+    // caused: each pass over every connection costs in proportion to the server's size.
+    constexpr int kMaxEventsPerPass = 20000;
+    if (!backlog_) transport_.wait(timeoutMs);
     net::TransportEvent e;
-    for (int n = 0; n < 20000 && transport_.poll(e, n == 0 ? timeoutMs : 0); ++n) {
+    int n = 0;
+    for (; n < kMaxEventsPerPass && (n == 0 ? transport_.poll(e, 0) : transport_.pollQueued(e)); ++n) {
+        // States wait at most until the clock moves on, so one stamp serves every state of a batch.
+        if (!batched_.empty() && clockMs() != batchMs_) flushBatches();
         switch (e.kind) {
             case net::TransportEvent::Kind::Connected: onConnected(e.peer); break;
             case net::TransportEvent::Kind::Received: onReceived(e.peer, e.data); break;
@@ -85,7 +92,10 @@ void RoomServer::poll(std::uint32_t timeoutMs) {
             case net::TransportEvent::Kind::None: break;
         }
     }
+    backlog_ = n == kMaxEventsPerPass;  // events left over wait for no socket
+    flushBatches();
     timers();
+    transport_.flush();
 }
 
 RoomServer::Session* RoomServer::session(PeerId peer) {
@@ -476,10 +486,8 @@ bool RoomServer::stream(Session& s, Reader& r) {
         return true;
     }
     if (!known) return true;  // ours but not created yet, or already gone: a race, not an offence
-    begin(out_, Op::StreamRelay).writeUInt32(id);
-    out_.writeUInt32(clockMs());
-    out_.writePayload(body.rest());
-    sendToRoom(room, out_, s.peer, true);
+    for (PeerId peer : room.members)
+        if (peer != s.peer) batchState(sessions_.at(peer), id, body.rest());
     return true;
 }
 
@@ -516,6 +524,31 @@ bool RoomServer::call(Session& s, Reader& r) {
 
 void RoomServer::send(PeerId peer, const Writer& w, bool stream) {
     transport_.send(peer, stream ? net::kStreamChannel : net::kReliableChannel, w.bytes(), !stream);
+}
+
+void RoomServer::batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body) {
+    // One datagram's worth at most: a lost fragment would lose every state of a larger one.
+    constexpr std::size_t kMaxBatchBytes = 1100;
+    constexpr std::size_t kMaxStateFraming = 11;  // type byte and two numbers of up to five bytes
+    if (to.batch.size() == 0) {
+        if (batched_.empty()) batchMs_ = clockMs();
+        batched_.push_back(to.peer);
+        begin(to.batch, Op::StreamBatch).writeUInt32(batchMs_);
+    } else if (to.batch.size() + body.size() + kMaxStateFraming > kMaxBatchBytes) {
+        send(to.peer, to.batch, true);
+        begin(to.batch, Op::StreamBatch).writeUInt32(batchMs_);
+    }
+    to.batch.writeState(id, body);
+    ++counters_.relayed;
+}
+
+void RoomServer::flushBatches() {
+    for (PeerId peer : batched_)
+        if (Session* s = session(peer); s && s->batch.size() > 0) {
+            send(peer, s->batch, true);
+            s->batch.clear();
+        }
+    batched_.clear();
 }
 
 void RoomServer::sendToRoom(const Room& room, const Writer& w, PeerId except, bool stream) {

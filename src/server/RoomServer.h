@@ -114,6 +114,9 @@ private:
         std::uint32_t connectedMs = 0;
         Bucket messages, bytes, roomCreates, tolerance;
         std::uint32_t lastStrikeLogMs = 0;
+        // The states bound for this client that wait for the end of the millisecond; its
+        // buffer is kept, so a steady stream allocates nothing.
+        net::Writer batch;
     };
     struct Object {
         ObjectId id = 0;
@@ -155,6 +158,8 @@ private:
     Session* session(PeerId peer);
 
     void send(PeerId peer, const net::Writer& w, bool stream = false);
+    void batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body);
+    void flushBatches();
     void sendToRoom(const Room& room, const net::Writer& w, PeerId except, bool stream = false);
     void sendRoomList(Session& s);
     void refuse(Session& s, net::Refusal code, net::Op op, ObjectId id, const std::string& why);
@@ -179,6 +184,10 @@ private:
     std::chrono::steady_clock::time_point epoch_;
     std::mt19937 random_;
     net::Writer out_;
+    // Clients with states waiting, and the millisecond those states were relayed in.
+    std::vector<PeerId> batched_;
+    std::uint32_t batchMs_ = 0;
+    bool backlog_ = false;
     ServerCounters counters_;
 };
 

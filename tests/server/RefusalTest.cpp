@@ -117,6 +117,28 @@ TEST_F(RefusalTest, ForgedAndMalformedMessagesAreRefusedAndChangeNothing) {
         {"an oversized message", [&] { return chatCall("<b>Mallory:</b>" + std::string(5000, 'x')); },
          Refusal::BadMessage},
         {"an unknown operation", [&] { return Writer(200); }, Refusal::BadMessage},
+        {"a batch of states, which only the server sends",
+         [&] {
+             Writer body;
+             body.writeVector3(Vec3(99, 99, 99));
+             Writer w(op(Op::StreamBatch));
+             w.writeUInt32(0);
+             w.writeState(anaVehicle, body.bytes());
+             return w;
+         },
+         Refusal::BadMessage},
+        {"a stream of its own whose body holds a state cut short",
+         [&] {
+             Writer inner;
+             inner.writeVector3(Vec3(99, 99, 99));
+             Writer body;
+             body.writeState(anaVehicle, inner.bytes());
+             Writer w(op(Op::Stream));
+             w.writeUInt32(static_cast<ObjectId>(mallory->actor) * kObjectsPerActor + 1);
+             w.writePayload(std::span(body.bytes()).first(body.size() - 4));
+             return w;
+         },
+         Refusal::BadMessage},
         {"a message cut short",
          [&] {
              Writer w(op(Op::Destroy));

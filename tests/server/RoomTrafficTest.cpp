@@ -1,6 +1,8 @@
 // Networked objects, state streams, remote calls, properties and held traffic in a room.
 #include "RoomFixture.h"
 
+#include <map>
+
 namespace dl::test {
 namespace {
 
@@ -113,6 +115,58 @@ TEST_F(RoomTrafficTest, StatesStreamAtTheWriteRateStampedWithTheServerClock) {
     std::uint32_t now = server->clockMs();
     EXPECT_LE(static_cast<std::int32_t>(now - got.sentTimes.back()), 200);
     EXPECT_LE(std::abs(static_cast<std::int32_t>(viewer.client.serverTime() - now)), 100);
+}
+
+TEST_F(RoomTrafficTest, StatesArrivingTogetherGoOnInBatchesThatEachFitOneDatagram) {
+    startServer();
+    auto& owner = connect("0.1", "Ana");
+    create(owner, "ride");
+    RawPeer& watcher = raw("0.1", "Bo");
+    rawJoin(watcher, "ride");
+    // Eight objects written in the same pass: their states reach the server together.
+    const std::string filler(300, 'x');
+    std::vector<ObjectId> ids;
+    for (int i = 0; i < 8; ++i) {
+        ObjectId id = owner.client.instantiate("SMX", Vec3(0), Quat(1, 0, 0, 0));
+        ObjectHandlers h;
+        h.writeStream = [&filler, i](Writer& w) {
+            w.writeInt32(i);
+            w.writeString(filler);
+        };
+        owner.client.attach(id, h);
+        ids.push_back(id);
+    }
+    std::uint32_t start = server->clockMs();
+    std::map<ObjectId, int> states;
+    std::size_t batches = 0, fuller = 0;
+    std::size_t seen = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (; seen < watcher.received.size(); ++seen) {
+            const auto& bytes = watcher.received[seen];
+            Reader r(bytes);
+            std::uint8_t op = 0;
+            std::uint32_t stamp = 0;
+            if (!r.readHeader(op) || static_cast<Op>(op) != Op::StreamBatch) continue;
+            ++batches;
+            EXPECT_LE(bytes.size(), 1100u);
+            EXPECT_TRUE(r.readUInt32(stamp));
+            EXPECT_LE(stamp - start, server->clockMs() - start);
+            int inBatch = 0;
+            for (std::uint32_t id = 0; !r.atEnd(); ++inBatch) {
+                Reader body;
+                std::int32_t index = -1;
+                std::string text;
+                EXPECT_TRUE(r.readState(id, body) && body.readInt32(index) && body.readString(text));
+                EXPECT_EQ(id, ids.at(static_cast<std::size_t>(index)));
+                EXPECT_EQ(text, filler);
+                ++states[id];
+            }
+            if (inBatch > 1) ++fuller;
+        }
+        return states.size() == ids.size() && std::all_of(states.begin(), states.end(), [](auto& s) { return s.second >= 4; });
+    }));
+    EXPECT_GT(fuller, 0u);
+    EXPECT_LT(batches, 4 * ids.size());
 }
 
 TEST_F(RoomTrafficTest, AtTheDefaultRatesAnObjectWritesFiveStatesASecond) {

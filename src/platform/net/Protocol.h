@@ -50,7 +50,8 @@ enum class Op : std::uint8_t {
     NicknameSet = 73,    // actor, name
     Created = 74,        // owner, id, template, position, rotation, group, data, time
     Destroyed = 75,      // id
-    StreamRelay = 76,    // id, time, payload
+    // time, State...: the states relayed to one client in one millisecond of the server's clock
+    StreamBatch = 76,
     CallRelay = 77,      // sender actor, id, method, args, time
 };
 

@@ -456,15 +456,19 @@ void RoomClient::handle(Reader& r, Op op) {
             if (r.readUInt32(id)) removeObject(id);
             return;
         }
-        case Op::StreamRelay: {
-            std::uint32_t id = 0, time = 0;
-            Reader body;
-            if (!r.readUInt32(id) || !r.readUInt32(time) || !r.readPayload(body)) return;
+        case Op::StreamBatch: {
+            std::uint32_t time = 0;
+            if (!r.readUInt32(time)) return;
             noteServerTime(time);
-            auto o = objects_.find(id);
-            auto h = handlers_.find(id);
-            if (o == objects_.end() || o->second.isMine || h == handlers_.end() || !h->second.readStream) return;
-            h->second.readStream(body, time);
+            // A batch cut short still delivers the states before the cut.
+            std::uint32_t id = 0;
+            Reader body;
+            while (!r.atEnd() && r.readState(id, body)) {
+                auto o = objects_.find(id);
+                auto h = handlers_.find(id);
+                if (o == objects_.end() || o->second.isMine || h == handlers_.end() || !h->second.readStream) continue;
+                h->second.readStream(body, time);
+            }
             return;
         }
         case Op::CallRelay: {

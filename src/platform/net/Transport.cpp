@@ -36,6 +36,15 @@ struct Transport::Impl {
     std::unordered_map<PeerId, ENetPeer*> peers;
     PeerId nextId = 1;
     ENetPacket* held = nullptr;  // the packet the last Received event points into
+    // Whether anything was queued since the library last sent: a flush over every connection
+    // is then worth its cost.
+    bool unsent = false;
+    // The library walks every slot of its peer table on each send and receive, used or not, so
+    // a server with room for thousands spends its time on empty slots. It is told only of the
+    // slots up to the highest in use and one receive's worth of newcomers beyond (it takes the
+    // lowest free slot, and at most kReceivedPerPass datagrams a pass); the rest wait unwalked.
+    static constexpr std::size_t kReceivedPerPass = 256;
+    std::size_t allocatedPeers = 0;
 
     ~Impl() { close(); }
 
@@ -46,6 +55,7 @@ struct Transport::Impl {
 
     void close() {
         releaseHeld();
+        if (host) host->peerCount = allocatedPeers;
         if (host) enet_host_destroy(host);
         host = nullptr;
         peers.clear();
@@ -62,7 +72,21 @@ struct Transport::Impl {
         }
         host->maximumPacketSize = o.maxPacketBytes;
         host->duplicatePeers = o.maxPeersPerAddress;
+        allocatedPeers = host->peerCount;
+        host->peerCount = std::min(allocatedPeers, kReceivedPerPass);
         return true;
+    }
+
+    // Widens the walked range while any of its top kReceivedPerPass slots is taken.
+    void fitPeerRange() {
+        std::size_t& walked = host->peerCount;
+        while (walked < allocatedPeers) {
+            std::size_t from = walked > kReceivedPerPass ? walked - kReceivedPerPass : 0;
+            bool topFree = std::all_of(host->peers + from, host->peers + walked,
+                                       [](const ENetPeer& p) { return p.state == ENET_PEER_STATE_DISCONNECTED; });
+            if (topFree) return;
+            walked = std::min(allocatedPeers, walked + kReceivedPerPass);
+        }
     }
 
     PeerId adopt(ENetPeer* peer) {
@@ -82,6 +106,8 @@ struct Transport::Impl {
         auto it = peers.find(id);
         return it == peers.end() ? nullptr : it->second;
     }
+
+    bool translate(ENetEvent& e, TransportEvent& event);
 };
 
 Transport::Transport() : impl_(std::make_unique<Impl>()) {}
@@ -109,6 +135,7 @@ PeerId Transport::connect(const std::string& host, std::uint16_t port, std::stri
         if (error) *error = "no free connection slot";
         return 0;
     }
+    impl_->fitPeerRange();
     return impl_->adopt(peer);
 }
 
@@ -126,26 +153,45 @@ bool Transport::poll(TransportEvent& event, std::uint32_t timeoutMs) {
     event = TransportEvent{};
     if (!impl_->host) return false;
     ENetEvent e;
+    impl_->unsent = false;
     // A socket error is no event: the caller keeps polling and the peers time out.
-    if (enet_host_service(impl_->host, &e, timeoutMs) <= 0) return false;
+    bool got = enet_host_service(impl_->host, &e, timeoutMs) > 0;
+    impl_->fitPeerRange();
+    return got && impl_->translate(e, event);
+}
+
+bool Transport::wait(std::uint32_t timeoutMs) {
+    if (!impl_->host) return false;
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    return enet_socket_wait(impl_->host->socket, &condition, timeoutMs) == 0 && (condition & ENET_SOCKET_WAIT_RECEIVE);
+}
+
+bool Transport::pollQueued(TransportEvent& event) {
+    impl_->releaseHeld();
+    event = TransportEvent{};
+    ENetEvent e;
+    return impl_->host && enet_host_check_events(impl_->host, &e) > 0 && impl_->translate(e, event);
+}
+
+bool Transport::Impl::translate(ENetEvent& e, TransportEvent& event) {
     switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT: {
-            PeerId id = Impl::idOf(e.peer);
-            if (id == 0 || !impl_->find(id)) id = impl_->adopt(e.peer);  // an incoming peer
+            PeerId id = idOf(e.peer);
+            if (id == 0 || !find(id)) id = adopt(e.peer);  // an incoming peer
             event.kind = TransportEvent::Kind::Connected;
             event.peer = id;
             return true;
         }
         case ENET_EVENT_TYPE_RECEIVE:
-            impl_->held = e.packet;
+            held = e.packet;
             event.kind = TransportEvent::Kind::Received;
-            event.peer = Impl::idOf(e.peer);
+            event.peer = idOf(e.peer);
             event.channel = e.channelID;
             event.data = std::span<const std::uint8_t>(e.packet->data, e.packet->dataLength);
             return true;
         case ENET_EVENT_TYPE_DISCONNECT: {
-            PeerId id = Impl::idOf(e.peer);
-            impl_->peers.erase(id);
+            PeerId id = idOf(e.peer);
+            peers.erase(id);
             e.peer->data = nullptr;
             event.kind = TransportEvent::Kind::Disconnected;
             event.peer = id;
@@ -171,16 +217,19 @@ bool Transport::send(PeerId peer, std::uint8_t channel, std::span<const std::uin
         enet_packet_destroy(packet);
         return false;
     }
+    impl_->unsent = true;
     return true;
 }
 
 void Transport::flush() {
-    if (impl_->host) enet_host_flush(impl_->host);
+    if (impl_->host && impl_->unsent) enet_host_flush(impl_->host);
+    impl_->unsent = false;
 }
 
 void Transport::disconnect(PeerId peer, bool afterQueued) {
     ENetPeer* p = impl_->find(peer);
     if (!p) return;
+    impl_->unsent = true;
     if (afterQueued) enet_peer_disconnect_later(p, 0);
     else enet_peer_disconnect(p, 0);
 }

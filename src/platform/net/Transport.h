@@ -52,7 +52,13 @@ public:
 
     // One event, waiting at most timeoutMs; false when none came.
     bool poll(TransportEvent& event, std::uint32_t timeoutMs = 0);
+    // One event of those the last poll already took off the socket; no sending or receiving,
+    // so draining a burst costs no pass over every connection.
+    bool pollQueued(TransportEvent& event);
+    // Waits at most timeoutMs for something to read; poll then takes it.
+    bool wait(std::uint32_t timeoutMs);
     bool send(PeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes, bool reliable);
+    // Sends what was queued since the last poll or flush (nothing to do when nothing was).
     void flush();
     // Polite: the peer is told and a Disconnected event follows; after what is queued for it
     // has gone out, or at once, throwing that away.

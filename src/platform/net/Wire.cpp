@@ -29,6 +29,11 @@ void Writer::raw32(std::uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+void Writer::rawVarint(std::uint32_t v) {
+    for (; v >= 0x80; v >>= 7) bytes_.push_back(static_cast<std::uint8_t>(v | 0x80));
+    bytes_.push_back(static_cast<std::uint8_t>(v));
+}
+
 void Writer::rawString(std::string_view s) {
     raw32(static_cast<std::uint32_t>(s.size()));
     bytes_.insert(bytes_.end(), s.begin(), s.end());
@@ -87,6 +92,13 @@ void Writer::writePayload(std::span<const std::uint8_t> body) {
     bytes_.insert(bytes_.end(), body.begin(), body.end());
 }
 
+void Writer::writeState(std::uint32_t id, std::span<const std::uint8_t> body) {
+    tag(ValueType::State);
+    rawVarint(id);
+    rawVarint(static_cast<std::uint32_t>(body.size()));
+    bytes_.insert(bytes_.end(), body.begin(), body.end());
+}
+
 // --- Reader ---
 
 bool Reader::fail(WireError e) {
@@ -106,7 +118,7 @@ bool Reader::expect(ValueType t) {
     if (!ok()) return false;
     if (atEnd()) return fail(WireError::Short);
     std::uint8_t got = bytes_[pos_];
-    if (got < static_cast<std::uint8_t>(ValueType::Int32) || got > static_cast<std::uint8_t>(ValueType::Payload))
+    if (got < static_cast<std::uint8_t>(ValueType::Int32) || got > static_cast<std::uint8_t>(ValueType::State))
         return fail(WireError::UnknownType);
     if (got != static_cast<std::uint8_t>(t)) return fail(WireError::WrongType);
     ++pos_;
@@ -118,6 +130,19 @@ bool Reader::raw32(std::uint32_t& v) {
     if (!take(4, p)) return false;
     v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
     return true;
+}
+
+bool Reader::rawVarint(std::uint32_t& v) {
+    v = 0;
+    // Five groups of seven bits hold 32; a sixth, or bits past the 32nd, is no number of ours.
+    for (int shift = 0; shift < 35; shift += 7) {
+        const std::uint8_t* p;
+        if (!take(1, p)) return false;
+        if (shift == 28 && (*p & 0xf0) != 0) return fail(WireError::TooLong);
+        v |= std::uint32_t(*p & 0x7f) << shift;
+        if ((*p & 0x80) == 0) return true;
+    }
+    return fail(WireError::TooLong);
 }
 
 bool Reader::rawString(std::string& out, std::size_t limit) {
@@ -212,7 +237,7 @@ bool Reader::readValue(Value& out) {
     if (!ok()) return false;
     if (atEnd()) return fail(WireError::Short);
     std::uint8_t t = bytes_[pos_];
-    bool known = t >= static_cast<std::uint8_t>(ValueType::Int32) && t <= static_cast<std::uint8_t>(ValueType::Payload);
+    bool known = t >= static_cast<std::uint8_t>(ValueType::Int32) && t <= static_cast<std::uint8_t>(ValueType::State);
     return fail(known ? WireError::WrongType : WireError::UnknownType);
 }
 
@@ -230,9 +255,7 @@ bool Reader::readTable(PropertyTable& out) {
     return true;
 }
 
-bool Reader::readPayload(Reader& out) {
-    std::uint32_t n;
-    if (!expect(ValueType::Payload) || !raw32(n)) return false;
+bool Reader::nested(std::size_t n, Reader& out) {
     const std::uint8_t* p;
     if (!take(n, p)) return false;
     if (depth_ >= kMaxPayloadDepth) return fail(WireError::TooLong);
@@ -241,12 +264,27 @@ bool Reader::readPayload(Reader& out) {
     return true;
 }
 
+bool Reader::readPayload(Reader& out) {
+    std::uint32_t n;
+    return expect(ValueType::Payload) && raw32(n) && nested(n, out);
+}
+
+bool Reader::readState(std::uint32_t& id, Reader& body) {
+    std::uint32_t n;
+    return expect(ValueType::State) && rawVarint(id) && rawVarint(n) && nested(n, body);
+}
+
 bool Reader::skipValue() {
     switch (static_cast<ValueType>(peekType())) {
         case ValueType::Table: { PropertyTable t; return readTable(t); }
         case ValueType::UInt32: { std::uint32_t v; return readUInt32(v); }
         case ValueType::UInt8: { std::uint8_t v; return readUInt8(v); }
         case ValueType::Payload: { Reader inner; return readPayload(inner) && (inner.skipAll() || fail(inner.error())); }
+        case ValueType::State: {
+            std::uint32_t id;
+            Reader inner;
+            return readState(id, inner) && (inner.skipAll() || fail(inner.error()));
+        }
         default: { Value v; return readValue(v); }
     }
 }

@@ -17,7 +17,7 @@
 
 namespace dl::net {
 
-inline constexpr std::uint8_t kProtocolVersion = 1;
+inline constexpr std::uint8_t kProtocolVersion = 2;
 
 enum class ValueType : std::uint8_t {
     Int32 = 1,
@@ -32,6 +32,10 @@ enum class ValueType : std::uint8_t {
     UInt8 = 10,
     // A nested run of typed values: a state-stream body or a remote call's arguments.
     Payload = 11,
+    // One object's state as the server relays it: the object id and the body's length as
+    // variable-length integers, then the body. Many of them travel in one message, so each
+    // framing byte counts once per state per receiver.
+    State = 12,
 };
 
 // What a property table may hold: flat values, no nesting.
@@ -76,6 +80,7 @@ public:
     void writeValue(const Value& v);
     // Another writer's bytes, as a nested payload.
     void writePayload(std::span<const std::uint8_t> body);
+    void writeState(std::uint32_t id, std::span<const std::uint8_t> body);
 
     std::span<const std::uint8_t> bytes() const { return bytes_; }
     std::size_t size() const { return bytes_.size(); }
@@ -83,6 +88,7 @@ public:
 private:
     void tag(ValueType t) { bytes_.push_back(static_cast<std::uint8_t>(t)); }
     void raw32(std::uint32_t v);
+    void rawVarint(std::uint32_t v);
     void rawString(std::string_view s);
     std::vector<std::uint8_t> bytes_;
 };
@@ -109,6 +115,8 @@ public:
     bool readValue(Value& out);  // any value a table may hold
     // A nested payload, read by its own reader with the same limits.
     bool readPayload(Reader& out);
+    // A relayed state: its object id and its body, read like a payload.
+    bool readState(std::uint32_t& id, Reader& body);
 
     // Walks every remaining value without keeping them; true when the rest is well formed.
     bool skipAll();
@@ -126,6 +134,8 @@ private:
     bool expect(ValueType t);
     bool take(std::size_t n, const std::uint8_t*& at);
     bool raw32(std::uint32_t& v);
+    bool rawVarint(std::uint32_t& v);
+    bool nested(std::size_t n, Reader& out);
     bool rawString(std::string& out, std::size_t limit);
     bool skipValue();
 

@@ -66,6 +66,42 @@ TEST(Wire, EveryTypeRoundTripsInOrder) {
     EXPECT_EQ(angle, 3599);
 }
 
+TEST(Wire, StatesRoundTripWithIdsOfEveryLength) {
+    Writer body;
+    body.writeVector3(Vec3(1, 2, 3));
+    body.writeInt16(3599);
+    Writer w(7);
+    const std::vector<std::uint32_t> ids = {0, 127, 128, 16383, 16384, 49001, 0xFFFFFFFFu};
+    for (std::uint32_t id : ids) w.writeState(id, body.bytes());
+    w.writeState(9, {});
+    Bytes b = bytesOf(w);
+    Reader r(b);
+    std::uint8_t op = 0;
+    ASSERT_TRUE(r.readHeader(op));
+    for (std::uint32_t expected : ids) {
+        SCOPED_TRACE(expected);
+        std::uint32_t id = 1;
+        Reader state;
+        Vec3 v;
+        std::int16_t a = 0;
+        ASSERT_TRUE(r.readState(id, state) && state.readVector3(v) && state.readInt16(a)) << wireErrorName(r.error());
+        EXPECT_EQ(id, expected);
+        EXPECT_EQ(v, Vec3(1, 2, 3));
+        EXPECT_EQ(a, 3599);
+        EXPECT_TRUE(state.atEnd());
+    }
+    std::uint32_t id = 0;
+    Reader empty;
+    ASSERT_TRUE(r.readState(id, empty));
+    EXPECT_EQ(id, 9u);
+    EXPECT_TRUE(empty.atEnd());
+    EXPECT_TRUE(r.atEnd());
+    // Framing costs a type byte and a byte or three of numbers, not the nine of a fixed id and length.
+    Writer one;
+    one.writeState(49001, body.bytes());
+    EXPECT_EQ(one.size(), body.size() + 5);
+}
+
 TEST(Wire, TypedLookUpsRefuseAMissingKeyOrAnotherType) {
     PropertyTable t{{"Material", std::int32_t{6}}, {"Rv", 1.0f}};
     std::int32_t i = -1;
@@ -102,6 +138,8 @@ TEST(Wire, MalformedMessagesStopTheReaderWithATypedFailure) {
     const std::uint8_t T = static_cast<std::uint8_t>(ValueType::Table);
     const std::uint8_t P = static_cast<std::uint8_t>(ValueType::Payload);
     const std::uint8_t I = static_cast<std::uint8_t>(ValueType::Int32);
+    const std::uint8_t St = static_cast<std::uint8_t>(ValueType::State);
+    auto readState = [](Reader& r) { std::uint32_t id; Reader body; return r.readState(id, body); };
     std::vector<Malformed> cases = {
         {"nothing left", {}, readInt, WireError::Short},
         {"int cut short", {I, 1, 2}, readInt, WireError::Short},
@@ -118,6 +156,13 @@ TEST(Wire, MalformedMessagesStopTheReaderWithATypedFailure) {
         {"table cut inside a value", {T, 2, 0, 0, 0, 1, 0, 0, 0, 'k', I, 1, 0, 0, 0}, readTable, WireError::Short},
         {"payload length past the end", {P, 9, 0, 0, 0, I}, readAll, WireError::Short},
         {"payload holding garbage", {P, 1, 0, 0, 0, 99}, readAll, WireError::UnknownType},
+        {"state id cut inside its number", {St, 0x81}, readState, WireError::Short},
+        {"state id of six groups", {St, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0}, readState, WireError::TooLong},
+        {"state id past 32 bits", {St, 0xff, 0xff, 0xff, 0xff, 0x1f, 0}, readState, WireError::TooLong},
+        {"state length past the end", {St, 1, 5, I, 0}, readState, WireError::Short},
+        {"state holding garbage", {St, 1, 1, 99}, readAll, WireError::UnknownType},
+        {"state where a payload is expected", {St, 1, 0}, [](Reader& r) { Reader p; return r.readPayload(p); },
+         WireError::WrongType},
     };
     // Payloads nested deeper than a reader follows.
     Bytes deep = {I, 0, 0, 0, 0};
