@@ -37,6 +37,7 @@ constexpr long kMaxWindowSide = 16384;  // beyond any display; keeps the size an
 struct WindowArgs {
     std::string screenshot;
     long frames = 0;
+    long screenshotAt = 0;  // 0: the last frame
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = true;
@@ -48,6 +49,8 @@ struct WindowArgs {
 const char* kWindowUsage =
     "  --screenshot FILE  render the frames, write the last one as a PNG to FILE and exit\n"
     "  --frames N         run N frames and exit, 1 to 1000000 (default 1 with --screenshot)\n"
+    "  --screenshot-at K  take the --screenshot picture after frame K (1 to --frames) and run\n"
+    "                     on to the last frame (so another window can take its picture too)\n"
     "                     With either, every frame is 1/60 s of game time, so a run repeats\n"
     "                     exactly, and the profile is a fresh temporary one unless --profile\n"
     "                     is given; otherwise frames follow real time. While connected to the\n"
@@ -108,6 +111,8 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
             w.screenshot = argv[++i];
         } else if (a == "--frames") {
             if (!number(1, dl::app::kMaxFrames, w.frames)) return false;
+        } else if (a == "--screenshot-at") {
+            if (!number(1, dl::app::kMaxFrames, w.screenshotAt)) return false;
         } else if (a == "--width" || a == "--height") {
             if (!number(64, kMaxWindowSide, n)) return false;
             (a == "--width" ? w.width : w.height) = int(n);
@@ -121,7 +126,15 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
             rest.push_back(argv[i]);
         }
     }
-    if (!w.screenshot.empty() && w.frames == 0) w.frames = 1;
+    if (!w.screenshot.empty() && w.frames == 0) w.frames = w.screenshotAt > 0 ? w.screenshotAt : 1;
+    if (w.screenshotAt > 0 && w.screenshot.empty()) {
+        error = "--screenshot-at needs --screenshot FILE";
+        return false;
+    }
+    if (w.screenshotAt > w.frames) {
+        error = "--screenshot-at " + std::to_string(w.screenshotAt) + " is after the last frame (" + std::to_string(w.frames) + ")";
+        return false;
+    }
     return true;
 }
 
@@ -213,10 +226,9 @@ int main(int argc, char** argv) {
             }
             world.advanceFrame(dt);
             window.drawOverlays();
-            if (win.scripted() && frame >= win.frames) {
-                if (!win.screenshot.empty() && !window.saveScreenshot(win.screenshot)) exitCode = 1;
-                break;
-            }
+            const long pictureFrame = win.screenshotAt > 0 ? win.screenshotAt : win.frames;
+            if (!win.screenshot.empty() && frame == pictureFrame && !window.saveScreenshot(win.screenshot)) exitCode = 1;
+            if (win.scripted() && frame >= win.frames) break;
             window.swap();
             if (win.scripted()) {
                 auto* rooms = world.service<net::RoomService>();

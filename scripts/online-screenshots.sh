@@ -17,8 +17,10 @@ fi
 
 out=${1:-docs}
 # The pictures: at 10 s of each ride. Both windows start together and take them at the same
-# frame, so on a machine that draws 60 frames a second they are taken at the same moment.
-frames=600
+# frame; each rides on a while after its picture, so a window that draws slower still finds
+# the other in the room when it takes its own.
+picture=600
+frames=960
 limit=300           # seconds any one program may take at most (software drawing is slow)
 for program in build/bin/dirtline build/bin/dirtline-rooms; do
     [[ -x $program ]] || { echo "no $program: build first (scripts/build.sh)" >&2; exit 1; }
@@ -53,7 +55,7 @@ player() {
     shift
     mkdir -p "$work/$name"
     timeout "$limit" build/bin/dirtline --server "127.0.0.1:$port" --scene Loading --set modo=1 --set mapacode=1 \
-        --profile "$work/$name/profile.db" --width 960 --height 540 --frames "$frames" \
+        --profile "$work/$name/profile.db" --width 960 --height 540 --frames "$frames" --screenshot-at "$picture" \
         --screenshot "$work/online-$name.png" "$@" >"$work/$name/out.txt" 2>&1 &
     pids+=($!)
     players[$name]=$!
@@ -90,8 +92,8 @@ if ((entered < 2)); then
     cat "$work/rooms.log" >&2
     exit 1
 fi
-# A window that ends first leaves the room, and the other's picture then lacks its vehicle.
-if ((apart > 2)); then
+# A window that ends before the other took its picture leaves that picture without its vehicle.
+if ((apart > 20)); then
     echo "warning: the windows ended $apart s apart (slow drawing): the picture of $second may miss a vehicle" >&2
 fi
 # Only now, so pictures of a run that failed never replace good ones.

@@ -20,19 +20,19 @@ void buildOnlineChat(World& world, Node& scene) {
     if (auto* rooms = world.service<net::RoomService>()) identity->bind(*rooms, kChatObject);
     auto* chat = holder->addComponent<Chat>();
 
-    // Beside the exit button, top right; the panel drops below them.
-    const uib::Place button{{1, 0}, {1, 0}, {-200, 40}, {200, 130}};
+    // Top, left of the gear and speed; the panel drops below it, clear of the ride's controls.
+    const uib::Place button{{0.5f, 0}, {0.5f, 0}, {-560, 40}, {200, 110}};
     Button* open = uib::button(*canvas, "openboton", "CHAT", button);
     Button* close = uib::button(*canvas, "closeboton", "CLOSE", button);
-    Image* panel = uib::panel(*canvas, "chat", {{1, 0}, {1, 0}, {-40, 190}, {760, 560}}, {0.1f, 0.11f, 0.14f, 0.85f});
+    Image* panel = uib::panel(*canvas, "chat", {{0.5f, 0}, {0.5f, 0}, {-100, 170}, {800, 440}}, {0.1f, 0.11f, 0.14f, 0.94f});
     panel->cornerRadius = 24;
-    Text* window = uib::label(panel->node(), "chatcontent", "", {{0, 0}, {0, 0}, {30, 20}, {700, 400}}, 34,
+    Text* window = uib::label(panel->node(), "chatcontent", "", {{0, 0}, {0, 0}, {30, 20}, {740, 290}}, 34,
                               Text::Align::Left);
     auto* field = panel->node().createChild("chatinput")->addComponent<InputField>();
-    uib::place(*field, {{0, 1}, {0, 1}, {30, -30}, {500, 90}});
+    uib::place(*field, {{0, 1}, {0, 1}, {30, -25}, {540, 90}});
     field->placeholder = "message";
     field->characterLimit = 200;
-    Button* send = uib::button(panel->node(), "send", "SEND", {{1, 1}, {1, 1}, {-30, -30}, {170, 90}});
+    Button* send = uib::button(panel->node(), "send", "SEND", {{1, 1}, {1, 1}, {-30, -25}, {170, 90}});
 
     chat->chatinput = field;
     chat->chatcontent = window;

@@ -6,6 +6,7 @@
 #include "content/GameSettings.h"
 #include "content/Maps.h"
 #include "content/NameEditor.h"
+#include "content/NameTags.h"
 #include "content/OnlineChatPart.h"
 #include "content/OnlineVehicles.h"
 #include "content/UiBuild.h"
@@ -233,6 +234,7 @@ void registerOnlineScenes(World& world) {
     world.registerScene("Online", buildOnlineScene);
     addOnlineScenePart(world, buildOnlineChat);
     addOnlineScenePart(world, addPlayerSpawner);
+    addOnlineScenePart(world, buildNameTags);
     world.addSceneHook([](World& w) {
         if (w.sceneName() == "Menu" && !w.find("disconectserv")) w.createRoot("disconectserv")->addComponent<disconectserv>();
     });

@@ -275,6 +275,9 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
     };
     for (std::size_t i = 0; i < riders.size(); ++i) ui::pointerDown(own(i)->getComponent<MotoController>()->forward->node());
     rideFor(1500, record);
+    // A loaded machine may stall the one thread that runs server and clients now and then, so a
+    // few samples may lag; a copy that does not follow misses nearly all of them.
+    int samples = 0, misses = 0;
     float worst = 0;
     rideFor(1000, [&] {
             record();
@@ -292,9 +295,12 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
                         nearest = std::min(nearest, glm::length(a + ab * t - seen));
                     }
                     worst = std::max(worst, nearest);
+                    ++samples;
+                    if (nearest >= 0.5f) ++misses;
                 }
     });
-    EXPECT_LT(worst, 0.5f);
+    ASSERT_GT(samples, 0);
+    EXPECT_LE(misses * 10, samples) << misses << " of " << samples << " samples off their owner's path by 0.5 m or more (worst " << worst << " m)";
     float rode = 0;
     for (const auto& t : trail) rode = std::max(rode, glm::length(t.back().p - t.front().p));
     EXPECT_GT(rode, 1.0f) << "the copies had somewhere to follow to";

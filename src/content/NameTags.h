@@ -1,0 +1,33 @@
+#pragma once
+// The other riders' name labels, drawn on the screen over their vehicles: each copy's label point
+// is projected through the drawing camera every frame, so a name always faces the player, and
+// it hides when its vehicle is behind the camera, off the screen or too far to matter.
+#include <vector>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+namespace dl {
+
+class Node;
+class Text;
+class World;
+class UsernameDisplay;
+
+class NameTags : public Behaviour {
+public:
+    float maxDistance = 120;  // metres
+    void lateFrameTick() override;
+
+private:
+    struct Tag {
+        Ref<UsernameDisplay> source;
+        Ref<Text> shown;
+    };
+    std::vector<Tag> tags_;
+};
+
+// The canvas of name labels in the online ride.
+void buildNameTags(World& world, Node& scene);
+
+}  // namespace dl
