@@ -93,6 +93,12 @@ public:
     const ServerCounters& counters() const { return counters_; }
     std::uint32_t clockMs() const;
 
+    // The transport's three events, as poll() hands them on. Public so that a peer's traffic can
+    // be delivered without a socket (the fuzzer does): a peer is any number not yet connected.
+    void onConnected(PeerId peer);
+    void onReceived(PeerId peer, std::span<const std::uint8_t> bytes);
+    void onDisconnected(PeerId peer);
+
 private:
     struct Bucket {
         double tokens = 0, rate = 0, burst = 0;
@@ -131,9 +137,6 @@ private:
         std::uint32_t emptyUntilMs = 0;  // when an empty room that is kept a while closes
     };
 
-    void onConnected(PeerId peer);
-    void onReceived(PeerId peer, std::span<const std::uint8_t> bytes);
-    void onDisconnected(PeerId peer);
     bool handle(Session& s, net::Op op, net::Reader& r);
     bool hello(Session& s, net::Reader& r);
     bool createRoom(Session& s, net::Reader& r);
