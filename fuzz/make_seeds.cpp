@@ -1,14 +1,16 @@
-// Writes the server fuzzer's seed inputs: one well-formed message of each operation from a peer
-// it makes sense for, and a few short conversations, all against the fuzzer's starting scene and
-// all accepted there.
+// Writes the fuzzers' seed inputs into <folder>/server_decoder and <folder>/client_decoder: one
+// well-formed message of each operation from a sender it makes sense for, and a few short
+// conversations, all against the fuzzer's starting scene and all taken whole there.
 //   make_seeds <folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
-#include "platform/engine/Log.h"
-
+#include "ClientScene.h"
 #include "RoomTraffic.h"
+#include "platform/engine/Log.h"
+#include "platform/net/Transport.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ struct Seed {
     std::vector<Record> records;
 };
 
-std::vector<Seed> seeds() {
+std::vector<Seed> serverSeeds() {
     Writer args;
     args.writeInt32(7);
     args.writeString("boost");
@@ -61,6 +63,84 @@ std::vector<Seed> seeds() {
     };
 }
 
+Record fromServer(Bytes bytes) { return {0, 0, std::move(bytes)}; }
+Record request(std::uint8_t which) { return {kRequest, which, {}}; }
+
+Bytes refused(net::Refusal code, Op op, net::ObjectId id) {
+    Writer w = serverMessage(Op::Refused);
+    w.writeInt32(static_cast<std::int32_t>(code));
+    w.writeUInt8(static_cast<std::uint8_t>(op));
+    w.writeUInt32(id);
+    w.writeString("no");
+    return bytesOf(w);
+}
+
+std::vector<Seed> clientSeeds() {
+    Writer honk;
+    honk.writeString("<b>Ana:</b> hi");
+    honk.writeInt32(3);
+    Writer statistics = serverMessage(Op::Statistics);
+    net::writeStatistics(statistics, {12, 4, 8, 3});
+    Writer entered = serverMessage(Op::PlayerEntered);
+    net::writePlayer(entered, player(3, "Cy"));
+    Writer gone = serverMessage(Op::PlayerLeft);
+    gone.writeInt32(kOtherActor);
+    Writer properties = serverMessage(Op::PropertiesSet);
+    properties.writeInt32(kOtherActor);
+    properties.writeTable({{"color", std::int32_t{9}}, {"spot", dl::Vec3(1, 2, 3)}});
+    Writer nickname = serverMessage(Op::NicknameSet);
+    nickname.writeInt32(kOtherActor);
+    nickname.writeString("Anna");
+    Writer destroyed = serverMessage(Op::Destroyed);
+    destroyed.writeUInt32(kOwnerObject);
+    Bytes left = bytesOf(serverMessage(Op::Left));
+    return {
+        {"welcome-again", {fromServer(welcome(2000))}},
+        {"statistics", {fromServer(bytesOf(statistics))}},
+        {"room-list", {fromServer(roomList())}},
+        {"player-entered", {fromServer(bytesOf(entered))}},
+        {"player-left", {fromServer(bytesOf(gone))}},
+        {"properties-set", {fromServer(bytesOf(properties))}},
+        {"nickname-set", {fromServer(bytesOf(nickname))}},
+        {"created", {fromServer(created(kOtherActor, kOwnerObject + 1, 1100))}},
+        {"destroyed", {fromServer(bytesOf(destroyed))}},
+        {"stream-relay", {fromServer(streamRelay(kOwnerObject, 1200))}},
+        {"call-relay", {fromServer(callRelay(kOtherActor, kOwnerObject, "Honk", honk, 1300))}},
+        {"call-let-go",
+         {fromServer(callRelay(kOtherActor, kLocalObject, ClientScene::kLetGo, Writer(), 1300)),
+          fromServer(streamRelay(kOwnerObject, 1310))}},
+        {"own-object-refused", {fromServer(refused(net::Refusal::TooMany, Op::Instantiate, kLocalObject))}},
+        {"leave-and-join-again",
+         {request(0), fromServer(left), request(1), fromServer(joined(1400)),
+          fromServer(created(kOtherActor, kOwnerObject, 1410))}},
+        {"join-refused", {request(0), fromServer(left), request(2), fromServer(refused(net::Refusal::RoomFull, Op::JoinRandom, 0))}},
+        {"lobby-list", {request(0), fromServer(left), request(4), fromServer(roomList())}},
+    };
+}
+
+bool write(const std::filesystem::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out) return true;
+    std::fprintf(stderr, "make_seeds: cannot write %s\n", file.c_str());
+    return false;
+}
+
+// Writes each seed that `taken` says the scene took whole.
+bool writeSeeds(const std::filesystem::path& folder, const std::vector<Seed>& seeds,
+                const std::function<bool(const Seed&)>& taken) {
+    std::filesystem::create_directories(folder);
+    for (const Seed& seed : seeds) {
+        // A seed stopped short would teach the fuzzer nothing past the stop.
+        if (!taken(seed)) {
+            std::fprintf(stderr, "make_seeds: seed %s is not taken whole\n", seed.name);
+            return false;
+        }
+        if (!write(folder / seed.name, encode(seed.records))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,24 +148,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_seeds <folder>\n");
         return 2;
     }
-    dl::log::setConsoleLevel(dl::log::Level::Warning);
+    dl::log::setConsoleLevel(dl::log::Level::Error);
     std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
-    for (const Seed& seed : seeds()) {
-        // A seed the server refuses would teach the fuzzer nothing past the refusal.
+    bool ok = writeSeeds(folder / "server_decoder", serverSeeds(), [](const Seed& seed) {
         Scene scene;
         for (const Record& r : seed.records) scene.play(r);
-        if (scene.server().counters().refused != 0) {
-            std::fprintf(stderr, "make_seeds: the server refuses seed %s\n", seed.name);
-            return 1;
-        }
-        Bytes bytes = encode(seed.records);
-        std::ofstream out(folder / seed.name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::fprintf(stderr, "make_seeds: cannot write %s\n", (folder / seed.name).c_str());
-            return 1;
-        }
+        return scene.server().counters().refused == 0;
+    });
+    // The clients connect to a loopback port that never answers.
+    net::Transport silent;
+    std::string error;
+    if (!silent.listen("127.0.0.1", 0, {}, &error)) {
+        std::fprintf(stderr, "make_seeds: %s\n", error.c_str());
+        return 1;
     }
-    return 0;
+    std::string address = "127.0.0.1:" + std::to_string(silent.port());
+    ok = ok && writeSeeds(folder / "client_decoder", clientSeeds(), [&](const Seed& seed) {
+        dl::log::Capture log;
+        ClientScene scene(address);
+        for (const Record& r : seed.records) scene.play(r);
+        return !log.contains("dropped");
+    });
+    return ok ? 0 : 1;
 }
