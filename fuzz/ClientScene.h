@@ -60,12 +60,7 @@ inline Bytes joined(std::uint32_t time) {
 inline Bytes created(net::ActorId owner, net::ObjectId id, std::uint32_t time) {
     Writer w = serverMessage(Op::Created);
     w.writeInt32(owner);
-    w.writeUInt32(id);
-    w.writeString(kTemplate);
-    w.writeVector3(Vec3(0, 1, 0));
-    w.writeQuaternion(Quat(1, 0, 0, 0));
-    w.writeUInt8(0);
-    w.writePayload(stateBody());
+    writeObject(w, id, kTemplate);
     w.writeUInt32(time);
     return bytesOf(w);
 }

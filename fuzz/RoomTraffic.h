@@ -111,14 +111,19 @@ inline Bytes stateBody() {
     return bytesOf(body);
 }
 
-inline Bytes instantiate(net::ObjectId id, const std::string& templateName) {
-    Writer w(static_cast<std::uint8_t>(Op::Instantiate));
+// An object as a creation names it, both ways: id, template, position, rotation, group, data.
+inline void writeObject(Writer& w, net::ObjectId id, const std::string& templateName) {
     w.writeUInt32(id);
     w.writeString(templateName);
     w.writeVector3(Vec3(0, 1, 0));
     w.writeQuaternion(Quat(1, 0, 0, 0));
     w.writeUInt8(0);
     w.writePayload(stateBody());
+}
+
+inline Bytes instantiate(net::ObjectId id, const std::string& templateName) {
+    Writer w(static_cast<std::uint8_t>(Op::Instantiate));
+    writeObject(w, id, templateName);
     return bytesOf(w);
 }
 
