@@ -54,6 +54,12 @@ inline server::ServerSettings serverSettings() {
     s.chatMethod = kChatMethod;
     s.chatOpen = kChatOpen;
     s.chatClose = kChatClose;
+    // Limits low enough that one input (kMaxRecords messages, 4 KiB in all as libFuzzer cuts
+    // them by default) can reach each of them.
+    s.maxMessageBytes = 1024;
+    s.messageBurst = 48;
+    s.byteBurst = 3 * 1024;
+    s.maxObjectsPerRoom = 12;
     return s;
 }
 
