@@ -54,9 +54,8 @@ inline server::ServerSettings serverSettings() {
     s.chatMethod = kChatMethod;
     s.chatOpen = kChatOpen;
     s.chatClose = kChatClose;
-    // Limits low enough that one input (kMaxRecords messages, 4 KiB in all as libFuzzer cuts
-    // them by default) can reach each of them.
-    s.maxMessageBytes = 1024;
+    // Rate limits low enough that one input (kMaxRecords messages, 4 KiB in all as libFuzzer
+    // cuts them by default) can reach them; the size limits stay as a server has them.
     s.messageBurst = 48;
     s.byteBurst = 3 * 1024;
     s.maxObjectsPerRoom = 12;
@@ -165,10 +164,16 @@ inline Record record(Action action, net::PeerId peer, Bytes bytes = {}) {
 }
 
 // The starting scene, built by messages through the same path the records take, and the
-// records played against it.
+// records played against it. Every message the server sends is read back as a client reads it.
 class Scene {
 public:
     Scene() : server_(serverSettings()) {
+        server_.watchSends([this](net::PeerId, std::span<const std::uint8_t> bytes) {
+            net::Reader r(bytes, net::serverMessageLimits());
+            std::uint8_t op = 0;
+            if (r.readHeader(op) && r.skipAll()) return;
+            if (unreadable_++ == 0) firstUnreadable_.assign(bytes.begin(), bytes.end());
+        });
         for (net::PeerId peer = 1; peer <= kSetUpPeers; ++peer) connect(peer);
         deliver(kOwner, hello("Ana", kVersion, {{"color", std::int32_t{3}}}));
         deliver(kGuest, hello("Ben"));
@@ -198,6 +203,9 @@ public:
     }
 
     server::RoomServer& server() { return server_; }
+    // Messages the server sent that a client could not read whole, and the first of them.
+    int unreadable() const { return unreadable_; }
+    const Bytes& firstUnreadable() const { return firstUnreadable_; }
 
 private:
     // The transport never reuses a peer's number, so neither does a scene.
@@ -211,6 +219,8 @@ private:
 
     server::RoomServer server_;
     std::array<bool, kPeers + 1> used_{};
+    int unreadable_ = 0;
+    Bytes firstUnreadable_;
 };
 
 }  // namespace dl::fuzz

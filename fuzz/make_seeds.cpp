@@ -37,6 +37,8 @@ std::vector<Seed> serverSeeds() {
     hidden.customProperties = {{"spot", dl::Vec3(1, 2, 3)}, {"turn", dl::Quat(1, 0, 0, 0)}, {"laps", std::int16_t{3}},
                                {"night", true}, {"grip", 0.8f}};
     hidden.lobbyProperties = {"laps", "night"};
+    net::RoomOptions longRules;
+    longRules.customProperties = {{"rules", std::string(1100, 'r')}};
     return {
         {"hello-new-peer", {connect(6, hello("Eve"))}},
         {"hello-silent-peer", {send(kSilent, hello("Fay", kVersion, {{"bike", std::string("SMX")}}))}},
@@ -59,6 +61,10 @@ std::vector<Seed> serverSeeds() {
         {"newcomer-joins-and-creates",
          {connect(7, hello("Gus")), send(7, named(Op::JoinRoom, kRoom)), send(7, instantiate(3001, kTemplate)),
           send(7, stream(3001))}},
+        // Texts over a client's old string limit: its own join, and a chat line, came back unreadable.
+        {"long-texts",
+         {send(kLobby, setProperties({{"motto", std::string(1200, 'm')}})),
+          send(kLobby, createRoom("Long", longRules)), send(kGuest, chat(kGuestObject, "Ben", std::string(1100, 'h')))}},
         {"older-version-leaves-its-room", {send(kOlder, bare(Op::LeaveRoom)), record(Action::Wait, kOlder)}},
     };
 }
@@ -153,7 +159,7 @@ int main(int argc, char** argv) {
     bool ok = writeSeeds(folder / "server_decoder", serverSeeds(), [](const Seed& seed) {
         Scene scene;
         for (const Record& r : seed.records) scene.play(r);
-        return scene.server().counters().refused == 0;
+        return scene.server().counters().refused == 0 && scene.unreadable() == 0;
     });
     // The clients connect to a loopback port that never answers.
     net::Transport silent;

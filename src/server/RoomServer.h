@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -98,6 +99,10 @@ public:
     void onConnected(PeerId peer);
     void onReceived(PeerId peer, std::span<const std::uint8_t> bytes);
     void onDisconnected(PeerId peer);
+    // Sees every message the server sends, as it goes to the transport (the fuzzer checks that
+    // each one reads whole).
+    using SendWatcher = std::function<void(PeerId, std::span<const std::uint8_t>)>;
+    void watchSends(SendWatcher watcher) { sendWatcher_ = std::move(watcher); }
 
 private:
     struct Bucket {
@@ -157,7 +162,8 @@ private:
     net::RoomInfo infoOf(const Room& room) const;
     Session* session(PeerId peer);
 
-    void send(PeerId peer, const net::Writer& w, bool stream = false);
+    void send(PeerId peer, const net::Writer& w, bool stream = false) { send(peer, w.bytes(), stream); }
+    void send(PeerId peer, std::span<const std::uint8_t> bytes, bool stream);
     void sendToRoom(const Room& room, const net::Writer& w, PeerId except, bool stream = false);
     void sendRoomList(Session& s);
     void refuse(Session& s, net::Refusal code, net::Op op, ObjectId id, const std::string& why);
@@ -183,6 +189,7 @@ private:
     std::mt19937 random_;
     net::Writer out_;
     ServerCounters counters_;
+    SendWatcher sendWatcher_;
 };
 
 }  // namespace dl::server
