@@ -1,6 +1,7 @@
 // Writes the fuzzers' seed inputs into <folder>/server_decoder and <folder>/client_decoder: one
-// well-formed message of each operation from a sender it makes sense for, and a few short
-// conversations, all against the fuzzer's starting scene and all taken whole there.
+// well-formed message of each operation from a sender it makes sense for, a few short
+// conversations and one step past each of the server's limits, all against the fuzzer's starting
+// scene and all taken whole there (refused only where meant to be).
 //   make_seeds <folder>
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +25,24 @@ Record disconnect(net::PeerId peer) { return record(Action::Disconnect, peer); }
 struct Seed {
     const char* name;
     std::vector<Record> records;
+    // Refusals the seed meets on purpose: one past each of the server's limits.
+    std::uint64_t refusals = 0;
 };
+
+net::PropertyTable manyProperties(int count) {
+    net::PropertyTable t;
+    for (int i = 0; i < count; ++i) t["p" + std::to_string(i)] = std::int32_t{i};
+    return t;
+}
+
+// The owner's objects up to its limit, and one more.
+std::vector<Record> tooManyObjects() {
+    std::vector<Record> records;
+    auto limit = static_cast<net::ObjectId>(serverSettings().maxObjectsPerPlayer);
+    for (net::ObjectId n = 2; n <= limit + 1; ++n)
+        records.push_back(record(Action::Send, kOwner, instantiate(kOwnerObject - 1 + n, kTemplate)));
+    return records;
+}
 
 std::vector<Seed> serverSeeds() {
     Writer args;
@@ -65,6 +83,13 @@ std::vector<Seed> serverSeeds() {
         {"long-texts",
          {send(kLobby, setProperties({{"motto", std::string(1200, 'm')}})),
           send(kLobby, createRoom("Long", longRules)), send(kGuest, chat(kGuestObject, "Ben", std::string(1100, 'h')))}},
+        {"nickname-too-long", {send(kGuest, named(Op::SetNickname, std::string(129, 'n')))}, 1},
+        {"hello-nickname-too-long", {send(kSilent, hello(std::string(129, 'n')))}},
+        {"room-name-too-long", {send(kLobby, createRoom(std::string(65, 'r'), {}))}, 1},
+        // With the owner's one property, one over the limit.
+        {"too-many-properties", {send(kOwner, setProperties(manyProperties(32)))}, 1},
+        {"too-many-objects", tooManyObjects(), 1},
+        {"oversized-message", {send(kGuest, named(Op::SetNickname, std::string(4100, 'o')))}, 1},
         {"older-version-leaves-its-room", {send(kOlder, bare(Op::LeaveRoom)), record(Action::Wait, kOlder)}},
     };
 }
@@ -159,7 +184,7 @@ int main(int argc, char** argv) {
     bool ok = writeSeeds(folder / "server_decoder", serverSeeds(), [](const Seed& seed) {
         Scene scene;
         for (const Record& r : seed.records) scene.play(r);
-        return scene.server().counters().refused == 0 && scene.unreadable() == 0;
+        return scene.server().counters().refused == seed.refusals && scene.unreadable() == 0;
     });
     // The clients connect to a loopback port that never answers.
     net::Transport silent;
