@@ -2,8 +2,8 @@
 # Installs what is missing, builds the fuzz preset into build-fuzz/ and runs one fuzzer:
 #   scripts/fuzz.sh [server_decoder | client_decoder] [N | Ns] [libFuzzer options...]
 # server_decoder (the default) feeds the room server what a client could send it;
-# client_decoder feeds the room client what a server could send it. N runs that many inputs, Ns
-# runs for N seconds (default 60s). The inputs found are kept in build-fuzz/corpus/<fuzzer> and
+# client_decoder feeds the room client what a server could send it. N runs that many inputs (the
+# replay of the inputs kept counts too), Ns runs for N seconds (default 60s). The inputs found are kept in build-fuzz/corpus/<fuzzer> and
 # grow run after run; the checked-in seeds (fuzz/corpus/<fuzzer>) are read, never written. Crash,
 # leak and timeout inputs land in build-fuzz/ (crash-*, leak-*, timeout-*). Options go to the
 # fuzzer, e.g. -jobs=4 -workers=4 for four processes (-runs then counts per job).
