@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential clang cmake pkg-config git
+  libclang-rt-dev  # clang's sanitizer and libFuzzer runtimes, for the fuzz preset
   libbullet-dev libsdl2-dev libimgui-dev libenet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgl1-mesa-dev libgl1-mesa-dri libepoxy-dev libpng-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev

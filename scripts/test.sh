@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and the clang preset, and runs every test.
+# Installs what is missing, builds the release, clang and fuzz presets, and runs every test.
 # Without a display, the tests run under a virtual X server so the window tests can open theirs.
 # Exits non-zero on any failure; the last lines are CTest's summary.
 set -euo pipefail
@@ -12,6 +12,10 @@ jobs="${DIRTLINE_JOBS:-$(nproc)}"
 # summary stays last.
 cmake --preset clang >/dev/null
 cmake --build --preset clang -j "$jobs" >/dev/null  # progress off; warnings and errors still show
+# The fuzzers too, for the tests labelled fuzz: a short run of each over its seeds.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" >/dev/null
+export DIRTLINE_FUZZ_REQUIRED=1
 ctest=(ctest --preset release -j "$jobs" --output-on-failure --no-label-summary --timeout 600)
 if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null 2>&1; then
   exec xvfb-run -a -s "-screen 0 1280x720x24" "${ctest[@]}"

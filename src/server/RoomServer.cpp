@@ -344,7 +344,7 @@ void RoomServer::enter(Session& s, Room& room, bool created) {
         net::writePlayer(out_, {m.actor, m.nickname, m.properties, false});
     }
     send(s.peer, out_);
-    for (const Object& o : room.objects) transport_.send(s.peer, net::kReliableChannel, o.created, true);
+    for (const Object& o : room.objects) send(s.peer, o.created, false);
 
     begin(out_, Op::PlayerEntered);
     net::writePlayer(out_, {s.actor, s.nickname, s.properties, false});
@@ -522,8 +522,9 @@ bool RoomServer::call(Session& s, Reader& r) {
 
 // --- Sending ---
 
-void RoomServer::send(PeerId peer, const Writer& w, bool stream) {
-    transport_.send(peer, stream ? net::kStreamChannel : net::kReliableChannel, w.bytes(), !stream);
+void RoomServer::send(PeerId peer, std::span<const std::uint8_t> bytes, bool stream) {
+    if (sendWatcher_) sendWatcher_(peer, bytes);
+    transport_.send(peer, stream ? net::kStreamChannel : net::kReliableChannel, bytes, !stream);
 }
 
 void RoomServer::batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -93,6 +94,16 @@ public:
     const ServerCounters& counters() const { return counters_; }
     std::uint32_t clockMs() const;
 
+    // The transport's three events, as poll() hands them on. Public so that a peer's traffic can
+    // be delivered without a socket (the fuzzer does): a peer is any number not yet connected.
+    void onConnected(PeerId peer);
+    void onReceived(PeerId peer, std::span<const std::uint8_t> bytes);
+    void onDisconnected(PeerId peer);
+    // Sees every message the server sends, as it goes to the transport (the fuzzer checks that
+    // each one reads whole).
+    using SendWatcher = std::function<void(PeerId, std::span<const std::uint8_t>)>;
+    void watchSends(SendWatcher watcher) { sendWatcher_ = std::move(watcher); }
+
 private:
     struct Bucket {
         double tokens = 0, rate = 0, burst = 0;
@@ -134,9 +145,6 @@ private:
         std::uint32_t emptyUntilMs = 0;  // when an empty room that is kept a while closes
     };
 
-    void onConnected(PeerId peer);
-    void onReceived(PeerId peer, std::span<const std::uint8_t> bytes);
-    void onDisconnected(PeerId peer);
     bool handle(Session& s, net::Op op, net::Reader& r);
     bool hello(Session& s, net::Reader& r);
     bool createRoom(Session& s, net::Reader& r);
@@ -157,7 +165,8 @@ private:
     net::RoomInfo infoOf(const Room& room) const;
     Session* session(PeerId peer);
 
-    void send(PeerId peer, const net::Writer& w, bool stream = false);
+    void send(PeerId peer, const net::Writer& w, bool stream = false) { send(peer, w.bytes(), stream); }
+    void send(PeerId peer, std::span<const std::uint8_t> bytes, bool stream);
     void batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body);
     void flushBatches();
     void sendToRoom(const Room& room, const net::Writer& w, PeerId except, bool stream = false);
@@ -189,6 +198,7 @@ private:
     std::uint32_t batchMs_ = 0;
     bool backlog_ = false;
     ServerCounters counters_;
+    SendWatcher sendWatcher_;
 };
 
 }  // namespace dl::server

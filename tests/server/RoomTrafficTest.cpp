@@ -274,6 +274,40 @@ TEST_F(RoomTrafficTest, AJoinCarriesPlayersWhoseRecordsOutgrowOneClientMessage) 
     EXPECT_LT(a.client.player(2)->properties.size(), 5u);
 }
 
+// Whatever text the server takes from one client, every other client must take from the server:
+// in a player's record at the join, in a change, in the room's options and in a remote call.
+TEST_F(RoomTrafficTest, TextAsLongAsTheServerTakesReachesEveryClient) {
+    startServer();
+    const std::string longText(3000, 'm');
+    auto& a = connect();
+    a.client.setLocalProperties({{"motto", longText}});
+    RoomOptions options;
+    options.customProperties = {{"rules", longText}};
+    create(a, "long", options);
+    ObjectId id = a.client.instantiate("SMX", Vec3(0, 0, 0), Quat(1, 0, 0, 0));
+    auto& b = connect();
+    ASSERT_TRUE(join(b, "long"));
+    ASSERT_NE(b.client.player(1), nullptr);
+    std::string text;
+    EXPECT_TRUE(getProperty(b.client.player(1)->properties, "motto", text) && text == longText);
+    EXPECT_TRUE(getProperty(b.client.roomOptions().customProperties, "rules", text) && text == longText);
+
+    a.client.setLocalProperties({{"motto", longText + "!"}});
+    ASSERT_TRUE(pumpUntil([&] { return b.events.propertyChanges.size() == 1; }));
+    EXPECT_TRUE(getProperty(b.client.player(1)->properties, "motto", text) && text == longText + "!");
+
+    std::string heard;
+    ASSERT_TRUE(pumpUntil([&] { return b.client.object(id) != nullptr; }));
+    ObjectHandlers h;
+    h.call = [&](std::string_view, Reader& args, ActorId) { args.readString(heard); };
+    b.client.attach(id, h);
+    Writer args;
+    args.writeString(longText);
+    a.client.call(id, "Shout", args, CallTarget::Others);
+    ASSERT_TRUE(pumpUntil([&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, longText);
+}
+
 TEST_F(RoomTrafficTest, WithoutEchoOrCleanupTheSenderHearsNoEchoAndObjectsOutliveTheirOwner) {
     startServer();
     auto& a = connect();

@@ -21,6 +21,12 @@ const char* refusalName(Refusal r) {
     return "?";
 }
 
+WireLimits serverMessageLimits() {
+    WireLimits limits;
+    limits.maxStringBytes = kMaxServerMessageBytes;
+    return limits;
+}
+
 namespace {
 
 bool readNames(Reader& r, std::vector<std::string>& out) {

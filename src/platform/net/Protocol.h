@@ -15,6 +15,13 @@ inline constexpr std::uint8_t kReliableChannel = 0;
 inline constexpr std::uint8_t kStreamChannel = 1;
 inline constexpr std::size_t kChannelCount = 2;
 
+// Room lists and cached objects for a full room arrive in one message each, so a client takes
+// far larger messages from its server than a server takes from a client.
+inline constexpr std::size_t kMaxServerMessageBytes = 4 << 20;
+// What a client reads its server's messages with. The server bounds what it relays by its own
+// settings, which a client cannot know, so a string may be as long as the message.
+WireLimits serverMessageLimits();
+
 using ActorId = std::int32_t;    // a player's number in its room, from 1
 using ObjectId = std::uint32_t;  // owner actor × kObjectsPerActor + the owner's own count
 inline constexpr ObjectId kObjectsPerActor = 1000;

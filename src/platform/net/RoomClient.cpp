@@ -8,9 +8,6 @@ namespace dl::net {
 
 namespace {
 
-// Room lists and cached objects for a full room arrive in one packet each, so the client
-// accepts far larger packets than the server does.
-constexpr std::size_t kMaxIncomingBytes = 4 << 20;
 // Held traffic beyond this is thrown away rather than growing without end while a scene loads.
 constexpr std::size_t kMaxHeldMessages = 20000;
 constexpr std::size_t kMaxEventsPerService = 4096;
@@ -60,7 +57,7 @@ bool RoomClient::connect(const RoomSettings& settings) {
         return false;
     }
     TransportOptions options;
-    options.maxPacketBytes = kMaxIncomingBytes;
+    options.maxPacketBytes = kMaxServerMessageBytes;
     options.timeoutMs = settings.timeoutMs;
     std::string error;
     if (!transport_.open(options, &error) || (server_ = transport_.connect(host, port, &error)) == 0) {
@@ -335,7 +332,7 @@ bool RoomClient::call(ObjectId id, std::string_view method, const Writer& args, 
 // --- Incoming ---
 
 void RoomClient::onReceived(std::span<const std::uint8_t> bytes) {
-    Reader r(bytes, WireLimits{});
+    Reader r(bytes, serverMessageLimits());
     std::uint8_t op = 0;
     if (!r.readHeader(op)) {
         log::warning("Room service: a message from the server with a bad header was dropped");

@@ -59,6 +59,9 @@ public:
 
     // Ends the connection without a word to the server, as a crashed game would (for tests).
     void vanish();
+    // One message from the server, as service() hands it on. Public so that a server's traffic
+    // can be delivered without one (the fuzzer does).
+    void onReceived(std::span<const std::uint8_t> bytes);
 
 private:
     struct Outgoing {
@@ -72,7 +75,6 @@ private:
     bool queueRequest(Op op, std::string_view name = {}, const RoomOptions* options = nullptr);
     void sendQueued();
     void writeStreams();
-    void onReceived(std::span<const std::uint8_t> bytes);
     void handle(Reader& r, Op op);
     void enterRoom(Reader& r);
     void leftRoom();
