@@ -16,11 +16,11 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 
 out=${1:-docs}
-# The pictures: at 10 s of each ride. Both windows start together and take them at the same
+# The pictures: at 11 s of each ride. Both windows start together and take them at the same
 # frame; each rides on a while after its picture, so a window that draws slower still finds
 # the other in the room when it takes its own.
-picture=600
-frames=960
+picture=660
+frames=1020
 limit=300           # seconds any one program may take at most (software drawing is slow)
 for program in build/bin/dirtline build/bin/dirtline-rooms; do
     [[ -x $program ]] || { echo "no $program: build first (scripts/build.sh)" >&2; exit 1; }
@@ -60,14 +60,19 @@ player() {
     pids+=($!)
     players[$name]=$!
 }
-# Seeds of their own, so the two spawn apart. The joiner asks 0.5 s after the creator, ample on loopback, and little enough that the two
+# Seeds of their own, so the two spawn apart: Ana at about (7.5, -7.8) facing up the beach, Ben
+# at (-1.7, 8) ahead of her; Ben rides a right-hand turn and stops about 5 m in front of her,
+# facing her, so each has the other in view. The joiner asks 0.5 s after the creator, ample on
+# loopback, and little enough that the two
 # rides keep nearly in step where drawing is slower than 60 frames a second.
-player a --seed 1 --set numbie=SMX --set numcol=2 --set username=Ana --set naco=3 \
+player a --seed 8 --set numbie=SMX --set numcol=2 --set username=Ana --set naco=3 \
     --input "2:type joinInput r1" --input "2.2:press create" \
     --input "3.5:press openboton" --input "4:type chatinput hello from Ana" --input "4.1:press send"
-player b --seed 2 --set numbie=QUAD --set quanum=4 --set username=Ben --set naco=4 \
+player b --seed 1 --set numbie=QUAD --set quanum=4 --set username=Ben --set naco=4 \
     --input "2.5:type joinInput r1" --input "2.7:press join" \
-    --input "3.5:press openboton" --input "4.5:type chatinput hi Ana, Ben here" --input "4.6:press send"
+    --input "3.5:press openboton" --input "4.5:type chatinput hi Ana, Ben here" --input "4.6:press send" \
+    --input "5:press forward" --input "5:press right" --input "8.2:release forward" \
+    --input "9:release right" --input "9:press backward" --input "10:release backward"
 
 # Whichever window ends first: a failure ends the run at once, and the trap stops the rest.
 failed() {

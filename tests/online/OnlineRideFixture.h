@@ -190,7 +190,7 @@ protected:
         r.client->setNickname(nickname);
         r.client->setLocalProperties(record);
         net::RoomSettings rs;
-        rs.serverAddress = address();
+        rs.serverAddress = via.empty() ? address() : via;
         rs.timeoutMs = 2000;
         EXPECT_TRUE(r.client->connect(rs));
         EXPECT_TRUE(run([&] { return r.client->isConnected(); }, 5000));
@@ -237,6 +237,7 @@ protected:
     }
     std::vector<std::unique_ptr<Ride>> rides;
     std::function<void()> beforeFrame;  // what the owners do each frame
+    std::string via;                    // where rides connect instead of the server (a proxy)
 };
 
 }  // namespace dl::test
