@@ -207,14 +207,7 @@ protected:
         owner = &raw("0.1", "Ana");
         rawJoin(*owner, "ride");
         id = static_cast<ObjectId>(owner->actor) * kObjectsPerActor + 1;
-        Writer w(static_cast<std::uint8_t>(Op::Instantiate));
-        w.writeUInt32(id);
-        w.writeString("SMX");
-        w.writeVector3(Vec3(0));
-        w.writeQuaternion(Quat(1, 0, 0, 0));
-        w.writeUInt8(0);
-        w.writePayload({});
-        owner->send(w);
+        owner->send(instantiateMessage(id, "SMX"));
         ASSERT_TRUE(pumpUntil([&] { return viewer->client.object(id) != nullptr; }));
         ObjectHandlers h;
         h.readStream = [this](Reader& r, std::uint32_t time) {
