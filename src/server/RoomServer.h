@@ -6,8 +6,8 @@
 // sender, and a sender that keeps it up is dropped.
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -177,7 +177,7 @@ private:
     void batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body, std::uint32_t now);
     void sendBatch(Session& s);
     bool batchDue(std::uint32_t stampMs, std::uint32_t now) const;
-    // Sends the batches whose hold is over (all of them with no hold).
+    // Sends the batches whose hold is over, or every batch.
     void flushBatches(bool all);
     // How long a wait may last before the oldest batch is due.
     std::uint32_t waitMs(std::uint32_t timeoutMs) const;
