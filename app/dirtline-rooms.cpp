@@ -34,6 +34,10 @@ Options:
   --max-peers N        connections at most, 1 to 4095 (default 4000)
   --max-per-address N  connections from one address at most, 1 to 4095 (default 64)
   --timeout-ms N       a client silent this long is dropped, 100 to 600000 (default 10000)
+  --batch-ms N         hold the states bound for one client up to N ms, 0 to 255, so they go
+                       on in fewer, fuller packets: fewer bytes to each player and less server
+                       CPU for up to N ms more latency (default 0: only the states of one
+                       millisecond go together)
   --help               this text
 
 Options on the command line win over the file. Once listening it prints the port as one line
@@ -83,6 +87,7 @@ bool apply(dl::server::ServerSettings& s, const std::string& name, const std::st
     else if (name == "max-peers") { if (!number(1, 4095)) return false; s.maxPeers = n; }
     else if (name == "max-per-address") { if (!number(1, 4095)) return false; s.maxPeersPerAddress = n; }
     else if (name == "timeout-ms") { if (!number(100, 600000)) return false; s.peerTimeoutMs = static_cast<std::uint32_t>(n); }
+    else if (name == "batch-ms") { if (!number(0, 255)) return false; s.batchHoldMs = static_cast<std::uint32_t>(n); }
     else {
         error = "is not a setting (--help lists them)";
         return false;

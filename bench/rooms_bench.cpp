@@ -96,6 +96,7 @@ void BM_RoomLoad(benchmark::State& state) {
     settings.chatMethod = "SendMessage";
     settings.chatOpen = "<b>";
     settings.chatClose = ":</b>";
+    settings.batchHoldMs = static_cast<std::uint32_t>(state.range(2));
     server::RoomServer server(settings);
     std::string error;
     if (!server.start(&error)) {
@@ -204,6 +205,7 @@ void BM_RoomLoad(benchmark::State& state) {
         };
         state.counters["clients"] = n;
         state.counters["spread"] = spread;
+        state.counters["hold_ms"] = static_cast<double>(settings.batchHoldMs);
         state.counters["server_cpu_%"] = 100.0 * cpu / seconds;
         state.counters["cpu_us_per_client_s"] = 1e6 * cpu / seconds / n;
         state.counters["relay_p50_ms"] = quantile(0.50);
@@ -218,9 +220,11 @@ void BM_RoomLoad(benchmark::State& state) {
     serverThread.join();
 }
 
-// Arguments: clients, and whether their joins (so their writes) are spread over a write period.
+// Arguments: clients, whether their joins (so their writes) are spread over a write period, and
+// how long the server holds states to send them together.
 BENCHMARK(BM_RoomLoad)
-    ->ArgsProduct({{49, 98, 196, 490}, {0, 1}})
+    ->ArgsProduct({{49, 98, 196, 490}, {0, 1}, {0}})
+    ->ArgsProduct({{49, 196, 490}, {1}, {5, 10, 20}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

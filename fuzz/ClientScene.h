@@ -72,6 +72,16 @@ inline Bytes streamRelay(net::ObjectId id, std::uint32_t time) {
     return bytesOf(w);
 }
 
+// Two states of one object relayed laterMs apart and held to go on together.
+inline Bytes heldStreamRelay(net::ObjectId id, std::uint32_t time, std::uint8_t laterMs) {
+    Writer w = serverMessage(Op::StreamBatch);
+    w.writeUInt32(time);
+    w.writeState(id, stateBody());
+    w.writeUInt8(laterMs);
+    w.writeState(id, stateBody());
+    return bytesOf(w);
+}
+
 inline Bytes callRelay(net::ActorId sender, net::ObjectId id, const std::string& method, const Writer& args,
                        std::uint32_t time) {
     Writer w = serverMessage(Op::CallRelay);

@@ -136,6 +136,7 @@ std::vector<Seed> clientSeeds() {
         {"created", {fromServer(created(kOtherActor, kOwnerObject + 1, 1100))}},
         {"destroyed", {fromServer(bytesOf(destroyed))}},
         {"stream-relay", {fromServer(streamRelay(kOwnerObject, 1200))}},
+        {"stream-relay-held", {fromServer(heldStreamRelay(kOwnerObject, 1200, 7))}},
         {"call-relay", {fromServer(callRelay(kOtherActor, kOwnerObject, "Honk", honk, 1300))}},
         {"call-let-go",
          {fromServer(callRelay(kOtherActor, kLocalObject, ClientScene::kLetGo, Writer(), 1300)),

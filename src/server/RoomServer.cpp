@@ -48,7 +48,8 @@ RoomServer::RoomServer(ServerSettings settings)
     : settings_(std::move(settings)),
       templates_(settings_.allowedTemplates.begin(), settings_.allowedTemplates.end()),
       epoch_(std::chrono::steady_clock::now()),
-      random_(std::random_device{}()) {}
+      random_(std::random_device{}()),
+      batchHoldMs_(std::min<std::uint32_t>(settings_.batchHoldMs, 255)) {}
 
 RoomServer::~RoomServer() = default;
 
@@ -79,12 +80,12 @@ void RoomServer::poll(std::uint32_t timeoutMs) {
     // One wait, one pass over the socket, the events it brought, and one send of what they
     // caused: each pass over every connection costs in proportion to the server's size.
     constexpr int kMaxEventsPerPass = 20000;
-    if (!backlog_) transport_.wait(timeoutMs);
+    if (!backlog_) transport_.wait(waitMs(timeoutMs));
     net::TransportEvent e;
     int n = 0;
     for (; n < kMaxEventsPerPass && (n == 0 ? transport_.poll(e, 0) : transport_.pollQueued(e)); ++n) {
-        // States wait at most until the clock moves on, so one stamp serves every state of a batch.
-        if (!batched_.empty() && clockMs() != batchMs_) flushBatches();
+        // A state waits no longer than its hold, however long the pass runs.
+        if (!batched_.empty()) flushBatches(false);
         switch (e.kind) {
             case net::TransportEvent::Kind::Connected: onConnected(e.peer); break;
             case net::TransportEvent::Kind::Received: onReceived(e.peer, e.data); break;
@@ -93,7 +94,7 @@ void RoomServer::poll(std::uint32_t timeoutMs) {
         }
     }
     backlog_ = n == kMaxEventsPerPass;  // events left over wait for no socket
-    flushBatches();
+    flushBatches(batchHoldMs_ == 0);
     timers();
     transport_.flush();
 }
@@ -355,6 +356,8 @@ void RoomServer::enter(Session& s, Room& room, bool created) {
 
 void RoomServer::leave(Session& s) {
     if (!s.room) return;
+    // The states held for it are this room's: they go now, not into the next room it joins.
+    if (s.batch.size() > 0) sendBatch(s);
     Room& room = *s.room;
     log::info("Left room " + quoted(room.name) + ": " + who(s));
     std::erase(room.members, s.peer);
@@ -486,8 +489,9 @@ bool RoomServer::stream(Session& s, Reader& r) {
         return true;
     }
     if (!known) return true;  // ours but not created yet, or already gone: a race, not an offence
+    std::uint32_t now = clockMs();
     for (PeerId peer : room.members)
-        if (peer != s.peer) batchState(sessions_.at(peer), id, body.rest());
+        if (peer != s.peer) batchState(sessions_.at(peer), id, body.rest(), now);
     return true;
 }
 
@@ -527,29 +531,58 @@ void RoomServer::send(PeerId peer, std::span<const std::uint8_t> bytes, bool str
     transport_.send(peer, stream ? net::kStreamChannel : net::kReliableChannel, bytes, !stream);
 }
 
-void RoomServer::batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body) {
+void RoomServer::batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body, std::uint32_t now) {
     // One datagram's worth at most: a lost fragment would lose every state of a larger one.
     constexpr std::size_t kMaxBatchBytes = 1100;
     constexpr std::size_t kMaxStateFraming = 11;  // type byte and two numbers of up to five bytes
+    constexpr std::size_t kRestampBytes = 2;      // a UInt8 value
+    if (to.batch.size() > 0 && batchDue(to.batchMs, now)) sendBatch(to);
+    // Each state keeps its own relay millisecond: a copy glides over the spacing of its states'
+    // stamps, so one stamp for states relayed apart would make it jump.
+    bool restamp = to.batch.size() > 0 && now != to.lastStampMs;
+    if (to.batch.size() > 0 &&
+        to.batch.size() + body.size() + kMaxStateFraming + (restamp ? kRestampBytes : 0) > kMaxBatchBytes) {
+        sendBatch(to);
+        restamp = false;
+    }
     if (to.batch.size() == 0) {
-        if (batched_.empty()) batchMs_ = clockMs();
-        batched_.push_back(to.peer);
-        begin(to.batch, Op::StreamBatch).writeUInt32(batchMs_);
-    } else if (to.batch.size() + body.size() + kMaxStateFraming > kMaxBatchBytes) {
-        send(to.peer, to.batch, true);
-        begin(to.batch, Op::StreamBatch).writeUInt32(batchMs_);
+        begin(to.batch, Op::StreamBatch).writeUInt32(now);
+        to.batchMs = to.lastStampMs = now;
+        batched_.emplace_back(to.peer, now);
+    } else if (restamp) {
+        to.batch.writeUInt8(static_cast<std::uint8_t>(now - to.batchMs));  // under the hold, so under 256
+        to.lastStampMs = now;
     }
     to.batch.writeState(id, body);
     ++counters_.relayed;
 }
 
-void RoomServer::flushBatches() {
-    for (PeerId peer : batched_)
-        if (Session* s = session(peer); s && s->batch.size() > 0) {
-            send(peer, s->batch, true);
-            s->batch.clear();
-        }
-    batched_.clear();
+void RoomServer::sendBatch(Session& s) {
+    send(s.peer, s.batch, true);
+    s.batch.clear();
+}
+
+bool RoomServer::batchDue(std::uint32_t stampMs, std::uint32_t now) const {
+    return now - stampMs >= std::max<std::uint32_t>(batchHoldMs_, 1);
+}
+
+void RoomServer::flushBatches(bool all) {
+    std::uint32_t now = clockMs();
+    while (!batched_.empty()) {
+        auto [peer, stamp] = batched_.front();
+        Session* s = session(peer);
+        bool live = s && s->batch.size() > 0 && s->batchMs == stamp;
+        if (live && !all && !batchDue(stamp, now)) break;
+        batched_.pop_front();
+        if (live) sendBatch(*s);
+    }
+}
+
+std::uint32_t RoomServer::waitMs(std::uint32_t timeoutMs) const {
+    if (batched_.empty()) return timeoutMs;
+    std::uint32_t age = clockMs() - batched_.front().second;
+    std::uint32_t hold = std::max<std::uint32_t>(batchHoldMs_, 1);
+    return age >= hold ? 0 : std::min(timeoutMs, hold - age);
 }
 
 void RoomServer::sendToRoom(const Room& room, const Writer& w, PeerId except, bool stream) {

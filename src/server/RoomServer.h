@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -62,6 +63,10 @@ struct ServerSettings {
     std::uint32_t maxEmptyRoomTtlMs = 60000;
     std::uint32_t roomListIntervalMs = 100;
     std::uint32_t statisticsIntervalMs = 1000;
+    // How long the states bound for one client may wait for later ones to go on in the same
+    // packet (at most 255): fewer, fuller packets for that much latency. 0: only the states of
+    // one millisecond go together.
+    std::uint32_t batchHoldMs = 0;
 
     // Names networked objects may be created from; any other is refused.
     std::vector<std::string> allowedTemplates;
@@ -125,9 +130,11 @@ private:
         std::uint32_t connectedMs = 0;
         Bucket messages, bytes, roomCreates, tolerance;
         std::uint32_t lastStrikeLogMs = 0;
-        // The states bound for this client that wait for the end of the millisecond; its
-        // buffer is kept, so a steady stream allocates nothing.
+        // The states bound for this client that wait for their hold to end; its buffer is
+        // kept, so a steady stream allocates nothing. batchMs is the batch's stamp, lastStampMs
+        // the relay millisecond of its latest run of states.
         net::Writer batch;
+        std::uint32_t batchMs = 0, lastStampMs = 0;
     };
     struct Object {
         ObjectId id = 0;
@@ -167,8 +174,13 @@ private:
 
     void send(PeerId peer, const net::Writer& w, bool stream = false) { send(peer, w.bytes(), stream); }
     void send(PeerId peer, std::span<const std::uint8_t> bytes, bool stream);
-    void batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body);
-    void flushBatches();
+    void batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body, std::uint32_t now);
+    void sendBatch(Session& s);
+    bool batchDue(std::uint32_t stampMs, std::uint32_t now) const;
+    // Sends the batches whose hold is over, or every batch.
+    void flushBatches(bool all);
+    // How long a wait may last before the oldest batch is due.
+    std::uint32_t waitMs(std::uint32_t timeoutMs) const;
     void sendToRoom(const Room& room, const net::Writer& w, PeerId except, bool stream = false);
     void sendRoomList(Session& s);
     void refuse(Session& s, net::Refusal code, net::Op op, ObjectId id, const std::string& why);
@@ -193,9 +205,10 @@ private:
     std::chrono::steady_clock::time_point epoch_;
     std::mt19937 random_;
     net::Writer out_;
-    // Clients with states waiting, and the millisecond those states were relayed in.
-    std::vector<PeerId> batched_;
-    std::uint32_t batchMs_ = 0;
+    std::uint32_t batchHoldMs_ = 0;
+    // Clients with states waiting, with their batch's stamp, oldest first. An entry whose batch
+    // has gone already (sent full, or its client left) is passed over.
+    std::deque<std::pair<PeerId, std::uint32_t>> batched_;
     bool backlog_ = false;
     ServerCounters counters_;
     SendWatcher sendWatcher_;

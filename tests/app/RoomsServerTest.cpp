@@ -50,11 +50,11 @@ TEST(RoomsServerApp, HelpTellsTheOptionsAndNonsenseIsRefused) {
     Child help = start({"--help"});
     std::string text = readAll(help.out);
     EXPECT_EQ(waitExit(help.pid), 0);
-    for (const char* option : {"--config", "--host", "--port", "--app-id", "--templates", "--max-peers", "--max-per-address", "--timeout-ms"})
+    for (const char* option : {"--config", "--host", "--port", "--app-id", "--templates", "--max-peers", "--max-per-address", "--timeout-ms", "--batch-ms"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"}, {"--port", "-1"},
-                                         {"--port"}, {"--frobnicate", "1"}, {"stray"},
+                                         {"--port"}, {"--batch-ms", "256"}, {"--frobnicate", "1"}, {"stray"},
                                          {"--config", "/nonexistent/rooms.conf"}}) {
         Child run = start(bad);
         EXPECT_EQ(readAll(run.out), "");

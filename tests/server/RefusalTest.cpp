@@ -80,16 +80,7 @@ TEST_F(RefusalTest, ForgedAndMalformedMessagesAreRefusedAndChangeNothing) {
         Refusal expected;
     };
     const ObjectId anaVehicle = vehicle;
-    auto instantiate = [op](ObjectId id, const char* templ) {
-        Writer w(op(Op::Instantiate));
-        w.writeUInt32(id);
-        w.writeString(templ);
-        w.writeVector3(Vec3(0));
-        w.writeQuaternion(Quat(1, 0, 0, 0));
-        w.writeUInt8(0);
-        w.writePayload({});
-        return w;
-    };
+    auto instantiate = instantiateMessage;
     std::vector<Case> cases = {
         {"a stream for another's object",
          [&] {

@@ -160,6 +160,18 @@ protected:
         return p;
     }
 
+    // An Instantiate as a raw peer writes it: at the origin, unturned, group 0, no data.
+    static Writer instantiateMessage(ObjectId id, const std::string& templateName) {
+        Writer w(static_cast<std::uint8_t>(Op::Instantiate));
+        w.writeUInt32(id);
+        w.writeString(templateName);
+        w.writeVector3(Vec3(0));
+        w.writeQuaternion(Quat(1, 0, 0, 0));
+        w.writeUInt8(0);
+        w.writePayload({});
+        return w;
+    }
+
     void rawJoin(RawPeer& p, const std::string& room) {
         Writer w(static_cast<std::uint8_t>(Op::JoinRoom));
         w.writeString(room);

@@ -169,6 +169,158 @@ TEST_F(RoomTrafficTest, StatesArrivingTogetherGoOnInBatchesThatEachFitOneDatagra
     EXPECT_LT(batches, 4 * ids.size());
 }
 
+// A raw owner writes states by hand for one viewer while the server holds them up to holdMs;
+// every batch the server sends is kept with the clock it went at.
+class HeldStatesTest : public RoomFixture {
+protected:
+    struct Batch {
+        PeerId peer;
+        std::uint32_t stamp, sentMs, previousPollMs;
+        std::vector<std::pair<float, std::uint32_t>> states;  // position x, relay stamp
+    };
+
+    void start(std::uint32_t holdMs) {
+        Settings s = testSettings();
+        s.batchHoldMs = holdMs;
+        startServer(s);
+        server->watchSends([this](PeerId peer, std::span<const std::uint8_t> bytes) {
+            sent.push_back({peer, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+            Reader r(bytes);
+            std::uint8_t op = 0;
+            Batch b{peer, 0, server->clockMs(), previousPollMs, {}};
+            if (!r.readHeader(op) || static_cast<Op>(op) != Op::StreamBatch || !r.readUInt32(b.stamp)) return;
+            std::uint32_t time = b.stamp;
+            while (!r.atEnd()) {
+                std::uint8_t later = 0;
+                std::uint32_t id = 0;
+                Reader body;
+                Vec3 p;
+                if (r.peekType() == static_cast<std::uint8_t>(ValueType::UInt8) && r.readUInt8(later)) time = b.stamp + later;
+                else if (r.readState(id, body) && body.readVector3(p)) b.states.push_back({p.x, time});
+                else ADD_FAILURE() << "a batch that does not read whole";
+                if (!r.ok()) break;
+            }
+            batches.push_back(b);
+        });
+        viewer = &connect("0.1", "Bo");
+        create(*viewer, "ride");
+        owner = &raw("0.1", "Ana");
+        rawJoin(*owner, "ride");
+        id = static_cast<ObjectId>(owner->actor) * kObjectsPerActor + 1;
+        owner->send(instantiateMessage(id, "SMX"));
+        ASSERT_TRUE(pumpUntil([&] { return viewer->client.object(id) != nullptr; }));
+        ObjectHandlers h;
+        h.readStream = [this](Reader& r, std::uint32_t time) {
+            Vec3 p;
+            if (r.readVector3(p)) heard.push_back({p.x, time});
+        };
+        viewer->client.attach(id, h);
+    }
+
+    void poll(std::uint32_t timeoutMs) {
+        std::uint32_t now = server->clockMs();
+        server->poll(timeoutMs);
+        previousPollMs = now;
+    }
+
+    // Writes a state whose position's x is `x` and polls the server alone until it has relayed
+    // it; the clock before and after, between which its relay stamp must lie.
+    std::pair<std::uint32_t, std::uint32_t> write(float x) {
+        Writer body;
+        body.writeVector3(Vec3(x, 0, 0));
+        Writer w(static_cast<std::uint8_t>(Op::Stream));
+        w.writeUInt32(id);
+        w.writePayload(body.bytes());
+        std::uint64_t relayed = server->counters().relayed;
+        std::uint32_t before = server->clockMs();
+        owner->send(w, true);
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (server->counters().relayed == relayed && std::chrono::steady_clock::now() < until) poll(1);
+        EXPECT_GT(server->counters().relayed, relayed) << "state " << x << " never relayed";
+        return {before, server->clockMs()};
+    }
+
+    std::size_t statesSent() const {
+        std::size_t n = 0;
+        for (const Batch& b : batches) n += b.states.size();
+        return n;
+    }
+
+    TestClient* viewer = nullptr;
+    RawPeer* owner = nullptr;
+    ObjectId id = 0;
+    std::uint32_t previousPollMs = 0;
+    std::vector<std::pair<PeerId, std::vector<std::uint8_t>>> sent;
+    std::vector<Batch> batches;
+    std::vector<std::pair<float, std::uint32_t>> heard;
+};
+
+TEST_F(HeldStatesTest, StatesWrittenApartGoOnTogetherEachWithItsOwnStampWhenTheHoldEnds) {
+    constexpr std::uint32_t kHold = 10;
+    start(kHold);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> relayedIn;
+    for (int k = 0; k < 4; ++k) {
+        relayedIn.push_back(write(static_cast<float>(k)));
+        // The next one a millisecond later at least.
+        while (server->clockMs() == relayedIn.back().second) poll(0);
+    }
+    // A poll told to wait seconds wakes for the batch's hold to end.
+    auto began = std::chrono::steady_clock::now();
+    while (statesSent() < 4 && std::chrono::steady_clock::now() - began < std::chrono::seconds(4)) poll(5000);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4));
+    ASSERT_EQ(statesSent(), 4u);
+
+    std::vector<std::pair<float, std::uint32_t>> all;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const Batch& b = batches[i];
+        SCOPED_TRACE("batch " + std::to_string(i));
+        ASSERT_FALSE(b.states.empty());
+        EXPECT_EQ(b.states.front().second, b.stamp);
+        // Held for the whole hold and no pass longer: the poll before the one that sent it
+        // began before the hold was over.
+        EXPECT_GE(b.sentMs - b.stamp, kHold);
+        EXPECT_LT(static_cast<std::int32_t>(b.previousPollMs - b.stamp), static_cast<std::int32_t>(kHold));
+        for (auto [x, stamp] : b.states) EXPECT_LT(stamp - b.stamp, kHold) << x;
+        // A state relayed while a batch was open went into it: so with the machine keeping up,
+        // all four travel in one.
+        if (i > 0) {
+            EXPECT_GE(b.stamp - batches[i - 1].stamp, kHold);
+        }
+        all.insert(all.end(), b.states.begin(), b.states.end());
+    }
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        EXPECT_EQ(all[k].first, static_cast<float>(k));
+        EXPECT_GE(all[k].second, relayedIn[k].first);
+        EXPECT_LE(all[k].second, relayedIn[k].second);
+        if (k > 0) {
+            EXPECT_GT(all[k].second, all[k - 1].second);
+        }
+    }
+    ASSERT_TRUE(pumpUntil([&] { return heard.size() == all.size(); }));
+    EXPECT_EQ(heard, all);
+}
+
+TEST_F(HeldStatesTest, AViewerLeavingGetsItsHeldStatesBeforeTheWordThatItLeft) {
+    start(255);
+    write(7);
+    ASSERT_TRUE(viewer->client.leaveRoom());
+    ASSERT_TRUE(pumpUntil([&] { return viewer->events.left > 0; }));
+    ASSERT_EQ(batches.size(), 1u);
+    PeerId to = batches[0].peer;
+    std::size_t batchAt = sent.size(), leftAt = sent.size();
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (sent[i].first != to) continue;
+        Reader r(sent[i].second);
+        std::uint8_t op = 0;
+        if (!r.readHeader(op)) continue;
+        if (static_cast<Op>(op) == Op::StreamBatch && batchAt == sent.size()) batchAt = i;
+        if (static_cast<Op>(op) == Op::Left && leftAt == sent.size()) leftAt = i;
+    }
+    ASSERT_LT(leftAt, sent.size());
+    EXPECT_LT(batchAt, leftAt);
+    EXPECT_EQ(batches[0].states, (std::vector<std::pair<float, std::uint32_t>>{{7.0f, batches[0].stamp}}));
+}
+
 TEST_F(RoomTrafficTest, AtTheDefaultRatesAnObjectWritesFiveStatesASecond) {
     startServer();
     auto& owner = connect();

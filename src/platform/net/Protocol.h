@@ -57,7 +57,9 @@ enum class Op : std::uint8_t {
     NicknameSet = 73,    // actor, name
     Created = 74,        // owner, id, template, position, rotation, group, data, time
     Destroyed = 75,      // id
-    // time, State...: the states relayed to one client in one millisecond of the server's clock
+    // time, State...: states relayed to one client, sent together. A UInt8 among them says the
+    // states after it were relayed that many milliseconds after time, when the server holds
+    // states a while to fill its packets.
     StreamBatch = 76,
     CallRelay = 77,      // sender actor, id, method, args, time
 };

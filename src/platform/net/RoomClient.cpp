@@ -454,13 +454,21 @@ void RoomClient::handle(Reader& r, Op op) {
             return;
         }
         case Op::StreamBatch: {
-            std::uint32_t time = 0;
-            if (!r.readUInt32(time)) return;
-            noteServerTime(time);
+            std::uint32_t stamp = 0;
+            if (!r.readUInt32(stamp)) return;
+            noteServerTime(stamp);
             // A batch cut short still delivers the states before the cut.
-            std::uint32_t id = 0;
+            std::uint32_t id = 0, time = stamp;
             Reader body;
-            while (!r.atEnd() && r.readState(id, body)) {
+            while (!r.atEnd()) {
+                if (r.peekType() == static_cast<std::uint8_t>(ValueType::UInt8)) {
+                    std::uint8_t later = 0;
+                    r.readUInt8(later);
+                    time = stamp + later;
+                    noteServerTime(time);
+                    continue;
+                }
+                if (!r.readState(id, body)) break;
                 auto o = objects_.find(id);
                 auto h = handlers_.find(id);
                 if (o == objects_.end() || o->second.isMine || h == handlers_.end() || !h->second.readStream) continue;

@@ -17,7 +17,7 @@
 
 namespace dl::net {
 
-inline constexpr std::uint8_t kProtocolVersion = 2;
+inline constexpr std::uint8_t kProtocolVersion = 3;
 
 enum class ValueType : std::uint8_t {
     Int32 = 1,

@@ -1,5 +1,6 @@
 // A client reading batches of states from a server played by the test: every state of a good
-// batch reaches its object with the batch's stamp, and a batch cut short or holding garbage
+// batch reaches its object with its own stamp (the batch's, or a later one a run of states
+// carries), and a batch cut short or holding garbage
 // stops at the fault, delivering what came before it and leaving the client in its room.
 #include <gtest/gtest.h>
 
@@ -109,14 +110,21 @@ protected:
         return false;
     }
 
-    // A batch stamped `time` holding one pose state per id.
-    static Bytes batch(std::uint32_t time, std::initializer_list<std::pair<ObjectId, float>> states) {
+    struct State {
+        ObjectId id;
+        float x;
+        std::uint8_t later = 0;  // ms after the batch's stamp it was relayed
+    };
+    // A batch stamped `time` holding one pose state per entry, a later stamp before each run.
+    static Bytes batch(std::uint32_t time, std::initializer_list<State> states) {
         Writer w(static_cast<std::uint8_t>(Op::StreamBatch));
         w.writeUInt32(time);
-        for (auto [id, x] : states) {
+        std::uint8_t run = 0;
+        for (State s : states) {
+            if (s.later != run) w.writeUInt8(run = s.later);
             Writer body;
-            body.writeVector3(Vec3(x, 0, 0));
-            w.writeState(id, body.bytes());
+            body.writeVector3(Vec3(s.x, 0, 0));
+            w.writeState(s.id, body.bytes());
         }
         return Bytes(w.bytes().begin(), w.bytes().end());
     }
@@ -132,7 +140,7 @@ TEST_F(StreamBatchTest, EveryStateOfABatchArrivesWithItsStampAndAFaultyOneStopsA
     struct Case {
         const char* name;
         Bytes bytes;
-        std::vector<ObjectId> delivered;
+        std::vector<std::pair<ObjectId, std::uint32_t>> delivered;  // with its stamp
     };
     Bytes good = batch(700, {{kFirst, 1}, {kSecond, 2}});
     Bytes cut(good.begin(), good.end() - 3);
@@ -141,13 +149,18 @@ TEST_F(StreamBatchTest, EveryStateOfABatchArrivesWithItsStampAndAFaultyOneStopsA
     Bytes hugeLength = batch(700, {{kFirst, 1}, {kSecond, 2}});
     hugeLength[10] = 0x7f;  // the first state's length (after its two-byte id): past the end
     Bytes noStamp = {kProtocolVersion, static_cast<std::uint8_t>(Op::StreamBatch)};
+    Bytes laterCut = batch(700, {{kFirst, 1}});
+    laterCut.push_back(static_cast<std::uint8_t>(ValueType::UInt8));
     const std::vector<Case> cases = {
-        {"a good batch", good, {kFirst, kSecond}},
-        {"the second state cut short", cut, {kFirst}},
+        {"a good batch", good, {{kFirst, 700}, {kSecond, 700}}},
+        {"the second state cut short", cut, {{kFirst, 700}}},
         {"garbage where the first state should be", garbageFirst, {}},
         {"a first state longer than the batch", hugeLength, {}},
         {"no stamp", noStamp, {}},
-        {"a state for an object nobody created", batch(700, {{4001, 1}, {kSecond, 2}}), {kSecond}},
+        {"a state for an object nobody created", batch(700, {{4001, 1}, {kSecond, 2}}), {{kSecond, 700}}},
+        {"runs relayed later, each with its own stamp", batch(700, {{kFirst, 1}, {kSecond, 2, 3}, {kFirst, 1, 9}}),
+         {{kFirst, 700}, {kSecond, 703}, {kFirst, 709}}},
+        {"a later stamp cut short", laterCut, {{kFirst, 700}}},
     };
     std::uint32_t time = 700;
     for (const Case& c : cases) {
@@ -158,10 +171,9 @@ TEST_F(StreamBatchTest, EveryStateOfABatchArrivesWithItsStampAndAFaultyOneStopsA
         Bytes after = batch(++time, {{kFirst, 9}});
         send(after, true);
         ASSERT_TRUE(pumpUntil([&] { return !watcher.heard.empty() && watcher.heard.back().position.x == 9; }));
-        std::vector<ObjectId> got;
+        std::vector<std::pair<ObjectId, std::uint32_t>> got;
         for (std::size_t i = 0; i + 1 < watcher.heard.size(); ++i) {
-            got.push_back(watcher.heard[i].id);
-            EXPECT_EQ(watcher.heard[i].time, 700u);
+            got.push_back({watcher.heard[i].id, watcher.heard[i].time});
             EXPECT_EQ(watcher.heard[i].position.x, watcher.heard[i].id == kFirst ? 1.0f : 2.0f);
         }
         EXPECT_EQ(got, c.delivered);
