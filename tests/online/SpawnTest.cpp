@@ -221,8 +221,9 @@ protected:
         }
     }
     std::vector<Game*> riders;
-    // The longest turn of the loop: a state waits up to two of them (the owner's send, the
-    // server's relay) before the viewer's World sees it, a delay of this test's one thread.
+    // The longest turn of the loop: a state waits up to four of them (the owner's write and send,
+    // the server's relay, the viewer's read) before the viewer's World shows it, a delay of this
+    // test's one thread, not of the game.
     std::chrono::steady_clock::duration slowestLoop{};
 };
 
@@ -287,7 +288,7 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
                     const Vec3 seen = copiesOf(*riders[viewer]).copyOf(idOf(owner))->transform().position();
                     const auto& path = trail[owner];
                     float nearest = 1e9f;
-                    const auto since = path.back().at - std::chrono::milliseconds(500) - 2 * slowestLoop;
+                    const auto since = path.back().at - std::chrono::milliseconds(500) - 4 * slowestLoop;
                     for (std::size_t k = path.size() - 1; k > 0 && path[k].at > since; --k) {
                         const Vec3 a = path[k - 1].p, ab = path[k].p - a;
                         const float len2 = glm::dot(ab, ab);
