@@ -28,6 +28,7 @@ void buildOnlineChat(World& world, Node& scene) {
     panel->cornerRadius = 24;
     Text* window = uib::label(panel->node(), "chatcontent", "", {{0, 0}, {0, 0}, {30, 20}, {740, 290}}, 34,
                               Text::Align::Left);
+    window->keepLastLines = true;  // what was just said stays in view; older lines go off the top
     auto* field = panel->node().createChild("chatinput")->addComponent<InputField>();
     uib::place(*field, {{0, 1}, {0, 1}, {30, -25}, {540, 90}});
     field->placeholder = "message";
