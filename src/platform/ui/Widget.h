@@ -71,7 +71,7 @@ public:
     Align align = Align::Center;
     bool richText = true;  // <color=#rrggbb>…</color>, <b>…</b>
     bool bold = false;
-    int maxVisibleLines = 0;  // lines drawn at most, wrapped ones included, counted from the top; 0: all
+    int maxVisibleLines = 0;  // lines drawn at most, counted from the top, wrapped ones included; 0: all
     // A log's window: the line limit counts from the end, and lines that overflow the rectangle's
     // height go from the top, so the newest stays at the bottom, inside the box.
     bool keepLastLines = false;
