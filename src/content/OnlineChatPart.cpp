@@ -20,14 +20,16 @@ void buildOnlineChat(World& world, Node& scene) {
     if (auto* rooms = world.service<net::RoomService>()) identity->bind(*rooms, kChatObject);
     auto* chat = holder->addComponent<Chat>();
 
-    // Top, left of the gear and speed; the panel drops below it, clear of the ride's controls.
-    const uib::Place button{{0.5f, 0}, {0.5f, 0}, {-560, 40}, {200, 110}};
+    // Top left, under the room's name and player count, so a long room name runs clear of it; the
+    // panel opens to its right, under the gear and speed and above the ride's controls.
+    const uib::Place button{{0, 0}, {0, 0}, {40, 200}, {200, 110}};
     Button* open = uib::button(*canvas, "openboton", "CHAT", button);
     Button* close = uib::button(*canvas, "closeboton", "CLOSE", button);
     Image* panel = uib::panel(*canvas, "chat", {{0.5f, 0}, {0.5f, 0}, {-100, 170}, {800, 440}}, {0.1f, 0.11f, 0.14f, 0.7f});
     panel->cornerRadius = 24;
     Text* window = uib::label(panel->node(), "chatcontent", "", {{0, 0}, {0, 0}, {30, 20}, {740, 290}}, 34,
                               Text::Align::Left);
+    window->keepLastLines = true;  // what was just said stays in view; older lines go off the top
     auto* field = panel->node().createChild("chatinput")->addComponent<InputField>();
     uib::place(*field, {{0, 1}, {0, 1}, {30, -25}, {540, 90}});
     field->placeholder = "message";

@@ -1,9 +1,10 @@
 // The room service a game World gets: the settings that say where it is, and the local service
-// two games on one machine meet in with no set-up.
+// two games on one machine meet in with no set-up, and where the ride puts its chat.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <thread>
 
 #include "content/ContentPaths.h"
@@ -55,6 +56,18 @@ std::uint16_t freePort() {
     return probe.port();
 }
 
+// Frames in every world, in turn, until `done`; false after five seconds.
+template <class Done>
+bool pumpWorldsUntil(std::initializer_list<World*> worlds, Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (int n = 0; n < 20000 && std::chrono::steady_clock::now() < until; ++n) {
+        for (World* w : worlds) w->advanceFrame(1.0f / 60);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 TEST(LocalRooms, TwoGamesWithNoServerConfiguredMeetInOneRoom) {
     GameSettings settings;
     settings.rooms.localPort = freePort();
@@ -63,16 +76,7 @@ TEST(LocalRooms, TwoGamesWithNoServerConfiguredMeetInOneRoom) {
         setupGameWorld(*w, settings);
         w->loadSceneNow("Loading");
     }
-    const auto pumpUntil = [&](auto done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (int n = 0; n < 20000 && std::chrono::steady_clock::now() < until; ++n) {
-            a.advanceFrame(1.0f / 60);
-            b.advanceFrame(1.0f / 60);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    };
+    const auto pumpUntil = [&](auto done) { return pumpWorldsUntil({&a, &b}, done); };
     ASSERT_TRUE(pumpUntil([&] { return a.sceneName() == "Rooms" && b.sceneName() == "Rooms"; }));
     // The first to connect serves; the other found the port taken and joined it.
     EXPECT_TRUE(a.service<LocalRoomHost>()->serving());
@@ -120,6 +124,44 @@ TEST(LoadingScene, ItsSpinnerTurnsOneTurnASecondClockwise) {
         const Vec3 up = quatFromEuler(0, 0, -360 * phase) * vec3::up;
         EXPECT_NEAR(glm::length(n->transform().up() - up), 0, 1e-4f) << speed;
     }
+}
+
+// In the ride, the chat's button, and its panel when open, lie clear of every other piece on
+// screen: the room's name and player count, the gear and speed, the menu and the ride controls.
+TEST(OnlineChatLayout, TheChatButtonAndPanelOverlapNoOtherPiece) {
+    GameSettings settings;
+    settings.rooms.localPort = freePort();
+    World w;
+    setupGameWorld(w, settings);
+    w.loadSceneNow("Loading");
+    const auto pumpUntil = [&](auto done) { return pumpWorldsUntil({&w}, done); };
+    ASSERT_TRUE(pumpUntil([&] { return w.sceneName() == "Rooms"; }));
+    UiSystem::install(w).type(*w.find("joinInput")->getComponent<InputField>(), "home");
+    w.find("create")->getComponent<Button>()->onClick.invoke();
+    ASSERT_TRUE(pumpUntil([&] { return w.sceneName() == "Online" && w.find("Respw"); }));
+    Node* chatCanvas = w.find("ChatCanvas");
+    ASSERT_TRUE(chatCanvas);
+    const auto check = [&](std::initializer_list<const char*> names) {
+        w.advanceFrame(1.0f / 60);
+        for (const char* name : names) {
+            const Node* piece = w.find(name);
+            ASSERT_TRUE(piece && piece->activeInHierarchy()) << name;
+            const Widget::Rect r = piece->getComponent<Widget>()->layoutRect();
+            for (const Widget* other : w.objectsOfType<Widget>()) {
+                const Node& n = other->node();
+                // A button's own Image is drawn as its face, inside the button's rectangle.
+                const bool face = dynamic_cast<const Image*>(other) && n.getComponent<Button>();
+                if (face || !n.activeInHierarchy() || n.getComponentInParent<Canvas>() == chatCanvas->getComponent<Canvas>())
+                    continue;
+                const Widget::Rect o = other->layoutRect();
+                const bool apart = r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h;
+                EXPECT_TRUE(apart) << name << " overlaps " << n.name();
+            }
+        }
+    };
+    check({"openboton"});
+    w.find("openboton")->getComponent<Button>()->onClick.invoke();
+    check({"closeboton", "chat"});
 }
 
 }  // namespace

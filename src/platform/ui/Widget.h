@@ -3,6 +3,7 @@
 // screen). Their logic is headless; platform/ui's drawing and input system shows them and feeds
 // them pointer events. Every pointer is captured by the widget that took its pointer-down until
 // its pointer-up, so a throttle and a steering button can be held together.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,15 @@ public:
     bool richText = true;  // <color=#rrggbb>…</color>, <b>…</b>
     bool bold = false;
     int maxVisibleLines = 0;  // lines drawn at most, counted from the top, wrapped ones included; 0: all
+    // A log's window: the line limit counts from the end, and lines that overflow the rectangle's
+    // height go from the top, so the newest stays at the bottom, inside the box.
+    bool keepLastLines = false;
+
+    // Which of `laidOut` lines, wrapped ones included, are drawn in a rectangle `boxHeight` tall.
+    struct LineSpan {
+        std::size_t first = 0, count = 0;
+    };
+    static LineSpan visibleLines(std::size_t laidOut, int maxLines, bool keepLast, float boxHeight, float lineHeight);
 };
 
 class Image : public Widget {

@@ -1,4 +1,5 @@
 // Widget values: a NaN or infinite input never becomes the widget's value; huge ones clamp.
+// A text's drawn lines: from the top by default, the newest that fit for a log's window.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,6 +61,35 @@ TEST(WidgetValues, SliderIgnoresNaNAndClampsInfinities) {
     slider->wholeNumbers = true;
     slider->setValue(kNaN);
     EXPECT_EQ(slider->value(), -1);
+}
+
+TEST(TextLines, ALogWindowDrawsTheLastLinesThatFitItsHeight) {
+    constexpr float line = 34 * 1.15f;  // the chat window's font
+    const struct {
+        const char* what;
+        std::size_t laidOut;
+        int maxLines;
+        bool keepLast;
+        float boxHeight;
+        std::size_t first, count;
+    } cases[] = {
+        {"plain text draws every line, overflow or not", 20, 0, false, 290, 0, 20},
+        {"plain text's limit counts from the top", 20, 3, false, 290, 0, 3},
+        {"a log that fits draws it all", 3, 80, true, 290, 0, 3},
+        {"a long log draws its last seven", 20, 80, true, 290, 13, 7},
+        {"the limit counts from the end", 20, 3, true, 290, 17, 3},
+        {"limit and height together", 100, 80, true, 290, 93, 7},
+        {"a box exactly four lines tall holds four", 10, 0, true, 4 * line, 6, 4},
+        {"a box shorter than a line draws none", 20, 0, true, line * 0.9f, 20, 0},
+        {"an empty log", 0, 80, true, 290, 0, 0},
+        {"a box of no height", 5, 0, true, kNaN, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Text::LineSpan span = Text::visibleLines(c.laidOut, c.maxLines, c.keepLast, c.boxHeight, line);
+        EXPECT_EQ(span.first, c.first);
+        EXPECT_EQ(span.count, c.count);
+    }
 }
 
 }  // namespace

@@ -27,11 +27,12 @@ void build(World& world) {
     t->fontSize = 120;
 }
 
-void setHello(World& world, const char* text, int maxVisibleLines) {
+void setHello(World& world, const char* text, int maxVisibleLines, bool keepLastLines) {
     Text* t = world.findObjectOfType<Text>();
     t->text = text;
     t->fontSize = 40;
     t->maxVisibleLines = maxVisibleLines;
+    t->keepLastLines = keepLastLines;
 }
 
 bool pressed(World& world) { return world.find("forward")->getComponent<Button>()->pressed(); }

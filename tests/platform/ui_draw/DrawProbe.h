@@ -9,8 +9,8 @@ namespace probe {
 // "HELLO" at (200, 100)-(900, 300), on a plain canvas.
 void build(World& world);
 bool pressed(World& world);
-// The text's words, a smaller size to fit several lines, and its line limit.
-void setHello(World& world, const char* text, int maxVisibleLines);
+// The text's words, a smaller size to fit four lines, its line limit and whether it keeps the last.
+void setHello(World& world, const char* text, int maxVisibleLines, bool keepLastLines = false);
 void setScreen(World& world, float w, float h);
 bool helpVisible(World& world);
 // One of every widget kind in a grid on a canvas of its own; returns their rectangles in

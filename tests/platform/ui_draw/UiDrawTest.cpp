@@ -112,6 +112,53 @@ TEST_F(UiWindow, ATextDrawsNoMoreThanItsVisibleLines) {
     EXPECT_NEAR(two * 3.0, all * 2.0, all * 0.15);
 }
 
+// Six lines, each its own colour, in a box four tall, every line ended by "\n" as a chat log is.
+TEST_F(UiWindow, ALogWindowDrawsItsNewestLinesAtTheBottomInsideItsBox) {
+    static const char* const colours[] = {"ff0000", "00ff00", "0000ff", "ffff00", "ff00ff", "00ffff"};
+    std::string log;
+    for (const char* c : colours) log += std::string("<color=#") + c + "><b>MMMM</b></color>\n";
+    // The line a pixel's full colour belongs to; -1 for black, white or a blend at a glyph's edge.
+    const auto which = [](const unsigned char* p) {
+        for (int i = 0; i < 6; ++i) {
+            bool match = true;
+            for (int k = 0; k < 3; ++k) match = match && (colours[i][2 * k] == 'f' ? p[k] > 180 : p[k] < 70);
+            if (match) return i;
+        }
+        return -1;
+    };
+    const struct {
+        int maxLines;
+        int first;  // the oldest line drawn; the rest down to the sixth follow it
+    } cases[] = {{0, 2}, {80, 2}, {2, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxLines);
+        probe::setHello(world, log.c_str(), c.maxLines, true);
+        const PixelImage img = frame();
+        int lit[6] = {}, outside = 0;
+        double rowSum[6] = {};
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const int i = which(img.pixel(x, y));
+                if (i < 0) continue;
+                // (200, 100)-(900, 300) reference is (67, 33)-(300, 100) here.
+                if (x < 60 || x > 305 || y < 28 || y > 105) ++outside;
+                ++lit[i];
+                rowSum[i] += y;
+            }
+        EXPECT_EQ(outside, 0);
+        for (int i = 0; i < 6; ++i) {
+            if (i < c.first) {
+                EXPECT_EQ(lit[i], 0) << "line " << i + 1 << " should have scrolled off";
+            } else {
+                EXPECT_GT(lit[i], 10) << "line " << i + 1 << " should be drawn";
+            }
+            if (i > c.first && lit[i] && lit[i - 1]) {
+                EXPECT_GT(rowSum[i] / lit[i], rowSum[i - 1] / lit[i - 1]) << "line " << i + 1 << " under the one before";
+            }
+        }
+    }
+}
+
 TEST(UiGallery, EveryWidgetKindDrawsInsideItsRectangle) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
     auto owned = openWindow(1280, 720);

@@ -127,7 +127,8 @@ struct UiRenderer::Impl {
 
     // Lays rich text into lines that fit `maxWidth` screen pixels and draws it in the box.
     void drawRichText(const std::string& text, bool rich, Vec4 color, bool isBold, float refSize, float scale,
-                      const Box& box, Text::Align align, bool shadow, bool wrap = true, int maxLines = 0) {
+                      const Box& box, Text::Align align, bool shadow, bool wrap = true, int maxLines = 0,
+                      bool keepLast = false) {
         const float px = refSize * scale;
         std::span<const TextRun> runs;
         if (rich) {
@@ -163,13 +164,15 @@ struct UiRenderer::Impl {
                 i = j;
             }
         }
-        // Lines past the limit, wrapped ones included, are not drawn.
-        if (maxLines > 0 && lineWidths.size() > static_cast<std::size_t>(maxLines))
-            lineWidths.resize(static_cast<std::size_t>(maxLines));
         const float lineH = px * 1.15f;
-        float y = box.min.y + (box.h() - lineH * float(lineWidths.size())) * 0.5f;
+        std::size_t laidOut = lineWidths.size();
+        // A log's closing "\n" opens no line of its own at the bottom.
+        if (keepLast && laidOut > 1 && (pieces.empty() || pieces.back().line + 1 < laidOut)) --laidOut;
+        const Text::LineSpan shown = Text::visibleLines(laidOut, maxLines, keepLast, box.h(), lineH);
+        float y = box.min.y + (box.h() - lineH * float(shown.count)) * 0.5f;
         std::size_t p = 0;
-        for (std::size_t l = 0; l < lineWidths.size(); ++l) {
+        while (p < pieces.size() && pieces[p].line < shown.first) ++p;
+        for (std::size_t l = shown.first; l < shown.first + shown.count; ++l) {
             float x = box.min.x;
             if (align == Text::Align::Center) x += (box.w() - lineWidths[l]) * 0.5f;
             else if (align == Text::Align::Right) x += box.w() - lineWidths[l];
@@ -354,7 +357,7 @@ struct UiRenderer::Impl {
         const Box b = toScreen(w.rect(layout), s);
         if (auto* t = dynamic_cast<Text*>(&w)) {
             drawRichText(t->text, t->richText, t->color, t->bold, t->fontSize, s, b, t->align, true, true,
-                         t->maxVisibleLines);
+                         t->maxVisibleLines, t->keepLastLines);
         } else if (auto* img = dynamic_cast<Image*>(&w)) {
             if (w.node().getComponent<Button>()) return;  // drawn as the button's graphic
             if (!img->picture.empty()) {
