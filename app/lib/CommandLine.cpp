@@ -312,10 +312,8 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     and the others join it\n"
          "  --flat-ground      add a large flat ground at height 0 to every scene loaded\n"
          "  --seed N           seed every random draw of the run, 0 to 4294967295 (default " +
-         (runner ? std::to_string(Random::kDefaultSeed)
-                 : std::to_string(Random::kDefaultSeed) + " in a scripted window, else a fresh seed\n"
-                   "                     each start, logged") +
-         ")\n"
+         std::to_string(Random::kDefaultSeed) +
+         (runner ? ")\n" : "\n                     in a scripted window, else a fresh seed each start, logged)\n") +
          "  --input T:ACTION   in the frame that starts nearest scaled time T seconds: 'press\n"
          "                     NAME', 'release NAME' or 'joystick X' (-1 to 1). NAME is forward,\n"
          "                     backward, left, right, up, go, st, uop, view or any UI button's\n"

@@ -4,7 +4,6 @@
 #include "online/PlayerNameManager.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/World.h"
 
 namespace dl {
 
@@ -17,7 +16,7 @@ uib::Place at(Vec2 offset, Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, offs
 
 }  // namespace
 
-void buildNameEditor(World&, Node& canvas) {
+void buildNameEditor(Node& canvas) {
     Node* row = canvas.createChild("PlayerName");
     uib::label(*row, "NameLabel", "YOUR NAME", at({-40, 480}, {300, 80}), 40, Text::Align::Right)->color = kOrange;
     Text* shown = uib::label(*row, "nametexto", "", at({340, 480}, {440, 80}), 44, Text::Align::Left);

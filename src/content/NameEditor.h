@@ -4,8 +4,7 @@
 namespace dl {
 
 class Node;
-class World;
 
-void buildNameEditor(World& world, Node& canvas);
+void buildNameEditor(Node& canvas);
 
 }  // namespace dl

@@ -172,7 +172,7 @@ void buildRoomsScene(World& world) {
     uib::button(*root, "chatgroup", "PLAYERS' GROUP", {{0, 1}, {0, 1}, {400, -50}, {420, 110}})
         ->onClick.add(call(looks, &customizer::OpenChatGroup));
     // Last, so its panel lies over the lobby.
-    buildNameEditor(world, *root);
+    buildNameEditor(*root);
     world.addRoot(std::move(owned));
 }
 
