@@ -56,10 +56,7 @@ Button* opButton(Node& parent, const std::string& name, const std::string& label
                  void (B::*op)(), float fontSize = 44) {
     Button* b = uib::button(parent, name, label, p);
     b->fontSize = fontSize;
-    Ref<B> ref = owner;
-    b->onClick.add([ref, op] {
-        if (ref) (ref.get()->*op)();
-    });
+    b->onClick.add(uib::call(owner, op));
     return b;
 }
 

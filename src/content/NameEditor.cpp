@@ -46,17 +46,12 @@ void buildNameEditor(Node& canvas) {
     names->error = &hint->node();
     names->ok = &ok->node();
     names->newname = &panel->node();
-    const Ref<PlayerNameManager> ref = names;
     // The line under the field echoes the typing in the name colour, as the name will show.
     input->onValueChanged.add([t = Ref<Text>(typed)](const std::string& text) {
         if (t) t->text = text;
     });
-    edit->onClick.add([ref] {
-        if (ref) ref->OnEdit();
-    });
-    cancel->onClick.add([ref] {
-        if (ref) ref->OffEdit();
-    });
+    edit->onClick.add(uib::call(names, &PlayerNameManager::OnEdit));
+    cancel->onClick.add(uib::call(names, &PlayerNameManager::OffEdit));
 }
 
 }  // namespace dl

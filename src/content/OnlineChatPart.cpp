@@ -42,15 +42,9 @@ void buildOnlineChat(World& world, Node& scene) {
     logic->chat = &panel->node();
     logic->openboton = &open->node();
     logic->closeboton = &close->node();
-    send->onClick.add([ref = Ref<Chat>(chat)] {
-        if (ref) ref->SubmitChat();
-    });
-    open->onClick.add([ref = Ref<logichat>(logic)] {
-        if (ref) ref->OpenChat();
-    });
-    close->onClick.add([ref = Ref<logichat>(logic)] {
-        if (ref) ref->CloseChat();
-    });
+    send->onClick.add(uib::call(chat, &Chat::SubmitChat));
+    open->onClick.add(uib::call(logic, &logichat::OpenChat));
+    close->onClick.add(uib::call(logic, &logichat::CloseChat));
 }
 
 }  // namespace dl

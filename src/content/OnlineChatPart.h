@@ -12,7 +12,7 @@ class Node;
 // The chat's object: a scene object, so the same id on every client of the room.
 inline constexpr net::ObjectId kChatObject = 1;
 
-// An online scene part: builds the chat under the scene's root.
+// Builds the online ride's chat under the scene's root.
 void buildOnlineChat(World& world, Node& scene);
 
 }  // namespace dl

@@ -1,7 +1,6 @@
 #include "content/OnlineScenes.h"
 
 #include <memory>
-#include <vector>
 
 #include "content/GameSettings.h"
 #include "content/Maps.h"
@@ -37,17 +36,6 @@ const Vec4 kBackground{0.07f, 0.09f, 0.12f, 1};
 const Vec4 kFrame{0.1f, 0.11f, 0.14f, 0.97f};
 const Vec4 kOrange{1, 0.62f, 0.15f, 1};
 
-struct OnlineSceneParts {
-    std::vector<OnlineScenePart> parts;
-};
-
-template <class B>
-auto call(B* behaviour, void (B::*op)()) {
-    return [ref = Ref<B>(behaviour), op] {
-        if (ref) (ref.get()->*op)();
-    };
-}
-
 uib::Place at(Vec2 offset, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) { return {anchor, {0.5f, 0.5f}, offset, size}; }
 
 InputField* field(Node& parent, const std::string& name, const std::string& placeholder, const uib::Place& p) {
@@ -73,7 +61,7 @@ std::unique_ptr<Node> buildRoomEntry(World&) {
     r->Users = uib::label(*entry, "Users", "", {{1, 0.5f}, {1, 0.5f}, {-40, 0}, {160, 80}}, 44, Text::Align::Right);
     // A room's name is a player's typing: shown as typed, never read as markup.
     r->Name->richText = false;
-    b->onClick.add(call(r, &romm::JoinRoom));
+    b->onClick.add(uib::call(r, &romm::JoinRoom));
     return entry;
 }
 
@@ -145,11 +133,11 @@ void buildRoomsScene(World& world) {
     cj->privrom = lobby->createChild("privrom")->addComponent<Toggle>();
     uib::place(*cj->privrom, at({-520, 60}, {600, 80}));
     cj->privrom->label = "PRIVATE";
-    uib::button(*lobby, "create", "CREATE", at({-670, 180}, {290, 110}))->onClick.add(call(cj, &CreateAndJoinRooms::Create));
-    uib::button(*lobby, "join", "JOIN", at({-370, 180}, {290, 110}))->onClick.add(call(cj, &CreateAndJoinRooms::JoinRoom));
+    uib::button(*lobby, "create", "CREATE", at({-670, 180}, {290, 110}))->onClick.add(uib::call(cj, &CreateAndJoinRooms::Create));
+    uib::button(*lobby, "join", "JOIN", at({-370, 180}, {290, 110}))->onClick.add(uib::call(cj, &CreateAndJoinRooms::JoinRoom));
     // Random join is a ticket unlock; until it is bought a locked stand-in shows.
     Button* random = uib::button(*lobby, "random", "JOIN RANDOM", at({-520, 310}, {600, 110}));
-    random->onClick.add(call(cj, &CreateAndJoinRooms::JoinRandom));
+    random->onClick.add(uib::call(cj, &CreateAndJoinRooms::JoinRandom));
     Button* locked = uib::button(*lobby, "randomlocked", "JOIN RANDOM (LOCKED)", at({-520, 310}, {600, 110}));
     locked->interactable = false;
     const bool unlocked = profile::keys::rr.get(world.profile()) == 1;
@@ -170,7 +158,7 @@ void buildRoomsScene(World& world) {
     auto* looks = root->addComponent<customizer>();
     if (const auto* settings = world.service<GameSettings>()) looks->chatGroupUrl = settings->online.chatGroupUrl;
     uib::button(*root, "chatgroup", "PLAYERS' GROUP", {{0, 1}, {0, 1}, {400, -50}, {420, 110}})
-        ->onClick.add(call(looks, &customizer::OpenChatGroup));
+        ->onClick.add(uib::call(looks, &customizer::OpenChatGroup));
     // Last, so its panel lies over the lobby.
     buildNameEditor(*root);
     world.addRoot(std::move(owned));
@@ -206,35 +194,27 @@ void buildOnlineScene(World& world) {
     count->txtpr = uib::label(*hud, "txtpr", "", {{0, 0}, {0, 0}, {40, 115}, {420, 70}}, 44, Text::Align::Left);
     auto* exit = hud->addComponent<exitmenu>();
     uib::button(*hud, "exit", "", {{1, 0}, {1, 0}, {-250, 40}, {130, 130}}, "menu")
-        ->onClick.add(call(exit, &exitmenu::activeexit));
+        ->onClick.add(uib::call(exit, &exitmenu::activeexit));
     Image* panel = uib::backdrop(*hud, "exitmen", {0, 0, 0, 0.6f});
     uib::panel(panel->node(), "Frame", at({0, 0}, {760, 640}), kFrame)->cornerRadius = 32;
     uib::label(panel->node(), "Title", "<b>LEAVE ROOM?</b>", at({0, -220}, {700, 110}), 72)->color = kOrange;
-    uib::button(panel->node(), "leave", "LEAVE", at({0, -70}, {560, 120}), "menu")->onClick.add(call(exit, &exitmenu::leeaverom));
-    uib::button(panel->node(), "close", "RIDE ON", at({0, 75}, {560, 120}), "play")->onClick.add(call(exit, &exitmenu::closeexit));
-    uib::button(panel->node(), "quit", "QUIT", at({0, 220}, {560, 120}))->onClick.add(call(exit, &exitmenu::QuitGame));
+    uib::button(panel->node(), "leave", "LEAVE", at({0, -70}, {560, 120}), "menu")->onClick.add(uib::call(exit, &exitmenu::leeaverom));
+    uib::button(panel->node(), "close", "RIDE ON", at({0, 75}, {560, 120}), "play")->onClick.add(uib::call(exit, &exitmenu::closeexit));
+    uib::button(panel->node(), "quit", "QUIT", at({0, 220}, {560, 120}))->onClick.add(uib::call(exit, &exitmenu::QuitGame));
     exit->exitmen = &panel->node();
     panel->node().setActive(false);
 
-    if (auto* extra = world.service<OnlineSceneParts>())
-        for (const OnlineScenePart& part : extra->parts) part(world, *scene);
+    buildOnlineChat(world, *scene);
+    addPlayerSpawner(world, *scene);
+    buildNameTags(world, *scene);
     world.addRoot(std::move(owned));
     world.addRoot(std::move(ownedHud));
-}
-
-void addOnlineScenePart(World& world, OnlineScenePart part) {
-    auto* parts = world.service<OnlineSceneParts>();
-    if (!parts) parts = world.ownService(std::make_unique<OnlineSceneParts>());
-    parts->parts.push_back(std::move(part));
 }
 
 void registerOnlineScenes(World& world) {
     world.registerScene("Loading", buildLoadingScene);
     world.registerScene("Rooms", buildRoomsScene);
     world.registerScene("Online", buildOnlineScene);
-    addOnlineScenePart(world, buildOnlineChat);
-    addOnlineScenePart(world, addPlayerSpawner);
-    addOnlineScenePart(world, buildNameTags);
     world.addSceneHook([](World& w) {
         if (w.sceneName() == "Menu" && !w.find("disconectserv")) w.createRoot("disconectserv")->addComponent<disconectserv>();
     });

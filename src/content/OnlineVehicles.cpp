@@ -2,6 +2,7 @@
 
 #include "content/RemoteCopy.h"
 #include "content/RideViews.h"
+#include "content/UiBuild.h"
 #include "content/VehicleTemplates.h"
 #include "content/Widgets.h"
 #include "online/NetIdentity.h"
@@ -107,13 +108,10 @@ std::unique_ptr<Node> buildNetworked(World& world, const VehicleKind& kind) {
     auto* respawn = controls->addComponent<respawnonline>();
     respawn->player = root.get();
     respawn->spawnPoint = spawn;
-    Ref<respawnonline> r(respawn);
-    widgets::button(*controls, "Respw", "RESPAWN", {0, 0.5f}, {40, -70}, {300, 110})->onClick.add([r] {
-        if (r) r->Respw();
-    });
-    widgets::button(*controls, "Respwgen", "TO CENTRE", {0, 0.5f}, {40, 70}, {300, 110})->onClick.add([r] {
-        if (r) r->Respwgen();
-    });
+    widgets::button(*controls, "Respw", "RESPAWN", {0, 0.5f}, {40, -70}, {300, 110})
+        ->onClick.add(uib::call(respawn, &respawnonline::Respw));
+    widgets::button(*controls, "Respwgen", "TO CENTRE", {0, 0.5f}, {40, 70}, {300, 110})
+        ->onClick.add(uib::call(respawn, &respawnonline::Respwgen));
     return root;
 }
 

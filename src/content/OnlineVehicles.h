@@ -46,7 +46,7 @@ private:
     std::map<net::ObjectId, Ref<Node>> copies_;
 };
 
-// The scene part that brings the players' vehicles into "Online": the copies' builder, then the
+// What brings the players' vehicles into "Online": the copies' builder, then the
 // spawner, with one template per kind, and the player count on the scene's HUD.
 void addPlayerSpawner(World& world, Node& scene);
 

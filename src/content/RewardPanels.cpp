@@ -50,13 +50,6 @@ Node* attach(Node& parent, std::unique_ptr<Node> panel) { return parent.addChild
 uib::Place at(Vec2 offset, Vec2 size) { return {{0, 0}, {0, 0}, offset, size}; }
 
 // Calls op on the behaviour while it lives.
-template <class B>
-auto call(B* behaviour, void (B::*op)()) {
-    return [ref = Ref<B>(behaviour), op]() {
-        if (ref) (ref.get()->*op)();
-    };
-}
-
 // Where a settings row's caption and widget go across the panel.
 struct Columns {
     float labelX, labelWidth, widgetX, widgetWidth;
@@ -85,29 +78,29 @@ std::unique_ptr<Node> settingsPanel(Node& parent, bool onRide) {
         parent.world() ? QualitySettings::of(*parent.world()).levelNames() : QualitySettings::standardLevels();
     auto* quality = p.addComponent<logicacalidad>();
     quality->dropdownqua = dropdown(p, c, "dropdownqua", "GRAPHICS", 160, levels);
-    quality->dropdownqua->onValueChanged.add([f = call(quality, &logicacalidad::Ajustarcalidad)](int) { f(); });
+    quality->dropdownqua->onValueChanged.add([f = uib::call(quality, &logicacalidad::Ajustarcalidad)](int) { f(); });
 
     auto* counter = p.addComponent<showfps>();
     counter->dropdownsf = dropdown(p, c, "dropdownsf", "FPS COUNTER", 280, {"HIDDEN", "SHOWN"});
-    counter->dropdownsf->onValueChanged.add([f = call(counter, &showfps::Ajustarshow)](int) { f(); });
+    counter->dropdownsf->onValueChanged.add([f = uib::call(counter, &showfps::Ajustarshow)](int) { f(); });
     auto* counterToggle = p.addComponent<boolfps>();
     counterToggle->toogle = p.createChild("toogle")->addComponent<Toggle>();
     uib::place(*counterToggle->toogle, onRide ? at({c.widgetX, 760}, {300, 80}) : at({1040, 280}, {300, 80}));
     counterToggle->toogle->label = "SHOW FPS";
-    counterToggle->toogle->onValueChanged.add([f = call(counterToggle, &boolfps::gofps)](bool) { f(); });
+    counterToggle->toogle->onValueChanged.add([f = uib::call(counterToggle, &boolfps::gofps)](bool) { f(); });
 
     uib::label(p, "volumeSliderLabel", "VOLUME", at({c.labelX, 400}, {c.labelWidth, 80}), 40, Text::Align::Left);
     auto* sound = p.addComponent<SoundManager>();
     sound->volumeSlider = p.createChild("volumeSlider")->addComponent<Slider>();
     uib::place(*sound->volumeSlider, at({c.widgetX, 400}, {c.widgetWidth, 80}));
-    sound->volumeSlider->onValueChanged.add([f = call(sound, &SoundManager::ChangeVolume)](float) { f(); });
+    sound->volumeSlider->onValueChanged.add([f = uib::call(sound, &SoundManager::ChangeVolume)](float) { f(); });
 
     auto* controls = p.addComponent<Logicacontroles>();
     controls->dropdownctt = dropdown(p, c, "dropdownctt", "STEERING", 520, {"BUTTONS", "JOYSTICK"});
-    controls->dropdownctt->onValueChanged.add([f = call(controls, &Logicacontroles::Ajustarct)](int) { f(); });
+    controls->dropdownctt->onValueChanged.add([f = uib::call(controls, &Logicacontroles::Ajustarct)](int) { f(); });
     auto* stroke = p.addComponent<strokelogic>();
     stroke->dropdownstrok = dropdown(p, c, "dropdownstrok", "ENGINE", 640, {"FOUR-STROKE", "TWO-STROKE"});
-    stroke->dropdownstrok->onValueChanged.add([f = call(stroke, &strokelogic::AjustarStrok)](int) { f(); });
+    stroke->dropdownstrok->onValueChanged.add([f = uib::call(stroke, &strokelogic::AjustarStrok)](int) { f(); });
     return root;
 }
 
@@ -144,7 +137,7 @@ Node* buildShopPanel(Node& parent) {
         const Vec2 cell{40.0f + float(i % 2) * 520, 160.0f + float(i / 2) * 190};
         Button* b = uib::button(p, o.name, o.label, at(cell, {500, 160}), "ticket");
         b->fontSize = 38;
-        b->onClick.add(call(buy, o.op));
+        b->onClick.add(uib::call(buy, o.op));
         hider->*o.field = &b->node();
     }
     return attach(parent, std::move(root));
@@ -186,7 +179,7 @@ Node* buildWheelPanel(Node& parent) {
     Button* watch = uib::button(p, "botonanun", "WATCH A VIDEO TO SPIN", at({250, 770}, {600, 130}), "play");
     watch->fontSize = 40;
     watch->normalColor = kOrange;
-    watch->onClick.add(call(ad, &SpinAd::ShowAd));
+    watch->onClick.add(uib::call(ad, &SpinAd::ShowAd));
     watch->node().setActive(false);
     Node* loading = p.createChild("loadcanv");
     auto* dim = loading->addComponent<Image>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 #include "platform/ui/Widget.h"
 
 namespace dl {
@@ -30,6 +31,14 @@ Text* label(Node& parent, const std::string& name, const std::string& text, cons
             Text::Align align = Text::Align::Center);
 Button* button(Node& parent, const std::string& name, const std::string& label, const Place& p,
                const std::string& icon = {});
+
+// A click handler that calls one operation of a behaviour, and nothing once it is gone.
+template <class B>
+auto call(B* behaviour, void (B::*op)()) {
+    return [ref = Ref<B>(behaviour), op] {
+        if (ref) (ref.get()->*op)();
+    };
+}
 
 }  // namespace uib
 }  // namespace dl
