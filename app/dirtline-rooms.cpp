@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/VehicleKinds.h"
+#include "content/GameRoomRules.h"
 #include "platform/engine/Log.h"
 #include "server/RoomServer.h"
 
@@ -59,15 +59,6 @@ std::vector<std::string> splitList(const std::string& text) {
     while (std::getline(in, item, ','))
         if (!item.empty()) out.push_back(item);
     return out;
-}
-
-// The chat remote call and the speaker wrapping every chat line begins with.
-void gameRules(dl::server::ServerSettings& s) {
-    // The names networked objects may be created from: one template per vehicle kind.
-    s.allowedTemplates.assign(dl::kinds::all.begin(), dl::kinds::all.end());
-    s.chatMethod = "SendMessage";
-    s.chatOpen = "<b>";
-    s.chatClose = ":</b>";
 }
 
 // One setting by its name (the option without dashes); false with the reason it is refused,
@@ -129,7 +120,7 @@ bool readConfig(dl::server::ServerSettings& s, const std::string& path, std::str
 
 int main(int argc, char** argv) {
     dl::server::ServerSettings settings;
-    gameRules(settings);
+    dl::applyGameRoomRules(settings);
     std::vector<std::pair<std::string, std::string>> options;
     std::string configPath;
     for (int i = 1; i < argc; ++i) {

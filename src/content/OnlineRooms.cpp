@@ -2,28 +2,23 @@
 
 #include <string>
 
-#include "content/VehicleCatalogue.h"
+#include "content/GameRoomRules.h"
 #include "online/RoomServiceStatistics.h"
 #include "online/RoomSession.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
 #include "platform/net/RoomServiceSystem.h"
-#include "server/RoomServer.h"
 
 namespace dl {
 
 namespace {
-// What the game's rooms allow: a networked object per vehicle kind, chat lines under the
-// sender's own bold nickname.
+// The server a game starts for itself: on loopback only, with the game's rules.
 server::ServerSettings localServerSettings(std::uint16_t port) {
     server::ServerSettings s;
     s.host = "127.0.0.1";
     s.port = port;
-    for (const VehicleKind& k : vehicleCatalogue()) s.allowedTemplates.emplace_back(k.caption);
-    s.chatMethod = "SendMessage";
-    s.chatOpen = "<b>";
-    s.chatClose = ":</b>";
+    applyGameRoomRules(s);
     return s;
 }
 }  // namespace

@@ -55,7 +55,7 @@ void Chat::SendChat(const std::string& msg) {
     net::RoomService* service = view ? view->service() : nullptr;
     if (!service) return;
     net::Writer args;
-    args.writeString("<b>" + service->localPlayer().nickname + ":</b>" + msg);
+    args.writeString(chatline::open + service->localPlayer().nickname + chatline::close + msg);
     service->call(view->id(), method, args, net::CallTarget::All);
 }
 

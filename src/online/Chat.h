@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "online/ChatLine.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Widget.h"
@@ -24,7 +25,7 @@ public:
     float _buildDelay = 0;
     int _maxMessages = 80;
 
-    static constexpr const char* method = "SendMessage";
+    static constexpr const char* method = chatline::method;
     static constexpr float rebuildSeconds = 0.25f;
 
     void awake() override;
