@@ -245,11 +245,7 @@ void buildMenuScene(World& world) {
         Button* b = uib::button(*bike, t.button, "", {{0, 0}, {0, 0}, {t.x, 30}, {300, 96}});
         b->normalColor = {0, 0, 0, 0};
         b->pressedColor = {1, 1, 1, 0.15f};
-        Ref<cameramenumov> cref = camMove;
-        auto op = t.op;
-        b->onClick.add([cref, op] {
-            if (cref) (cref.get()->*op)();
-        });
+        b->onClick.add(uib::call(camMove, t.op));
         Image* bg = uib::panel(b->node(), t.name, {{0, 0}, {0, 0}, {0, 0}, {300, 96}}, kPanel);
         bg->fillParent = true;
         camMove->*t.image = bg;
@@ -278,11 +274,7 @@ void buildMenuScene(World& world) {
         uib::place(*d, {{0, 0}, {0, 0}, {120, ty + 8}, {460, 76}});
         d->options = {"NO HANDER", "SUPERMAN", "CAN CAN"};
         tricks->*r.field = d;
-        Ref<setuptrucos> tref = tricks;
-        auto op = r.store;
-        d->onValueChanged.add([tref, op](int) {
-            if (tref) (tref.get()->*op)();
-        });
+        d->onValueChanged.add([store = uib::call(tricks, r.store)](int) { store(); });
         ty += 130;
     }
     Image* lockimg = uib::panel(*setup, "lockimg", {{0, 0}, {0, 0}, {110, 220}, {480, 250}}, {0.02f, 0.02f, 0.03f, 0.78f});
@@ -374,13 +366,10 @@ void buildMenuScene(World& world) {
 Node* buildPauseUi(World& world) {
     Node* root = uib::canvas(world, "PauseCanvas", 10);
     auto* pm = root->addComponent<PauseMenu>();
-    Ref<PauseMenu> ref = pm;
 
     // Top left: the top centre carries the gear and speed, the top right the view button.
     Button* pauseButton = uib::button(*root, "pause", "", {{0, 0}, {0, 0}, {40, 40}, {130, 130}}, "pause");
-    pauseButton->onClick.add([ref] {
-        if (ref) ref->Pause();
-    });
+    pauseButton->onClick.add(uib::call(pm, &PauseMenu::Pause));
 
     Node* panel = root->createChild("PausePanel");
     panel->addComponent<Image>()->fillParent = true;
@@ -409,10 +398,7 @@ Node* buildPauseUi(World& world) {
     for (const auto& e : entries) {
         Button* b = uib::button(*panel, e.name, e.label, {{0.5f, 0.5f}, {0.5f, 0}, {0, y}, {560, 120}}, e.icon);
         b->fontSize = 48;
-        auto op = e.op;
-        b->onClick.add([ref, op] {
-            if (ref) (ref.get()->*op)();
-        });
+        b->onClick.add(uib::call(pm, e.op));
         y += 145;
     }
     panel->setActive(false);

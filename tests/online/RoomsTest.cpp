@@ -120,6 +120,8 @@ TEST_F(Rooms, TheListIsBuiltOnceFromTheFirstUpdateOfEachEntryAndAnEntryJoinsByIt
     pumpFor(100);
 
     Game& c = inLobby();
+    // However long a loaded machine takes to send the first update, the list is built from it.
+    ASSERT_TRUE(pumpUntil([&] { return !c.world.findObjectOfType<roomlist>()->rfsl; }));
     ASSERT_EQ(listed(c), std::vector<std::string>{"pair"});
     Node* entry = c.world.find("pair");
     ASSERT_NE(entry, nullptr);

@@ -234,14 +234,6 @@ void Transport::disconnect(PeerId peer, bool afterQueued) {
     else enet_peer_disconnect(p, 0);
 }
 
-void Transport::drop(PeerId peer) {
-    if (ENetPeer* p = impl_->find(peer)) {
-        impl_->peers.erase(peer);
-        p->data = nullptr;
-        enet_peer_reset(p);
-    }
-}
-
 void Transport::close() { impl_->close(); }
 
 std::string Transport::address(PeerId peer) const {
@@ -250,11 +242,6 @@ std::string Transport::address(PeerId peer) const {
     char ip[64] = "?";
     enet_address_get_host_ip(&p->address, ip, sizeof ip);
     return std::string(ip) + ":" + std::to_string(p->address.port);
-}
-
-std::uint32_t Transport::roundTripMs(PeerId peer) const {
-    ENetPeer* p = impl_->find(peer);
-    return p ? p->roundTripTime : 0;
 }
 
 std::size_t Transport::peerCount() const { return impl_->peers.size(); }

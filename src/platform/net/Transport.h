@@ -63,13 +63,10 @@ public:
     // Polite: the peer is told and a Disconnected event follows; after what is queued for it
     // has gone out, or at once, throwing that away.
     void disconnect(PeerId peer, bool afterQueued = true);
-    // At once, without a word to the peer and without an event.
-    void drop(PeerId peer);
     // Ends the endpoint without telling anyone, as a crashed process would.
     void close();
 
     std::string address(PeerId peer) const;  // "a.b.c.d:port", for the log
-    std::uint32_t roundTripMs(PeerId peer) const;
     std::size_t peerCount() const;
     // UDP payload bytes sent and received by this endpoint so far (protocol overhead included).
     std::uint64_t bytesSent() const;
