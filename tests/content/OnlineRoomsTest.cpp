@@ -105,8 +105,9 @@ namespace dl {
 namespace {
 
 TEST(LoadingScene, ItsSpinnerTurnsOneTurnASecondClockwise) {
+    // A server that never answers, so the scene waits however fast loopback is.
     GameSettings settings;
-    settings.rooms.localPort = freePort();
+    settings.rooms.server = "127.0.0.1:" + std::to_string(freePort());
     World w;
     setupGameWorld(w, settings);
     w.loadSceneNow("Loading");
