@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/GameRoomRules.h"
+#include "content/online/GameRoomRules.h"
 #include "platform/engine/Log.h"
 #include "server/RoomServer.h"
 

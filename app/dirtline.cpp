@@ -13,7 +13,7 @@
 #include "CommandLine.h"
 #include "SceneDump.h"
 #include "Session.h"
-#include "content/GameSettings.h"
+#include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/FramePacer.h"

@@ -9,8 +9,8 @@
 
 #include "BareRig.h"
 #include "content/GameSetup.h"
-#include "content/Maps.h"
-#include "content/VehicleTemplates.h"
+#include "content/maps/Maps.h"
+#include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Widget.h"

@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "content/ContentPaths.h"
-#include "content/VehicleLook.h"
+#include "content/common/ContentPaths.h"
+#include "content/vehicle/VehicleLook.h"
 #include "platform/engine/Node.h"
 #include "platform/render/MeshBuilder.h"
 

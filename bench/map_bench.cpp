@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "content/GameSetup.h"
-#include "content/MapCatalogue.h"
-#include "content/Maps.h"
-#include "content/VehicleTemplates.h"
+#include "content/maps/MapCatalogue.h"
+#include "content/maps/Maps.h"
+#include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Widget.h"
 #include "vehicle/MobileButtonHandler.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "content/GameSetup.h"
-#include "content/Maps.h"
-#include "content/OnlineVehicles.h"
-#include "content/RemoteCopy.h"
-#include "content/RideViews.h"
-#include "content/VehicleTemplates.h"
+#include "content/maps/Maps.h"
+#include "content/online/OnlineVehicles.h"
+#include "content/online/RemoteCopy.h"
+#include "content/vehicle/RideViews.h"
+#include "content/vehicle/VehicleTemplates.h"
 #include "platform/anim/Constraints.h"
 #include "platform/net/RoomService.h"
 #include "platform/physics/RigidBody.h"

@@ -8,8 +8,8 @@
 
 #include "Trace.h"
 #include "content/GameSetup.h"
-#include "content/Maps.h"
-#include "content/VehicleTemplates.h"
+#include "content/maps/Maps.h"
+#include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Widget.h"
 #include "profile/ProfileKeys.h"

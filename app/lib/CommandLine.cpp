@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "content/GameSettings.h"
+#include "content/common/GameSettings.h"
 #include "platform/engine/Time.h"
 #include "profile/ProfileKeys.h"
 

@@ -44,7 +44,7 @@ struct Options {
     std::string scene = "Game";
     std::string profile;  // empty: a fresh temporary profile
     std::vector<ProfileSetting> settings;
-    // Game settings over content/settings.json's, as "NAME=VALUE" (content/GameSettings.h).
+    // Game settings over content/settings.json's, as "NAME=VALUE" (content/common/GameSettings.h).
     std::vector<std::string> gameSettings;
     bool flatGround = false;
     std::vector<ScriptedInput> inputs;

@@ -1,6 +1,6 @@
 #include "RideWatch.h"
 
-#include "content/RideViews.h"
+#include "content/vehicle/RideViews.h"
 #include "online/NetIdentity.h"
 #include "platform/engine/Node.h"
 #include "platform/render/Camera.h"

@@ -10,7 +10,7 @@
 #include "SceneDump.h"
 #include "Session.h"
 #include "Trace.h"
-#include "content/GameSettings.h"
+#include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "RideWatch.h"
-#include "content/Maps.h"
-#include "content/VehicleCatalogue.h"
+#include "content/maps/Maps.h"
+#include "content/vehicle/VehicleCatalogue.h"
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
 #include "platform/engine/Log.h"

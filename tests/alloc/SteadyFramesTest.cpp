@@ -10,8 +10,8 @@
 
 #include "alloc/CountingAllocator.h"
 #include "content/GameSetup.h"
-#include "content/Maps.h"
-#include "content/VehicleTemplates.h"
+#include "content/maps/Maps.h"
+#include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"

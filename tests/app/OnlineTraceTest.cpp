@@ -12,7 +12,7 @@
 #include "Runner.h"
 #include "Session.h"
 #include "Trace.h"
-#include "content/VehicleTemplates.h"
+#include "content/vehicle/VehicleTemplates.h"
 #include "online/Chat.h"
 #include "online/NetIdentity.h"
 #include "online/OnlineFixture.h"

@@ -7,7 +7,7 @@
 
 #include "CommandLine.h"
 #include "Session.h"
-#include "content/GaragePickers.h"
+#include "content/scenes/GaragePickers.h"
 #include "content/GameSetup.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "support/Tap.h"
-#include "content/ControlBindings.h"
-#include "content/FlowScenes.h"
+#include "content/common/ControlBindings.h"
+#include "content/scenes/FlowScenes.h"
 #include "flow/GoMenu.h"
 #include "flow/OpenSceneManager.h"
 #include "flow/PauseMenu.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/GaragePickers.h"
+#include "content/scenes/GaragePickers.h"
 #include "garage/PickerCaptions.h"
 #include "garage/stuntcolor.h"
 #include "garage/rgbimag.h"

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "content/GameSettings.h"
+#include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
-#include "content/VehicleKinds.h"
+#include "content/vehicle/VehicleKinds.h"
 #include "online/RoomSession.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "content/OnlineVehicles.h"
+#include "content/online/OnlineVehicles.h"
 #include "garage/GarageFixture.h"
 #include "online/Chat.h"
 #include "online/NetIdentity.h"

@@ -9,9 +9,9 @@
 
 #include "OnlineFixture.h"
 #include "OnlineRideFixture.h"
-#include "content/Maps.h"
-#include "content/OnlineVehicles.h"
-#include "content/VehicleTemplates.h"
+#include "content/maps/Maps.h"
+#include "content/online/OnlineVehicles.h"
+#include "content/vehicle/VehicleTemplates.h"
 #include "online/SpawnPlayers.h"
 #include "online/onlinehelmet.h"
 #include "online/respawnonline.h"

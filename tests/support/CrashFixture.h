@@ -2,7 +2,7 @@
 // The smallest ridable vehicle the crash statuses act on: a root body with its box, two wheels
 // on joints, the controller with the input objects it reads, a rider with its rig and thrown-body
 // template, on a flat ground.
-#include "content/RideViews.h"
+#include "content/vehicle/RideViews.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "content/GameSetup.h"
-#include "content/Maps.h"
-#include "content/VehicleTemplates.h"
+#include "content/maps/Maps.h"
+#include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
