@@ -164,7 +164,7 @@ public:
 
     // The profile store; an in-memory one until the app sets a persistent one.
     ProfileStore& profile();
-    // Not owned, and must outlive the World's use of it; null goes back to the in-memory store.
+    // Not owned: it must outlive the World or be replaced first; null goes back to the in-memory store.
     void setProfile(ProfileStore* store);
 
     // --- Application ---

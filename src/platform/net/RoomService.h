@@ -68,9 +68,11 @@ public:
     virtual ~RoomListener() = default;
     // After the server's welcome, and again after each room the server confirms we left.
     virtual void onConnectedToMaster() {}
+    // why: the server's refusal of our hello when there was one, else what ended it ("connection lost").
     virtual void onDisconnected(std::string_view /*why*/) {}
     // With the first room list after joinLobby(), just before its onRoomListUpdate.
     virtual void onJoinedLobby() {}
+    // Every list the server sends while we are in the lobby; rooms is roomList().
     virtual void onRoomListUpdate(const std::vector<RoomInfo>& /*rooms*/) {}
     // Just before onJoinedRoom, when this client made the room.
     virtual void onCreatedRoom() {}
@@ -84,6 +86,7 @@ public:
     virtual void onLeftRoom() {}
     // Other players only: the local one is in players() from onJoinedRoom on.
     virtual void onPlayerEntered(const Player&) {}
+    // Others only, and not when we leave the room ourselves.
     virtual void onPlayerLeft(const Player&) {}
     // changed holds the keys just set; the player passed has them merged already.
     virtual void onPlayerPropertiesChanged(const Player&, const PropertyTable& /*changed*/) {}

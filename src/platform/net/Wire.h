@@ -117,6 +117,7 @@ public:
     bool readUInt32(std::uint32_t& out);
     bool readInt16(std::int16_t& out);
     bool readUInt8(std::uint8_t& out);
+    // Any bit pattern comes through, NaN and infinities too (in vectors and quaternions alike).
     bool readFloat(float& out);
     bool readBool(bool& out);
     // At most limits.maxStringBytes; the bytes are taken as they are, not checked as UTF-8.
