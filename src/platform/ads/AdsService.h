@@ -26,6 +26,7 @@ struct AdsSettings {
     bool failDisplays = false;
 };
 
+// The forms AdsSettings describes: a 9-character key, a 16-character unit id.
 bool validAppKey(std::string_view key);
 bool validUnitId(std::string_view id);
 
@@ -55,6 +56,7 @@ public:
     virtual void onAdLoaded(const AdInfo&) {}
     virtual void onAdLoadFailed(const AdError&) {}
     virtual void onAdDisplayed(const AdInfo&) {}
+    // A loaded video that could not show stays loaded and may be shown again.
     virtual void onAdDisplayFailed(const AdInfo&, const AdError&) {}
     virtual void onAdRewarded(const AdInfo&) {}
 };
@@ -67,10 +69,13 @@ public:
 
     const std::string& unitId() const { return unitId_; }
     State state() const { return state_; }
+    // Not owned: remove it before it dies. Adding it twice keeps one; removing is safe inside a notification.
     void addListener(RewardedVideoListener& l);
     void removeListener(RewardedVideoListener& l);
     std::size_t listenerCount() const { return listeners_.size(); }
+    // Answered by onAdLoaded or onAdLoadFailed at the start of a later frame; nothing once the service is gone.
     void load();
+    // Answered by onAdDisplayed then onAdRewarded, or by onAdDisplayFailed, at the start of later frames.
     void show();
 
     RewardedVideo(AdsService& service, std::string unitId) : service_(&service), unitId_(std::move(unitId)) {}
@@ -104,16 +109,21 @@ public:
 
     AdsSettings settings;
 
+    // Not owned, as for a video's listeners.
     void addListener(AdsListener& l);
     void removeListener(AdsListener& l);
+    // Answered at the start of the next frame; the base service always fails.
     virtual void initialize(std::string_view appKey);
+    // True from a successful initialize() on, before its notification arrives.
     bool initialized() const { return initialized_; }
     // While an ad is on screen: time scale 0 and the game's audio paused, both restored after.
     void setPauseGameWhileShowing(bool on) { pauseWhileShowing_ = on; }
     bool pauseGameWhileShowing() const { return pauseWhileShowing_; }
+    // A new object on every call, even for a unit id made before; the id is checked when it loads.
     std::shared_ptr<RewardedVideo> makeRewardedVideo(std::string_view unitId);
     // Every rewarded-video object made so far; the service keeps them, as callers may not.
     const std::vector<std::shared_ptr<RewardedVideo>>& rewardedVideos() const { return videos_; }
+    // An ad covers the screen now; never for the null service.
     virtual bool adOnScreen() const { return false; }
 
     // Delivers the queued notifications (the frame's input stage does this).

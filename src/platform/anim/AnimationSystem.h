@@ -8,6 +8,7 @@ class AnimationSystem : public WorldSystem {
 public:
     // Creates the animation system of `world`, owned by it; installing twice returns the first.
     static AnimationSystem& install(World& world);
+    // Null until installed.
     static AnimationSystem* of(World& world) { return world.service<AnimationSystem>(); }
 
     void afterLateTick(World& world) override { evaluate(world); }

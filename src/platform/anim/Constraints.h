@@ -14,6 +14,7 @@ class Node;
 
 class RigConstraint : public Behaviour {
 public:
+    // How much of the constraint's result replaces the pose: 0 none (it is skipped), 1 all.
     float weight() const { return weight_; }
     void setWeight(float w) { weight_ = clamp01(w); }
     // Moves the constrained bones; called by the AnimationSystem (tests may call it directly).
@@ -29,6 +30,7 @@ public:
     WeightedSource() = default;
     WeightedSource(Node* object, float weight) : object(object) { setWeight(weight); }
     Node* object = nullptr;
+    // Relative to the other sources: a blend divides by the sum of the weights.
     float weight() const { return weight_; }
     void setWeight(float w) { weight_ = clamp01(w); }
 
@@ -48,10 +50,13 @@ public:
     Node* hint = nullptr;  // optional
     bool maintainTargetRotationOffset = false;
 
+    // How far towards the target the tip reaches, times weight().
     float targetPositionWeight() const { return posWeight_; }
     void setTargetPositionWeight(float w) { posWeight_ = clamp01(w); }
+    // How much of the target's rotation the tip takes, times weight(); 0 keeps its world rotation as it was.
     float targetRotationWeight() const { return rotWeight_; }
     void setTargetRotationWeight(float w) { rotWeight_ = clamp01(w); }
+    // How far the chain swings about the root-target line towards the hint, times weight().
     float hintWeight() const { return hintWeight_; }
     void setHintWeight(float w) { hintWeight_ = clamp01(w); }
 
@@ -101,6 +106,7 @@ public:
 class Rig : public Behaviour {
 public:
     Node* skeletonRoot = nullptr;  // its subtree is reset; empty: the rig's own node
+    // The first call captures the subtree's rest pose and moves nothing; later calls put those bones back.
     void restorePose();
 
 private:

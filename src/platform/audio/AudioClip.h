@@ -35,7 +35,9 @@ public:
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
+    // Samples per channel.
     int frames() const { return static_cast<int>(samples_.size()) / channels_; }
+    // Seconds, at its own sample rate.
     double length() const { return static_cast<double>(frames()) / sampleRate_; }
     const std::vector<float>& samples() const { return samples_; }  // interleaved
 

@@ -56,6 +56,7 @@ public:
     // (interleaved stereo). Main thread; meant for the null device and tests, since on the SDL
     // device the audio thread pulls by itself.
     void render(float* out, int frames);
+    // The same into a new buffer of frames × channels samples.
     std::vector<float> render(int frames);
     // Null device: the last frames (up to one second) of what the World's frames mixed.
     std::vector<float> recent(int frames) const;

@@ -28,6 +28,7 @@ public:
 
     // From the start of the clip (again, if it was playing).
     void play();
+    // Fades out over a few milliseconds; a later play() starts from the beginning.
     void stop();
     // True from play() until stop(), disabling, or a one-shot reaching its end (as mixed).
     bool isPlaying() const { return playing_; }

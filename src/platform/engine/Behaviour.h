@@ -39,6 +39,7 @@ public:
     bool hasWorld() const;
 
     bool enabled() const { return enabled_; }
+    // onEnable or onDisable runs at once when its node is active in a World (awake first if it never ran).
     void setEnabled(bool enabled);
     // Enabled, on a node active in the hierarchy of a running World.
     bool isActiveAndEnabled() const;
@@ -51,7 +52,9 @@ public:
 
     // Timed sequences owned by this behaviour.
     void startSequence(Sequence sequence);
+    // Called from inside a sequence, that one ends when it next waits; the others go at once.
     void stopAllSequences();
+    // Sequences started and not yet run to their end, waiting ones included.
     int runningSequences() const;
     // What a sequence co_awaits: scaled seconds (at least one frame), or the next frame.
     WaitSeconds waitSeconds(float seconds) const;

@@ -7,7 +7,9 @@
 
 namespace dl::blockPool {
 
+// Never null (std::bad_alloc when the heap is out); blocks over 4 KiB come straight from the heap.
 void* allocate(std::size_t size);
+// Only what allocate gave (null is ignored); pooled sizes wait for reuse and are never freed.
 void release(void* block) noexcept;
 
 // Puts blocks for `size` in the list until `count` wait there, so that a ride's first busy moment

@@ -22,8 +22,10 @@ public:
     static Curve linear(float t0, float v0, float t1, float v1);
     static Curve constant(float value);
 
+    // 0 for an empty curve; a NaN t reads the first key. An infinite tangent holds the left key's value.
     float evaluate(float t) const;
     void addKey(const Keyframe& k);  // keeps the keys sorted by time
+    // Sorted by time.
     const std::vector<Keyframe>& keys() const { return keys_; }
     bool empty() const { return keys_.empty(); }
 

@@ -12,6 +12,7 @@ namespace dl {
 
 class Input {
 public:
+    // 0 for an axis never set.
     float getAxisRaw(std::string_view name) const {
         auto it = axes_.find(name);
         return it == axes_.end() ? 0.0f : it->second;
@@ -20,6 +21,7 @@ public:
     void setAxis(const std::string& name, float value) {
         if (std::isfinite(value)) axes_[name] = value;
     }
+    // Every axis back to 0; the names stay.
     void clearAxes() {
         for (auto& [k, v] : axes_) v = 0;
     }

@@ -9,6 +9,7 @@ namespace dl::log {
 
 enum class Level { Info, Warning, Error };
 
+// Safe from any thread. Sinks get the line after stderr and the file, outside the log's lock.
 void info(std::string_view message);
 void warning(std::string_view message);
 void error(std::string_view message);
@@ -31,6 +32,7 @@ public:
     ~Capture();
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
+    // Every captured line, each ending in '\n'.
     const std::string& text() const { return text_; }
     bool contains(std::string_view s) const { return text_.find(s) != std::string::npos; }
     int lines() const { return lines_; }

@@ -43,6 +43,7 @@ Vec3 eulerAngles(const Quat& q);
 // Brings one angle into the reading's range -0.005729578..359.99426.
 float normaliseReadingAngle(float degrees);
 
+// The axis is normalised here; it must not be zero.
 Quat angleAxis(float degrees, const Vec3& axis);
 // Rotation that turns `from` onto `to` the short way.
 Quat fromToRotation(const Vec3& from, const Vec3& to);
@@ -50,6 +51,7 @@ Quat fromToRotation(const Vec3& from, const Vec3& to);
 Quat lookRotation(const Vec3& forward, const Vec3& up = vec3::up);
 // Angle in degrees between two rotations.
 float angleBetween(const Quat& a, const Quat& b);
+// t is clamped to 0..1.
 Quat slerp(const Quat& a, const Quat& b, float t);
 
 // A number as an int, defined for every input (a plain cast is not): truncated towards zero, NaN
@@ -61,18 +63,24 @@ inline int truncToInt(double v) {
     if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(v);
 }
+// Halves away from zero, then as truncToInt.
 inline int roundToInt(double v) { return truncToInt(std::round(v)); }
 // An input value, or `last` when it is NaN or infinite: one bad reading must not stick.
 inline float finiteOr(float v, float last) { return std::isfinite(v) ? v : last; }
 
 float clamp01(float v);
+// t is clamped to 0..1.
 float lerp(float a, float b, float t);
+// Where v lies from a to b, clamped to 0..1; 0 when a == b.
 float inverseLerp(float a, float b, float v);
+// Steps at most maxDelta and never past the target.
 float moveTowards(float current, float target, float maxDelta);
 float sign(float v);  // 1 for v >= 0, else -1, as the game's formulas expect
 // Shortest signed difference target - current in degrees, in -180..180.
 float deltaAngle(float current, float target);
+// Along the shortest way round (see deltaAngle); t is clamped to 0..1.
 float lerpAngle(float a, float b, float t);
+// t wrapped into 0..length; unlike fmod, never negative.
 float repeat(float t, float length);
 
 }  // namespace dl

@@ -44,18 +44,26 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return activeSelf_; }
+    // Its own flag and every ancestor's are on; says nothing of being in a World.
     bool activeInHierarchy() const;
+    // In a World, switching on runs the subtree's awake and onEnable at once; switching off runs
+    // onDisable and stops the subtree's timed sequences.
     void setActive(bool active);
 
     // The World this node lives in; null while it is being built, detached.
     World* world() const { return world_; }
+    // Set when the destroy runs at the end of the frame, not when it is asked for.
     bool destroyed() const { return destroyed_; }
 
+    // Null for a scene root or a node not yet added.
     Node* parent() const { return parent_; }
+    // The topmost ancestor, itself for a root (homeRoot also follows copies to their original).
     Node* root();
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
     std::size_t childCount() const { return children_.size(); }
+    // Unchecked: i must be below childCount().
     Node* child(std::size_t i) const { return children_[i].get(); }
+    // Its place among its parent's children; 0 for a root.
     int siblingIndex() const;
 
     // Adds a built hierarchy as the last child (local pose kept). Activates it if this node is live.
@@ -71,6 +79,7 @@ public:
     // Depth-first search of this node's subtree (itself included) by name.
     Node* findDescendant(std::string_view name) const;
 
+    // Builds a T from args; on a node active in a World, its awake and onEnable run before this returns.
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Behaviour, T>);
@@ -93,6 +102,7 @@ public:
         lookups_.emplace_back(key, found);
         return found;
     }
+    // Every component of this node that is a T or derives from one, in the order added.
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
@@ -113,6 +123,7 @@ public:
         });
         return found;
     }
+    // Every T (or derived) in the subtree, itself first, depth-first; inactive nodes skipped unless asked.
     template <class T>
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -125,6 +136,7 @@ public:
         });
         return out;
     }
+    // On itself or its nearest ancestor that has one; active or not.
     template <class T>
     T* getComponentInParent() const {
         for (const Node* n = this; n; n = n->parent_)
@@ -152,8 +164,10 @@ public:
 
     // The builder this node was made from, when it serves as a template for copies.
     const Template* sourceTemplate() const { return template_.get(); }
+    // Makes this node serve as a template: World::instantiate(node, ...) builds its copies with a copy of t.
     void setSourceTemplate(const Template& t);
 
+    // What a Ref to this node watches.
     const Lifetime& lifetime() const { return lifetime_; }
     std::string path() const;  // "root/child/…" for logs
 

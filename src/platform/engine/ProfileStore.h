@@ -19,14 +19,17 @@ class ProfileStore {
 public:
     virtual ~ProfileStore() = default;
 
+    // The stored value; the default when the key is absent or holds another type.
     int getInt(std::string_view key, int defaultValue = 0) const;
     float getFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string getString(std::string_view key, std::string_view defaultValue = "") const;
     bool hasKey(std::string_view key) const;
 
+    // In memory at once, on disk with the next commit; a key may change type.
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
+    // An absent key is ignored; a deletion is committed like a write.
     void deleteKey(std::string_view key);
 
     // Commits the writes made since the last commit (the World calls it at the end of a frame).
@@ -35,7 +38,9 @@ public:
     // its file here, where a frame's commit never waits. False when a commit failed.
     bool flush();
 
+    // Every key held in memory, committed or not.
     const std::map<std::string, ProfileValue, std::less<>>& values() const { return values_; }
+    // Keys written or deleted since the last successful commit.
     std::size_t pendingWrites() const { return dirty_.size(); }
 
 protected:

@@ -22,7 +22,9 @@ public:
 
     // Low, Medium, High, Ultra.
     static const std::vector<std::string>& standardLevels();
+    // Lowest first; a level is an index into this list.
     virtual const std::vector<std::string>& levelNames() const { return standardLevels(); }
+    // The World's qualityLevel as it stands (a direct write to that field is not clamped).
     int level() const;
     // Kept within the list.
     virtual void setLevel(int level);

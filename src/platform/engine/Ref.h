@@ -12,6 +12,7 @@ public:
     Lifetime() : token_(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) : Lifetime() {}
     Lifetime& operator=(const Lifetime&) { return *this; }
+    // Expires when this Lifetime, and so its object, is destroyed.
     std::weak_ptr<char> watch() const { return token_; }
 
 private:
@@ -34,6 +35,7 @@ public:
         life_.reset();
         return *this;
     }
+    // Null when empty or when its object has been destroyed.
     T* get() const { return ptr_ && !life_.expired() ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }

@@ -18,6 +18,7 @@ struct TextRun {
     bool bold = false;
 };
 
+// The text as runs of one colour and weight, from the base colour and weight outwards.
 std::vector<TextRun> parseRichText(std::string_view text, Vec4 baseColor, bool baseBold);
 // The text without its tags.
 std::string stripRichText(std::string_view text);

@@ -13,6 +13,7 @@ struct RoomCounts {
 class RoomStatistics {
 public:
     virtual ~RoomStatistics() = default;
+    // As the source last learned them: asking sends nothing and never waits.
     virtual RoomCounts counts() const = 0;
 };
 

@@ -32,6 +32,7 @@ public:
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
+        // Logs the exception and ends the sequence; its behaviour and the game go on.
         void unhandled_exception();
         // Frames come from the recycling pool: a gear change every few seconds costs no heap.
         static void* operator new(std::size_t size) { return blockPool::allocate(size); }
@@ -53,8 +54,10 @@ public:
     Sequence& operator=(const Sequence&) = delete;
     ~Sequence() { reset(); }
 
+    // True for an empty sequence too.
     bool done() const { return !h_ || h_.done(); }
     Handle handle() const { return h_; }
+    // Destroys the coroutine frame now, wherever it waits; the sequence becomes empty.
     void reset() {
         if (h_) h_.destroy();
         h_ = {};

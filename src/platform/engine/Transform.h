@@ -17,14 +17,17 @@ public:
     explicit Transform(Node& node) : node_(&node) {}
 
     Node& node() const { return *node_; }
+    // Null for a root.
     Transform* parent() const;
 
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
     void setLocalPosition(const Vec3& p);
+    // Stored normalised.
     void setLocalRotation(const Quat& q);
     void setLocalScale(const Vec3& s);
+    // The Euler reading of the local rotation; the setters take degrees about z, then x, then y.
     Vec3 localEulerAngles() const { return dl::eulerAngles(localRotation_); }
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
@@ -38,15 +41,20 @@ public:
     void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
     Vec3 lossyScale() const;  // the world scale, ignoring any shear of rotated parents
 
+    // The world-space axes of this transform, unit length whatever the scale.
     Vec3 right() const { return rotation() * vec3::right; }
     Vec3 up() const { return rotation() * vec3::up; }
     Vec3 forward() const { return rotation() * vec3::forward; }
 
+    // Translation * rotation * scale, relative to the parent.
     Mat4 localMatrix() const;
+    // Multiplied up the parent chain on every call.
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
+    // Local point to world space and back, with scale.
     Vec3 transformPoint(const Vec3& p) const;
     Vec3 inverseTransformPoint(const Vec3& p) const;
+    // Rotation only, so the length is kept.
     Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
     Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
     Vec3 transformVector(const Vec3& v) const;  // with scale
@@ -56,7 +64,8 @@ public:
     void rotate(const Vec3& eulerDegrees, Space relativeTo = Space::Self);
     // Turns about a world-space axis through a world-space point, moving the position with it.
     void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
-    // Turns forward towards the target, up as close to worldUp as it can be.
+    // Turns forward towards the target, up as close to worldUp as it can be; a target at its own
+    // position leaves the rotation as it is.
     void lookAt(const Vec3& target, const Vec3& worldUp = vec3::up);
     void lookAt(const Transform& target, const Vec3& worldUp = vec3::up) { lookAt(target.position(), worldUp); }
 

@@ -37,6 +37,7 @@ class Random {
 public:
     static constexpr unsigned kDefaultSeed = 12345;
     explicit Random(unsigned seed = kDefaultSeed) : engine_(seed), seed_(seed) {}
+    // Restarts the draws: equal seeds give equal numbers.
     void seed(unsigned s) {
         engine_.seed(s);
         seed_ = s;
@@ -64,12 +65,14 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Input& input() { return input_; }
+    // The World's own generator, seeded with kDefaultSeed, so equal runs draw equal numbers.
     Random& random() { return random_; }
     // How far scaled time has run past the last physics step, in steps (0..1): what a display of
     // smoothed physics poses blends by.
     float physicsBlend() const;
 
     // --- Scene tree ---
+    // Takes the hierarchy as a scene root; if its flag is on it activates now (awake, onEnable).
     Node* addRoot(std::unique_ptr<Node> root);
     Node* createRoot(std::string name);
     const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
@@ -80,6 +83,7 @@ public:
     Node* instantiate(const Node& original, const Vec3& position, const Quat& rotation, Node* parent = nullptr);
     // Goes at the end of the frame (after `delay` seconds of scaled time when given).
     void destroy(Node* node, float delay = 0);
+    // The component alone, at the end of the frame; its node stays.
     void destroy(Behaviour* component);
     // Keeps a root node alive across scene loads.
     void keepAcrossLoads(Node* root);
@@ -88,6 +92,7 @@ public:
     // The first active node of that name or tag, in hierarchy order; null when there is none.
     Node* find(std::string_view name) const;
     Node* findWithTag(std::string_view tag) const;
+    // Walks the whole tree on each call: for events, not for every frame.
     std::vector<Node*> findAllWithTag(std::string_view tag) const;
     // Components of type T (or derived) on active nodes, in hierarchy order. The list is kept
     // between calls and made again only after the tree changed (activation, enabling, components
@@ -109,11 +114,13 @@ public:
         }
         return r.items;
     }
+    // The first of objectsOfType; null when there is none.
     template <class T>
     T* findObjectOfType() const {
         const auto& all = objectsOfType<T>();
         return all.empty() ? nullptr : all.front();
     }
+    // A copy of objectsOfType, which stays valid when the tree changes.
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         return objectsOfType<T>();
@@ -121,12 +128,14 @@ public:
 
     // --- Scenes: builders by name, one scene at a time ---
     using SceneBuilder = std::function<void(World&)>;
+    // A second builder under the same name replaces the first.
     void registerScene(const std::string& name, SceneBuilder builder);
     bool hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
     // Replaces the current scene at the end of this frame. Unknown names log an error.
     void loadScene(const std::string& name);
     // Replaces it now (start-up, tests).
     bool loadSceneNow(const std::string& name);
+    // The scene built last; empty before the first load.
     const std::string& sceneName() const { return sceneName_; }
     // Runs after every scene build, before the first frame of it (the runner's flat ground).
     void addSceneHook(std::function<void(World&)> hook) { sceneHooks_.push_back(std::move(hook)); }
@@ -141,6 +150,7 @@ public:
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
     }
+    // Not owned; null clears it.
     template <class T>
     void setService(T* s) { services_[std::type_index(typeid(T))] = s; }
     // Services the World owns (created by the app or a test for this World).
@@ -154,9 +164,11 @@ public:
 
     // The profile store; an in-memory one until the app sets a persistent one.
     ProfileStore& profile();
+    // Not owned: it must outlive the World or be replaced first; null goes back to the in-memory store.
     void setProfile(ProfileStore* store);
 
     // --- Application ---
+    // Asks the app's loop to end; the World itself runs on for as long as it is driven.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     std::function<void(const std::string&)> openUrl;  // set by the app; null headless
@@ -166,11 +178,15 @@ public:
     // --- Used by Node and Behaviour ---
     void activate(Node& node);    // node became active in hierarchy
     void deactivate(Node& node);  // node stopped being active in hierarchy
+    // Onto the tick lists (awake first if it never ran), then onEnable; start() comes at the next stage.
     void enableBehaviour(Behaviour& b);
+    // Off the tick lists at once (the lists close up at the end of the frame), then onDisable.
     void disableBehaviour(Behaviour& b);
+    // A component was attached to one of this World's nodes: awake and enable it if the node is active.
     void componentAdded(Behaviour& b);
+    // The behaviour holds timed sequences for the World to resume after the frame ticks.
     void sequencesStarted(Behaviour& b);
-    std::size_t liveBehaviourCount() const;  // behaviours not yet destroyed, in every node
+    std::size_t liveBehaviourCount() const;  // active and enabled ones: those the World ticks
     void treeChanged() { ++treeVersion_; }
     // Changes with every change treeChanged() marks: what a kept look-up compares against.
     std::uint64_t treeVersion() const { return treeVersion_; }

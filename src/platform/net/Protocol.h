@@ -79,6 +79,7 @@ enum class Refusal : std::int32_t {
     WrongApplication = 11,
     WrongProtocol = 12,
 };
+// Words for logs and refusal texts ("room full"); "?" for a code outside the list.
 const char* refusalName(Refusal r);
 
 struct RoomOptions {
@@ -120,6 +121,8 @@ struct Player {
     bool isLocal = false;
 };
 
+// Each record as its fields in order, every one a typed value. A read is false at the first field
+// that does not read, leaving the record partly filled.
 void writeRoomOptions(Writer& w, const RoomOptions& o);
 bool readRoomOptions(Reader& r, RoomOptions& o);
 void writeRoomInfo(Writer& w, const RoomInfo& i);

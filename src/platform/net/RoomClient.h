@@ -54,6 +54,7 @@ public:
     void detach(ObjectId id) override;
     bool call(ObjectId id, std::string_view method, const Writer& args, CallTarget target) override;
 
+    // This connection's UDP payload bytes so far, protocol overhead included; 0 while disconnected.
     std::uint64_t bytesSent() const { return transport_.bytesSent(); }
     std::uint64_t bytesReceived() const { return transport_.bytesReceived(); }
 

@@ -42,12 +42,15 @@ public:
     Transport& operator=(const Transport&) = delete;
 
     // Server side: bind host:port (port 0: the system picks; port() tells which).
+    // Either of these closes what the endpoint had open before.
     bool listen(const std::string& host, std::uint16_t port, const TransportOptions& options, std::string* error);
     // Client side: an unbound endpoint, then a connection that completes with a Connected event.
     bool open(const TransportOptions& options, std::string* error);
+    // The new peer, or 0 with `error` set (endpoint not open, host not resolved, no free slot).
     PeerId connect(const std::string& host, std::uint16_t port, std::string* error);
 
     bool isOpen() const;
+    // The bound UDP port; 0 when not open.
     std::uint16_t port() const;
 
     // One event, waiting at most timeoutMs; false when none came.
@@ -57,6 +60,7 @@ public:
     bool pollQueued(TransportEvent& event);
     // Waits at most timeoutMs for something to read; poll then takes it.
     bool wait(std::uint32_t timeoutMs);
+    // Queued until the next poll or flush; false for a peer not connected (yet) or over maxSendBytes.
     bool send(PeerId peer, std::uint8_t channel, std::span<const std::uint8_t> bytes, bool reliable);
     // Sends what was queued since the last poll or flush (nothing to do when nothing was).
     void flush();
@@ -67,6 +71,7 @@ public:
     void close();
 
     std::string address(PeerId peer) const;  // "a.b.c.d:port", for the log
+    // Peers not yet disconnected, those still connecting included.
     std::size_t peerCount() const;
     // UDP payload bytes sent and received by this endpoint so far (protocol overhead included).
     std::uint64_t bytesSent() const;

@@ -50,6 +50,7 @@ enum class WireError : std::uint8_t {
     TooLong,      // a string, table or payload over its limit
     BadHeader,    // another protocol version, or no header at all
 };
+// Words for logs ("message too short"); "?" for a code outside the list.
 const char* wireErrorName(WireError e);
 
 struct WireLimits {
@@ -63,10 +64,13 @@ public:
     Writer() = default;
     // Starts a message: version and operation.
     explicit Writer(std::uint8_t op) { begin(op); }
+    // The same for a kept writer: drops what it held and keeps the capacity.
     void begin(std::uint8_t op);
     // Empties the buffer for a payload (no header) and keeps its capacity.
     void clear() { bytes_.clear(); }
 
+    // Each a type byte, then the value little-endian (a quaternion as x, y, z, w); a string carries
+    // a 32-bit byte count and no terminator.
     void writeInt32(std::int32_t v);
     void writeUInt32(std::uint32_t v);
     void writeInt16(std::int16_t v);
@@ -76,12 +80,16 @@ public:
     void writeString(std::string_view s);
     void writeVector3(const Vec3& v);
     void writeQuaternion(const Quat& q);
+    // Entries in key order: a count, then each key (a byte count and bytes, untyped) and its typed value.
     void writeTable(const PropertyTable& t);
+    // Whichever type the value holds, as that type's own write.
     void writeValue(const Value& v);
     // Another writer's bytes, as a nested payload.
     void writePayload(std::span<const std::uint8_t> body);
+    // A relayed state, framed as ValueType::State describes.
     void writeState(std::uint32_t id, std::span<const std::uint8_t> body);
 
+    // Valid until the next write.
     std::span<const std::uint8_t> bytes() const { return bytes_; }
     std::size_t size() const { return bytes_.size(); }
 
@@ -96,21 +104,27 @@ private:
 class Reader {
 public:
     Reader() = default;
+    // The bytes are not copied: they must outlive the reader and every nested reader made from it.
     explicit Reader(std::span<const std::uint8_t> bytes, WireLimits limits = {})
         : bytes_(bytes), limits_(limits) {}
 
     // Reads the message header; false (BadHeader) when the version is not ours.
     bool readHeader(std::uint8_t& op);
 
+    // Each false when the next value is missing, cut short or of another type; after a first
+    // failure every read is false and error() keeps the first cause.
     bool readInt32(std::int32_t& out);
     bool readUInt32(std::uint32_t& out);
     bool readInt16(std::int16_t& out);
     bool readUInt8(std::uint8_t& out);
+    // Any bit pattern comes through, NaN and infinities too (in vectors and quaternions alike).
     bool readFloat(float& out);
     bool readBool(bool& out);
+    // At most limits.maxStringBytes; the bytes are taken as they are, not checked as UTF-8.
     bool readString(std::string& out);
     bool readVector3(Vec3& out);
     bool readQuaternion(Quat& out);
+    // At most maxTableEntries, keys up to maxKeyBytes; a key met twice keeps its last value.
     bool readTable(PropertyTable& out);
     bool readValue(Value& out);  // any value a table may hold
     // A nested payload, read by its own reader with the same limits.
@@ -125,6 +139,7 @@ public:
     WireError error() const { return error_; }
     std::size_t remaining() const { return bytes_.size() - pos_; }
     bool atEnd() const { return pos_ == bytes_.size(); }
+    // The unread bytes, to keep or relay as they came.
     std::span<const std::uint8_t> rest() const { return bytes_.subspan(pos_); }
     // The type byte of the next value without consuming it; 0 at the end or after a failure.
     std::uint8_t peekType() const { return ok() && !atEnd() ? bytes_[pos_] : 0; }

@@ -10,6 +10,7 @@ namespace dl {
 Mat4 cameraViewMatrix(const Vec3& position, const Quat& rotation);
 // View to GL clip space: depth -1 at nearClip, +1 at farClip.
 Mat4 cameraProjection(float fieldOfViewDeg, float aspect, float nearClip, float farClip);
+// Projection * view from the camera node's pose, field of view and clip planes.
 Mat4 cameraViewProjection(const Camera& camera, float aspect);
 // The same view to clip space with reversed depth for a 0..1 clip range: 1 at nearClip, 0 at farClip.
 Mat4 reversedDepthProjection(float fieldOfViewDeg, float aspect, float nearClip, float farClip);

@@ -16,6 +16,7 @@ struct Texture {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;  // width × height × 4, row 0 at the bottom
     bool repeat = true;
+    // One pixel of one colour, components clamped to 0..1 (NaN reads as 0).
     static std::shared_ptr<Texture> solid(const std::string& name, const Vec4& color);
 };
 using TexturePtr = std::shared_ptr<Texture>;
@@ -29,11 +30,13 @@ public:
     std::string shader = "Standard";
 
     void setColor(const std::string& property, const Vec4& c) { colors_[property] = c; }
+    // White when the property is not set.
     Vec4 getColor(const std::string& property) const {
         auto it = colors_.find(property);
         return it == colors_.end() ? Vec4(1, 1, 1, 1) : it->second;
     }
     bool hasColor(const std::string& property) const { return colors_.count(property) > 0; }
+    // The main colour, "_Color".
     Vec4 color() const { return getColor("_Color"); }
     void setColor(const Vec4& c) { setColor("_Color", c); }
 
@@ -44,10 +47,12 @@ public:
     }
 
     void setTexture(const std::string& property, TexturePtr t) { textures_[property] = std::move(t); }
+    // Null when the property holds no texture.
     TexturePtr getTexture(const std::string& property) const {
         auto it = textures_.find(property);
         return it == textures_.end() ? nullptr : it->second;
     }
+    // "_MainTex"; null when none is set.
     TexturePtr mainTexture() const { return getTexture("_MainTex"); }
     void setMainTexture(TexturePtr t) { setTexture("_MainTex", std::move(t)); }
     Vec2 mainTextureScale{1, 1};

@@ -64,7 +64,9 @@ struct Mesh {
     std::uint32_t version = 0;
     bool doubleSided = false;  // drawn without back-face culling
 
+    // Sizes in metres; every shape is centred on its node and described with the fields above.
     static std::shared_ptr<Mesh> box(const Vec3& size = {1, 1, 1}) { return make(Shape::Box, "box", size); }
+    // Axis along local y.
     static std::shared_ptr<Mesh> cylinder(float radius, float height, int segments = 24) {
         auto m = make(Shape::Cylinder, "cylinder", {radius * 2, height, radius * 2});
         m->segments = segments;
@@ -75,22 +77,26 @@ struct Mesh {
         m->segments = segments;
         return m;
     }
+    // Along local y; height runs end to end, the rounded caps included.
     static std::shared_ptr<Mesh> capsule(float radius, float height, int segments = 16) {
         auto m = make(Shape::Capsule, "capsule", {radius * 2, height, radius * 2});
         m->segments = segments;
         return m;
     }
+    // Round the local y axis: majorRadius to the middle of the ring, minorRadius of the ring itself.
     static std::shared_ptr<Mesh> torus(float majorRadius, float minorRadius, int segments = 32) {
         auto m = make(Shape::Torus, "torus", {majorRadius, minorRadius, 0});
         m->segments = segments;
         return m;
     }
+    // Edges rounded to radius bevel in bevelSegments steps.
     static std::shared_ptr<Mesh> roundedBox(const Vec3& size, float bevel, int bevelSegments = 2) {
         auto m = make(Shape::RoundedBox, "rounded box", size);
         m->bevel = bevel;
         m->bevelSegments = bevelSegments;
         return m;
     }
+    // Axle along y; innerRadius is where it sits on the rim; 0 knobs: a smooth street tyre.
     static std::shared_ptr<Mesh> tyre(float radius, float width, float innerRadius, float treadDepth, int knobs,
                                       int segments = 32) {
         auto m = make(Shape::Tyre, "tyre", {radius * 2, width, radius * 2});
@@ -100,6 +106,7 @@ struct Mesh {
         m->segments = segments;
         return m;
     }
+    // Axle along y; 12 spokes or more are thin wires, fewer are cast.
     static std::shared_ptr<Mesh> rim(float radius, float width, float hubRadius, int spokes, float hoopDepth,
                                      int segments = 32) {
         auto m = make(Shape::Rim, "rim", {radius * 2, width, radius * 2});
@@ -109,12 +116,14 @@ struct Mesh {
         m->segments = segments;
         return m;
     }
+    // Along y, from bottomRadius at the bottom to topRadius at the top.
     static std::shared_ptr<Mesh> tube(float bottomRadius, float topRadius, float height, int segments = 16) {
         auto m = make(Shape::Tube, "tube", {bottomRadius * 2, height, bottomRadius * 2});
         m->topRadius = topRadius;
         m->segments = segments;
         return m;
     }
+    // Long axis along z; roundness and taper as described for Shell above.
     static std::shared_ptr<Mesh> shell(const Vec3& size, const Vec2& roundness, float taper = 0, int segments = 24) {
         auto m = make(Shape::Shell, "shell", size);
         m->roundness = roundness;
@@ -122,6 +131,7 @@ struct Mesh {
         m->segments = segments;
         return m;
     }
+    // resolution cells a side; heightAt takes and gives node-local metres.
     static std::shared_ptr<Mesh> terrain(float sizeX, float sizeZ, int resolution,
                                          std::function<float(float, float)> heightAt) {
         auto m = make(Shape::Terrain, "terrain", {sizeX, 0, sizeZ});

@@ -19,12 +19,14 @@ struct MeshPiece {
     Mat4 transform{1.0f};
     int subMesh = 0;
 };
+// Pieces without geometry are skipped; a mirroring transform keeps its faces pointing out.
 MeshPtr mergeMeshes(const std::vector<MeshPiece>& pieces, const std::string& name);
 
 struct Bounds {
     Vec3 center{0, 0, 0};
     float radius = 0;
 };
+// A sphere round the middle of the vertices' box; radius 0 for a mesh not built yet.
 Bounds meshBounds(const Mesh& mesh);
 
 }  // namespace dl

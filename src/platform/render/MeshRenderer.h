@@ -18,7 +18,9 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
 
+    // The first material as it stands (this renderer's own once material() made it); null when none.
     MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    // Replaces the first; the next material() or materialAt() makes a fresh copy of it.
     void setSharedMaterial(MaterialPtr m) {
         if (sharedMaterials.empty()) sharedMaterials.push_back(std::move(m));
         else sharedMaterials[0] = std::move(m);
@@ -27,6 +29,7 @@ public:
     // This renderer's own copy of its first material, made on first use; later changes to the
     // shared material no longer reach it.
     Material& material() { return materialAt(0); }
+    // The same for sub-mesh i's material, adding empty slots up to i.
     Material& materialAt(std::size_t i) {
         if (sharedMaterials.size() <= i) sharedMaterials.resize(i + 1);
         if (instanced_.size() < sharedMaterials.size()) instanced_.resize(sharedMaterials.size(), false);

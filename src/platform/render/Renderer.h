@@ -62,6 +62,7 @@ public:
     void sceneUnloaded(World& world) override;
 
     RenderSettings settings;  // as at the highest quality level; see forQuality
+    // Counts of the last render; all zero before the first, without a window or a camera.
     const RenderStats& stats() const { return stats_; }
 
 private:
@@ -80,6 +81,7 @@ public:
 
 // Makes a Renderer for this World (owned by it) and adds it to the World's systems.
 Renderer* installRenderer(World& world, Window& window);
+// The same with a NullRenderer, for headless runs.
 NullRenderer* installNullRenderer(World& world);
 
 }  // namespace dl

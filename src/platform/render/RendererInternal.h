@@ -25,7 +25,9 @@ namespace dl {
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
+    // False when a stage does not compile or link; the log names the program by `what`.
     bool build(const std::string& vs, const std::string& fs, const char* what);
+    // Asked of GL once per name; -1 for a uniform the program lacks, which every set() then ignores.
     GLint loc(const char* name) {
         auto it = locations.find(name);
         if (it != locations.end()) return it->second;
@@ -33,6 +35,7 @@ struct Program {
         locations.emplace(name, l);
         return l;
     }
+    // Uniforms of the program in use: bind it with glUseProgram first.
     void set(const char* n, const Mat4& m) { glUniformMatrix4fv(loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
     void set(const char* n, const glm::mat3& m) { glUniformMatrix3fv(loc(n), 1, GL_FALSE, glm::value_ptr(m)); }
     void set(const char* n, const Vec4& v) { glUniform4fv(loc(n), 1, glm::value_ptr(v)); }
@@ -46,6 +49,7 @@ struct Program {
     }
 };
 
+// sRGB colour components to linear light; alpha stays as it is.
 inline float toLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 inline Vec3 toLinear(const Vec3& c) { return {toLinear(c.x), toLinear(c.y), toLinear(c.z)}; }
 inline Vec4 toLinear(const Vec4& c) { return {toLinear(c.x), toLinear(c.y), toLinear(c.z), c.w}; }
@@ -110,16 +114,24 @@ struct Renderer::Impl {
     bool reversedDepth = false;
 
     ~Impl();
+    // Builds the programs and fallback textures; false (logged) when a program fails.
     bool init();
     static void releaseMesh(GpuMesh& m);
     void releaseTargets();
+    // Mipmapped; rows bottom-up as GL reads them. Binds the new texture.
     static GLuint makeTexture(int w, int h, const unsigned char* rgba, bool srgb, bool repeat);
+    // Uploaded on first use and kept while the Texture lives; `fallback` for a null or malformed one.
     GLuint texture(const TexturePtr& t, bool srgb, GLuint fallback);
+    // Built and uploaded on first use and again after its version changes; null when nothing draws.
     GpuMesh* mesh(const MeshPtr& m);
+    // Frees the GL copies of meshes and textures that no longer exist.
     void sweep();
+    // (Re)makes the scene buffers when size or samples change; fewer than 2 samples: none.
     void ensureTargets(int w, int h, int wantSamples, int maxSamples);
+    // A size by size depth texture for comparison sampling, remade only when the size changes.
     void ensureShadowMap(int size);
     void releaseShadowMap();
+    // Loads the label font once; a failed load is not tried again and labels go undrawn.
     void ensureFont();
 
     // The frame's passes, in order (Renderer.cpp).

@@ -38,6 +38,7 @@ struct WindowOptions {
 struct PixelImage {
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;
+    // Unchecked: the four bytes of pixel (x, y).
     const unsigned char* pixel(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
 };
 
@@ -53,6 +54,7 @@ public:
 
     // False when SDL, the window or a 3.3 core context could not be made; error() says why.
     bool isOpen() const { return window_ != nullptr && context_ != nullptr; }
+    // Empty when the window opened.
     const std::string& error() const { return error_; }
 
     // Every SDL event goes to the listeners in the order they were added until one returns true
@@ -68,20 +70,25 @@ public:
     // drawableSize(), before the screenshot and the swap. Returns an id for removal.
     int addOverlay(std::function<void()> draw);
     void removeOverlay(int id);
+    // Every overlay in the order added, each with frameBuffer() bound; nothing without a window.
     void drawOverlays();
 
     // Binds frameBuffer() as the draw target, sized to drawableSize().
     void bindFrameBuffer();
+    // The GL framebuffer name; 0 without a window.
     unsigned frameBuffer() const { return frameFbo_; }
     // The composed frame as it stands (after overlays if drawOverlays() ran).
     PixelImage readPixels();
+    // readPixels() as a PNG; false, with the reason logged, without a window or when writing fails.
     bool saveScreenshot(const std::string& path);
     // Shows the composed frame.
     void swap();
 
+    // Desktop fullscreen; a refusal is logged and leaves the mode as it was.
     void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    // Adaptive sync where the driver offers it, else plain vsync.
     void setVsync(bool on);
     bool vsync() const { return vsync_; }
 
@@ -90,8 +97,10 @@ public:
     };
     Size size() const;           // window size in screen coordinates
     Size drawableSize() const;   // in pixels (differs on high-DPI screens)
+    // Null when the window did not open, as glContext() is then.
     SDL_Window* sdlWindow() const { return window_; }
     void* glContext() const { return context_; }
+    // The first line for shaders made for this context.
     const char* glslVersion() const { return "#version 330 core"; }
 
     // Multisampling the renderer may use (0 or 1 when the driver has none).
