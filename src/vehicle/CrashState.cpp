@@ -5,7 +5,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/engine/MissingReference.h"
-#include "vehicle/MotoController.h"
 
 namespace dl {
 
@@ -21,9 +20,9 @@ bool setWheelCollider(Node* wheel, bool on, Behaviour& owner, MissingReference& 
 }
 }  // namespace
 
-bool applyCrashLines(MotoController& mc, const CrashViews& v, bool crashed, Behaviour& owner, MissingReference& missing) {
-    if (!setWheelCollider(mc.motoGeometry.fPhysicsWheel, !crashed, owner, missing, "fPhysicsWheel")) return false;
-    if (!setWheelCollider(mc.motoGeometry.rPhysicsWheel, !crashed, owner, missing, "rPhysicsWheel")) return false;
+bool applyCrashLines(const CrashRig& rig, const CrashViews& v, bool crashed, Behaviour& owner, MissingReference& missing) {
+    if (!setWheelCollider(rig.fPhysicsWheel, !crashed, owner, missing, "fPhysicsWheel")) return false;
+    if (!setWheelCollider(rig.rPhysicsWheel, !crashed, owner, missing, "rPhysicsWheel")) return false;
     if (v.inactiveColliders) v.inactiveColliders->setActive(crashed);
     if (!v.camfps) {
         missing.report(owner, "camfps");
@@ -35,25 +34,25 @@ bool applyCrashLines(MotoController& mc, const CrashViews& v, bool crashed, Beha
         return false;
     }
     v.camppp->setActive(crashed);
-    mc.setEnabled(!crashed);
+    rig.controller.setEnabled(!crashed);
     return true;
 }
 
-bool applyCrashCentreOfMass(MotoController& mc, bool crashed, Behaviour& owner, MissingReference& missing) {
-    if (!mc.rb) {
+bool applyCrashCentreOfMass(const CrashRig& rig, bool crashed, Behaviour& owner, MissingReference& missing) {
+    if (!rig.rb) {
         missing.report(owner, "motoController.rb");
         return false;
     }
     if (!crashed) {
-        mc.rb->setCenterOfMass(mc.centerOfMassOffset);
+        rig.rb->setCenterOfMass(rig.centerOfMassOffset);
         return true;
     }
-    auto* box = mc.node().getComponent<BoxCollider>();
+    auto* box = rig.controller.node().getComponent<BoxCollider>();
     if (!box) {
         missing.report(owner, "the vehicle root's box collider");
         return false;
     }
-    mc.rb->setCenterOfMass(box->center);
+    rig.rb->setCenterOfMass(box->center);
     return true;
 }
 

@@ -37,8 +37,8 @@ void OfflineCrashRule::applyRule() {
     if (!motoController) return missing_.report(*this, "motoController (the root's MotoController)");
     MotoController& mc = *motoController;
     if (mc.transform().position().y < kFloor) dislodged = true;
-    if (!applyCrashLines(mc, {inactiveColliders, camfps, camppp}, dislodged, *this, missing_)) return;
-    applyCrashCentreOfMass(mc, dislodged, *this, missing_);
+    if (!applyCrashLines(crashRigOf(mc), {inactiveColliders, camfps, camppp}, dislodged, *this, missing_)) return;
+    applyCrashCentreOfMass(crashRigOf(mc), dislodged, *this, missing_);
 }
 
 }  // namespace dl

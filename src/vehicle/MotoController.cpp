@@ -9,7 +9,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Widget.h"
-#include "vehicle/CrashState.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/Suspension.h"
 #include "vehicle/bolcont.h"
@@ -303,7 +302,10 @@ void MotoController::frameTick() {
     ApplyCustomInput();
 }
 
-void MotoController::suspensionVisuals() { moveSuspensionVisuals(*this); }
+void MotoController::suspensionVisuals() {
+    if (!enable) return;
+    moveSuspensionVisuals({frontSuspensionMesh, motoGeometry.handles, rSuspension, spring, initialSpringScale});
+}
 
 float MotoController::CustomInput(float instruction, float& axis, float sensitivity, float gravity, bool raw) {
     // A bad reading leaves the axis where it was; an axis already spoilt starts again from 0.

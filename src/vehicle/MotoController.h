@@ -141,7 +141,8 @@ public:
     void yupp() { uop = true; }
     void nupp() { uop = false; }
 
-    // The fork follows the handlebar, the shock spring the swing arm (frame tick, second action).
+    // The fork follows the handlebar, the shock spring the swing arm, while the suspension is sprung
+    // (`enable`; frame tick, second action).
     void suspensionVisuals();
 
 private:

@@ -44,11 +44,11 @@ void MotoStatus::frameTick() {
         if (dislodged) {
             ++crashes_;
             if (inactiveColliders) {
-                if (!applyCrashLines(mc, views, true, *this, missing_)) return;
+                if (!applyCrashLines(crashRigOf(mc), views, true, *this, missing_)) return;
             } else {
                 startSequence(MotocontrollerToggle(false));
             }
-            if (!applyCrashCentreOfMass(mc, true, *this, missing_)) return;
+            if (!applyCrashCentreOfMass(crashRigOf(mc), true, *this, missing_)) return;
             if (Node* tpl = ragdollTemplate.get()) {
                 tpl->transform().setLocalScale(Vec3(1.16f));
                 instantiatedRagdoll = world().instantiate(*tpl, tpl->transform().position(), tpl->transform().rotation());
@@ -57,11 +57,11 @@ void MotoStatus::frameTick() {
             }
         } else {
             if (inactiveColliders) {
-                if (!applyCrashLines(mc, views, false, *this, missing_)) return;
+                if (!applyCrashLines(crashRigOf(mc), views, false, *this, missing_)) return;
             } else {
                 startSequence(MotocontrollerToggle(true));
             }
-            if (!applyCrashCentreOfMass(mc, false, *this, missing_)) return;
+            if (!applyCrashCentreOfMass(crashRigOf(mc), false, *this, missing_)) return;
             if (Node* body = instantiatedRagdoll.get()) world().destroy(body);
             instantiatedRagdoll = nullptr;
         }

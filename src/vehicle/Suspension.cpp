@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/engine/Node.h"
-#include "vehicle/MotoController.h"
 
 namespace dl {
 
@@ -16,12 +15,6 @@ void moveSuspensionVisuals(const SuspensionParts& parts) {
     if (a <= 0 || a >= kSpringWindowDegrees) return;
     const Vec3& s = parts.initialSpringScale;
     parts.spring->transform().setLocalScale({s.x, s.y - std::clamp(a / kSpringWindowDegrees, 0.0f, 1.0f), s.z});
-}
-
-void moveSuspensionVisuals(MotoController& moto) {
-    if (!moto.enable) return;
-    moveSuspensionVisuals(SuspensionParts{moto.frontSuspensionMesh, moto.motoGeometry.handles, moto.rSuspension,
-                                          moto.spring, moto.initialSpringScale});
 }
 
 }  // namespace dl

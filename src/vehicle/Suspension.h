@@ -11,8 +11,6 @@
 
 namespace dl {
 
-class MotoController;
-
 // Set-up: sprung fork and swing arm when `enable`, locked otherwise; the spring's scale at
 // set-up. A holder without a joint is logged and skipped.
 template <class Rig>
@@ -60,7 +58,5 @@ struct SuspensionParts {
 inline constexpr float kSpringWindowDegrees = 20;
 
 void moveSuspensionVisuals(const SuspensionParts& parts);
-// Only while the controller's `enable` is set.
-void moveSuspensionVisuals(MotoController& moto);
 
 }  // namespace dl

@@ -1,7 +1,5 @@
 #include "content/vehicle/VehicleCatalogue.h"
 
-#include "content/vehicle/VehicleTemplates.h"
-
 #include <algorithm>
 
 namespace dl {

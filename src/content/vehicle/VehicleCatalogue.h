@@ -34,6 +34,11 @@ struct VehicleKind {
     bool buildable() const { return build != nullptr; }
 };
 
+// The full vehicle of a kind, the builder every buildable row names: tuning loaded from its file,
+// rig, hooks (VehicleTemplates.cpp). Null (and one log line naming the file, field and reason)
+// when the tuning is refused.
+std::unique_ptr<Node> buildVehicle(World& world, const VehicleKind& kind);
+
 
 // All eighteen rows, in the picker's order.
 const std::vector<VehicleKind>& vehicleCatalogue();

@@ -58,10 +58,8 @@ VehicleHooks& vehicleHooks(World& world);
 // The rig of a vehicle: bodies, joints, controller, visuals, controls; no hooks. Drawn with the
 // look of `parts.kind` when it has one, else with the rig's own shapes.
 std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& tuning, VehicleParts& parts);
-// The full vehicle of a kind: tuning loaded from its file, rig, hooks. Null (and one log line
-// naming the file, field and reason) when the tuning is refused.
-std::unique_ptr<Node> buildVehicle(World& world, const VehicleKind& kind);
-// The same vehicle as a room's copy of it (`VehicleParts::networked`).
+// The vehicle buildVehicle makes (declared with the catalogue, whose rows name it) as a room's
+// copy of it (`VehicleParts::networked`).
 std::unique_ptr<Node> buildNetworkedVehicle(World& world, const VehicleKind& kind);
 // The captions of the kinds that have a template.
 const std::vector<std::string>& vehicleKinds();
