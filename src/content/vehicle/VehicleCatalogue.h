@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "content/vehicle/VehicleKinds.h"
 #include "garage/KindTemplates.h"
+#include "profile/VehicleKinds.h"
 
 namespace dl {
 
