@@ -10,6 +10,7 @@
 
 #include "content/online/GameRoomRules.h"
 #include "platform/engine/Log.h"
+#include "profile/VehicleKinds.h"
 #include "server/RoomServer.h"
 
 namespace {
@@ -19,7 +20,8 @@ std::atomic<bool> stopRequested{false};
 void onSignal(int) { stopRequested.store(true); }
 
 
-const char* const kUsage = R"(Usage: dirtline-rooms [options]
+// The help, around the default template list: the first two vehicle kinds, then the last.
+const char* const kUsageHead = R"(Usage: dirtline-rooms [options]
 
 The room server: master server, lobby and rooms for Dirtline clients.
 
@@ -30,7 +32,8 @@ Options:
   --port N             UDP port (default 5056; 0 lets the system pick one)
   --app-id ID          welcome only clients with this application id (default: any)
   --templates LIST     comma-separated names networked objects may be created from
-                       (default: the eighteen vehicle kinds, SMX,TRAIL,...,KART)
+                       (default: the eighteen vehicle kinds, )";
+const char* const kUsageTail = R"()
   --max-peers N        connections at most, 1 to 4095 (default 4000)
   --max-per-address N  connections from one address at most, 1 to 4095 (default 64)
   --timeout-ms N       a client silent this long is dropped, 100 to 600000 (default 10000)
@@ -126,7 +129,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
+            namespace kinds = dl::kinds;
+            std::cout << kUsageHead << kinds::all[0] << ',' << kinds::all[1] << ",...," << kinds::all.back()
+                      << kUsageTail;
             return 0;
         }
         if (arg.rfind("--", 0) != 0) {

@@ -44,10 +44,8 @@ void buildGameScene(World& world) {
 
     Node* bikes = scene->createChild("Bikes");
     auto* ob = bikes->addComponent<oflinebikes>();
-    for (const VehicleKind& k : vehicleCatalogue()) {
-        ob->kindFields.emplace_back(k.caption, k.templateField);
-        ob->*k.templateField = vehicleTemplate(k);
-    }
+    for (const VehicleKind& k : vehicleCatalogue())
+        if (Template* t = ob->templateFor(k.caption)) *t = vehicleTemplate(k);
     world.addRoot(std::move(owned));
     addRideViewsForRide(world);
     buildRideSettings(world);

@@ -1,5 +1,6 @@
 #include "garage/menubik.h"
 
+#include "garage/KindSwitch.h"
 #include "platform/engine/World.h"
 #include "profile/ProfileKeys.h"
 
@@ -8,7 +9,7 @@ namespace dl {
 void menubik::physicsStep() { show(profile::keys::numbie.get(world().profile())); }
 
 void menubik::show(std::string_view kind) {
-    if (KindField<menubik> shown = fieldOf(kindFields, kind)) showOnly(*this, menubikModels, shown, missing_);
+    if (const KindRow* row = kindRow(kind)) showOnly(*this, &KindRow::model, row->model.field, missing_);
 }
 
 }  // namespace dl

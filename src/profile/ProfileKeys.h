@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "platform/engine/ProfileStore.h"
+#include "profile/VehicleKinds.h"
 
 namespace dl::profile {
 
@@ -56,16 +57,16 @@ namespace keys {
 // --- Tickets and unlocks. An unlock flag is 0 until its offer is bought, then 1 for good. ---
 inline constexpr IntKey numgem{"numgem", 0};        // ticket balance, never below 0
 inline constexpr IntKey rr{"rr", 0};                // joining a random room
-inline constexpr IntKey newmods{"newmods", 0};      // vehicle kinds "DAX", "E-BIKE", "SM"
-inline constexpr IntKey newmods2{"newmods2", 0};    // vehicle kinds "MXE-01" to "MXE-06"
-inline constexpr IntKey kart{"kart", 0};            // vehicle kind "KART"
+inline constexpr IntKey newmods{"newmods", 0};      // vehicle kinds kinds::dax, eBike, supermoto
+inline constexpr IntKey newmods2{"newmods2", 0};    // vehicle kinds kinds::mxe1 to mxe6
+inline constexpr IntKey kart{"kart", 0};            // vehicle kind kinds::kart
 inline constexpr IntKey helmetmod{"helmetmod", 0};  // helmet "ROX", helmet index 9
 inline constexpr IntKey alltricks{"alltricks", 0};  // trick buttons B and C
 inline constexpr IntKey map1{"map1", 0};            // the fourth map of the list
 inline constexpr IntKey map2{"map2", 0};            // maps five to nine of the list
 
 // --- Vehicle and appearance. Indices are zero-based dropdown positions. ---
-inline constexpr StringKey numbie{"numbie", "SMX"};  // vehicle kind: one of the 18 captions
+inline constexpr StringKey numbie{"numbie", kinds::smx};  // vehicle kind: one of the 18 in kinds::all
 inline constexpr IntKey numcol{"numcol", 0};         // dirt-bike paint 0-6; 6 is the custom rv/gv/bv
 // Custom dirt-bike colour, 0..1 each. The appliers and the room record read 0 when unset.
 inline constexpr FloatKey rv{"rv", 0.0f};

@@ -3,43 +3,31 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "profile/ProfileKeys.h"
+#include "rewards/ShopOffers.h"
 
 namespace dl {
 
-struct buybytickets::Offer {
-    int price;
-    const profile::IntKey& flag;
-    const char* line;
-};
-
-namespace {
-namespace k = profile::keys;
-const buybytickets::Offer kMods{10, k::newmods, "New mods"};
-const buybytickets::Offer kRandomRoom{5, k::rr, "Join Random"};
-const buybytickets::Offer kMap1{10, k::map1, "Mapa1"};
-const buybytickets::Offer kMods2{10, k::newmods2, "Mods 2"};
-const buybytickets::Offer kHelmet{10, k::helmetmod, "Helmet"};
-const buybytickets::Offer kTricks{10, k::alltricks, "Tricks"};
-const buybytickets::Offer kKart{20, k::kart, "Kart"};
-const buybytickets::Offer kMap2{15, k::map2, "map2"};
-}  // namespace
-
-void buybytickets::buy(const Offer& offer) {
-    ProfileStore& p = world().profile();
-    if (k::numgem.get(p) < offer.price) return;
-    numtick = k::numgem.get(p);
-    k::numgem.set(p, numtick - offer.price);
-    offer.flag.set(p, 1);
-    log::info(offer.line);
+void buybytickets::buy(void (buybytickets::*op)()) {
+    namespace k = profile::keys;
+    for (const ShopOffer& offer : shopOffers) {
+        if (offer.op != op) continue;
+        ProfileStore& p = world().profile();
+        if (k::numgem.get(p) < offer.price) return;
+        numtick = k::numgem.get(p);
+        k::numgem.set(p, numtick - offer.price);
+        offer.flag.set(p, 1);
+        log::info(offer.line);
+        return;
+    }
 }
 
-void buybytickets::Comprar10() { buy(kMods); }
-void buybytickets::Comprar5() { buy(kRandomRoom); }
-void buybytickets::Comprarmapa() { buy(kMap1); }
-void buybytickets::Comprarmods2() { buy(kMods2); }
-void buybytickets::Comprarhelmet() { buy(kHelmet); }
-void buybytickets::Comprartricks() { buy(kTricks); }
-void buybytickets::ComprarKart() { buy(kKart); }
-void buybytickets::ComprarMap2() { buy(kMap2); }
+void buybytickets::Comprar10() { buy(&buybytickets::Comprar10); }
+void buybytickets::Comprar5() { buy(&buybytickets::Comprar5); }
+void buybytickets::Comprarmapa() { buy(&buybytickets::Comprarmapa); }
+void buybytickets::Comprarmods2() { buy(&buybytickets::Comprarmods2); }
+void buybytickets::Comprarhelmet() { buy(&buybytickets::Comprarhelmet); }
+void buybytickets::Comprartricks() { buy(&buybytickets::Comprartricks); }
+void buybytickets::ComprarKart() { buy(&buybytickets::ComprarKart); }
+void buybytickets::ComprarMap2() { buy(&buybytickets::ComprarMap2); }
 
 }  // namespace dl

@@ -1,25 +1,26 @@
 #pragma once
-// The shop's eight offers, each bought once with tickets. A buy does not look at the offer's
-// flag: desb hides a bought offer's button, and that is what stops a second buy.
+// The shop's eight offers, each bought once with tickets; what each sells, for how much, is its
+// row in ShopOffers.h. A buy does not look at the offer's flag: desb hides a bought offer's
+// button, and that is what stops a second buy.
 #include "platform/engine/Behaviour.h"
 
 namespace dl {
 
 class buybytickets : public Behaviour {
 public:
-    void Comprar10();      // 10: vehicle kinds DAX, E-BIKE, SM
-    void Comprar5();       // 5: joining a random room
-    void Comprarmapa();    // 10: the fourth map
-    void Comprarmods2();   // 10: vehicle kinds MXE-01 to MXE-06
-    void Comprarhelmet();  // 10: the ROX helmet
-    void Comprartricks();  // 10: trick buttons B and C
-    void ComprarKart();    // 20: the kart
-    void ComprarMap2();    // 15: maps five to nine
-
-    struct Offer;
+    // The shop buttons' operations; each buys its own row.
+    void Comprar10();
+    void Comprar5();
+    void Comprarmapa();
+    void Comprarmods2();
+    void Comprarhelmet();
+    void Comprartricks();
+    void ComprarKart();
+    void ComprarMap2();
 
 private:
-    void buy(const Offer& offer);
+    // Buys the offer whose operation op is.
+    void buy(void (buybytickets::*op)());
     int numtick = 0;  // the balance the last successful buy read
 };
 

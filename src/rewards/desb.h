@@ -9,14 +9,15 @@ namespace dl {
 
 class desb : public Behaviour {
 public:
-    Ref<Node> jrtick;   // "rr"
-    Ref<Node> bttick;   // "newmods"
-    Ref<Node> bttick2;  // "newmods2"
-    Ref<Node> bttick3;  // "helmetmod"
-    Ref<Node> bttick4;  // "alltricks"
-    Ref<Node> matick;   // "map1"
-    Ref<Node> bttick5;  // "kart"
-    Ref<Node> bttick6;  // "map2"
+    // Which flag hides which: ShopOffers.h.
+    Ref<Node> jrtick;
+    Ref<Node> bttick;
+    Ref<Node> bttick2;
+    Ref<Node> bttick3;
+    Ref<Node> bttick4;
+    Ref<Node> matick;
+    Ref<Node> bttick5;
+    Ref<Node> bttick6;
 
     void physicsStep() override;
 };

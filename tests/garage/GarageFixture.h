@@ -119,24 +119,6 @@ inline void wireStunt(stuntcolor* stunt) {
     for (int i = 0; i < 8; ++i) *stuntColours[i] = tone(50 + i + 1);
 }
 
-// Which model and options panel each vehicle kind has, as the showroom's layout gives them.
-struct KindLayout {
-    const char* caption;
-    Ref<Node> menubik::*model;
-    Ref<Node> optbik::*panel;  // null: the kind has no panel
-};
-inline const KindLayout kindLayout[] = {
-    {"SMX", &menubik::smxbik, &optbik::options},      {"TRAIL", &menubik::advbik, nullptr},
-    {"STUNT", &menubik::nkdbik, &optbik::stuntopt},   {"SCOOTER", &menubik::sctbik, &optbik::scutopt},
-    {"QUAD", &menubik::quabik, &optbik::quadopt},     {"PIT BIKE", &menubik::pitbik, &optbik::pitbopt},
-    {"SPORT", &menubik::sprbik, &optbik::sporopt},    {"BRAZIL", &menubik::brabik, nullptr},
-    {"DAX", &menubik::monkeybik, nullptr},            {"E-BIKE", &menubik::surronbik, nullptr},
-    {"SM", &menubik::supermbik, nullptr},             {"MXE-01", &menubik::mxebike1, nullptr},
-    {"MXE-02", &menubik::mxebike2, nullptr},          {"MXE-03", &menubik::mxebike3, nullptr},
-    {"MXE-04", &menubik::mxebike4, nullptr},          {"MXE-05", &menubik::mxebike5, nullptr},
-    {"MXE-06", &menubik::mxebike6, nullptr},          {"KART", &menubik::kart, &optbik::kartopt},
-};
-
 struct Garage {
     World world;
     Node* root = world.createRoot("garage");
@@ -162,10 +144,6 @@ struct Garage {
     Garage() {
         for (Ref<Node> menubik::*m : models()) showroom->*m = root->createChild("model");
         for (Ref<Node> optbik::*p : panelFields()) panels->*p = root->createChild("panel");
-        for (const KindLayout& k : kindLayout) {
-            showroom->kindFields.emplace_back(k.caption, k.model);
-            if (k.panel) panels->kindFields.emplace_back(k.caption, k.panel);
-        }
 
         wireBike(paint, tyres, bike);
         helmetShell = wireRider(helmet, gloves, rider);

@@ -11,12 +11,12 @@
 
 #include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
-#include "content/vehicle/VehicleKinds.h"
 #include "online/RoomSession.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
 #include "platform/ui/UiSystem.h"
 #include "profile/ProfileKeys.h"
+#include "profile/VehicleKinds.h"
 #include "server/RoomServer.h"
 #include "support/Tap.h"
 

@@ -2,8 +2,8 @@
 // What the game's rooms allow, for any server the game's players meet on (the one a game starts
 // for itself, or dirtline-rooms): a networked object per vehicle kind, and chat lines only under
 // the sender's own bold nickname.
-#include "content/vehicle/VehicleKinds.h"
 #include "online/ChatLine.h"
+#include "profile/VehicleKinds.h"
 #include "server/RoomServer.h"
 
 namespace dl {

@@ -170,10 +170,8 @@ void addPlayerSpawner(World&, Node& scene) {
     auto* copies = n->addComponent<RoomVehicles>();
     auto* spawner = n->addComponent<SpawnPlayers>();
     copies->spawner = spawner;
-    for (const VehicleKind& k : vehicleCatalogue()) {
-        spawner->kindFields.emplace_back(k.caption, k.templateField);
-        spawner->*k.templateField = networkedVehicleTemplate(k);
-    }
+    for (const VehicleKind& k : vehicleCatalogue())
+        if (Template* t = spawner->templateFor(k.caption)) *t = networkedVehicleTemplate(k);
 }
 
 }  // namespace dl

@@ -20,6 +20,7 @@
 #include "platform/engine/World.h"
 #include "rewards/InicioNewAds.h"
 #include "rewards/SampleProjectSpinManager.h"
+#include "rewards/ShopOffers.h"
 #include "rewards/SpinAd.h"
 #include "rewards/buybytickets.h"
 #include "rewards/desb.h"
@@ -116,29 +117,13 @@ Node* buildShopPanel(Node& parent) {
     uib::label(p, "BalanceCaption", "TICKETS", at({640, 40}, {240, 70}), 40, Text::Align::Right);
     balance->txttik = uib::label(p, "txttik", "0", at({900, 30}, {160, 90}), 64, Text::Align::Left);
 
-    struct Offer {
-        const char* name;
-        const char* label;
-        void (buybytickets::*op)();
-        Ref<Node> desb::*field;
-    };
-    const Offer offers[] = {
-        {"bttick", "DAX · E-BIKE · SM   10", &buybytickets::Comprar10, &desb::bttick},
-        {"jrtick", "JOIN RANDOM ROOM   5", &buybytickets::Comprar5, &desb::jrtick},
-        {"matick", "FOURTH MAP   10", &buybytickets::Comprarmapa, &desb::matick},
-        {"bttick2", "MXE-01 TO MXE-06   10", &buybytickets::Comprarmods2, &desb::bttick2},
-        {"bttick3", "ROX HELMET   10", &buybytickets::Comprarhelmet, &desb::bttick3},
-        {"bttick4", "TRICKS B AND C   10", &buybytickets::Comprartricks, &desb::bttick4},
-        {"bttick5", "KART   20", &buybytickets::ComprarKart, &desb::bttick5},
-        {"bttick6", "MAPS FIVE TO NINE   15", &buybytickets::ComprarMap2, &desb::bttick6},
-    };
-    for (int i = 0; i < 8; ++i) {
-        const Offer& o = offers[i];
+    for (std::size_t i = 0; i < shopOffers.size(); ++i) {
+        const ShopOffer& o = shopOffers[i];
         const Vec2 cell{40.0f + float(i % 2) * 520, 160.0f + float(i / 2) * 190};
-        Button* b = uib::button(p, o.name, o.label, at(cell, {500, 160}), "ticket");
+        Button* b = uib::button(p, std::string(o.button), shopLabel(o), at(cell, {500, 160}), "ticket");
         b->fontSize = 38;
         b->onClick.add(uib::call(buy, o.op));
-        hider->*o.field = &b->node();
+        hider->*o.hides = &b->node();
     }
     return attach(parent, std::move(root));
 }

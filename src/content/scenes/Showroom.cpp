@@ -14,6 +14,7 @@
 #include "content/vehicle/VehicleLook.h"
 #include "content/vehicle/VehicleLookHookup.h"
 #include "garage/AppearanceTables.h"
+#include "garage/KindTable.h"
 #include "garage/PickerCaptions.h"
 #include "garage/colores.h"
 #include "garage/glovescolor.h"
@@ -30,17 +31,13 @@ namespace dl {
 
 namespace {
 
-// The options panel of each catalogue row; null for a kind without options.
-using PanelField = Ref<Node> optbik::*;
-using PickerPanel = Node* GaragePickers::*;
-constexpr std::array<std::pair<PanelField, PickerPanel>, 18> kPanels{{
-    {&optbik::options, &GaragePickers::options},   {nullptr, nullptr},
-    {&optbik::stuntopt, &GaragePickers::stuntopt}, {&optbik::scutopt, &GaragePickers::scutopt},
-    {&optbik::quadopt, &GaragePickers::quadopt},   {&optbik::pitbopt, &GaragePickers::pitbopt},
-    {&optbik::sporopt, &GaragePickers::sporopt},   {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr},
-    {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr},
-    {nullptr, nullptr}, {nullptr, nullptr}, {&optbik::kartopt, &GaragePickers::kartopt},
-}};
+// Where the garage's pickers keep each options panel the switch shows.
+constexpr std::pair<Ref<Node> optbik::*, Node* GaragePickers::*> kPanels[] = {
+    {&optbik::options, &GaragePickers::options}, {&optbik::stuntopt, &GaragePickers::stuntopt},
+    {&optbik::scutopt, &GaragePickers::scutopt}, {&optbik::quadopt, &GaragePickers::quadopt},
+    {&optbik::pitbopt, &GaragePickers::pitbopt}, {&optbik::sporopt, &GaragePickers::sporopt},
+    {&optbik::kartopt, &GaragePickers::kartopt},
+};
 
 }  // namespace
 
@@ -48,22 +45,22 @@ Showroom buildShowroom(Node& parent) {
     Showroom out;
     auto owned = Node::create("Showroom");
     auto* sw = owned->addComponent<menubik>();
-    const auto& rows = vehicleCatalogue();
-    for (std::size_t i = 0; i < rows.size() && i < std::size(menubikModels); ++i) {
-        const VehicleKind& kind = rows[i];
+    for (std::size_t i = 0; i < kindTable.size(); ++i) {
+        const KindRow& row = kindTable[i];
+        const std::string name(row.model.name);
+        const VehicleKind* kind = findVehicleKind(row.caption);
         // The nearest look for a kind without its own: the dirt bike's, all of them being bikes.
-        const VehicleLook* look = vehicleLookOf(kind);
+        const VehicleLook* look = kind ? vehicleLookOf(*kind) : nullptr;
         if (!look) look = vehicleLookOf(*findVehicleKind(kinds::smx));
         std::string error;
-        std::unique_ptr<Node> model = look ? buildStandingLook(*look, std::string(menubikModels[i].name), error) : nullptr;
+        std::unique_ptr<Node> model = look ? buildStandingLook(*look, name, error) : nullptr;
         if (!model) {
             if (!error.empty()) log::error(error);
-            model = Node::create(std::string(menubikModels[i].name));  // an empty stand keeps the switch whole
+            model = Node::create(name);  // an empty stand keeps the switch whole
         }
         if (look) dressVehicle(*model, *look);
         model->setActive(i == 0);
-        sw->*menubikModels[i].field = model.get();
-        sw->kindFields.emplace_back(kind.caption, menubikModels[i].field);
+        sw->*row.model.field = model.get();
         owned->addChild(std::move(model));
     }
     // The rider stands beside the vehicle, facing the camera's side.
@@ -78,13 +75,7 @@ Showroom buildShowroom(Node& parent) {
 }
 
 void wireOptionsSwitch(optbik& panels, const GaragePickers& pickers) {
-    const auto& rows = vehicleCatalogue();
-    for (std::size_t i = 0; i < rows.size() && i < kPanels.size(); ++i) {
-        const auto [field, panel] = kPanels[i];
-        if (!field) continue;
-        panels.*field = pickers.*panel;
-        panels.kindFields.emplace_back(rows[i].caption, field);
-    }
+    for (const auto& [field, panel] : kPanels) panels.*field = pickers.*panel;
 }
 
 }  // namespace dl

@@ -7,27 +7,26 @@ namespace dl {
 const std::vector<VehicleKind>& vehicleCatalogue() {
     using L = RigLayout;
     using C = CrashForm;
-    using O = KindTemplates;
     // The quad and the kart carry the offline crash status: a crash stops them without throwing the rider.
     static const std::vector<VehicleKind> rows{
-        {kinds::smx, "smx.json", L::Bike, C::Full, buildVehicle, &O::smx, "smx"},
-        {kinds::trail, "trail.json", L::Bike, C::Full, buildVehicle, &O::trail, "trail"},
-        {kinds::stunt, "stunt.json", L::Bike, C::Full, buildVehicle, &O::stunt, "stunt"},
-        {kinds::scooter, "scooter.json", L::Bike, C::Full, buildVehicle, &O::scooter, "scooter"},
-        {kinds::quad, "quad.json", L::Quad, C::Offline, buildVehicle, &O::quad, "quad"},
-        {kinds::pitBike, "pitbike.json", L::Bike, C::Full, buildVehicle, &O::pitbike, "pit-bike"},
-        {kinds::sport, "sport.json", L::Bike, C::Full, buildVehicle, &O::sport, "sport"},
-        {kinds::brazil, "brazil.json", L::Bike, C::Full, buildVehicle, &O::brasil, "brazil"},
-        {kinds::dax, "dax.json", L::Bike, C::Full, buildVehicle, &O::daxx, "dax"},
-        {kinds::eBike, "ebike.json", L::Bike, C::Full, buildVehicle, &O::suron, "e-bike"},
-        {kinds::supermoto, "sm.json", L::Bike, C::Full, buildVehicle, &O::supermoto, "sm"},
-        {kinds::mxe1, "mxe01.json", L::Bike, C::Full, buildVehicle, &O::mxe1, "mxe-01"},
-        {kinds::mxe2, "mxe02.json", L::Bike, C::Full, buildVehicle, &O::mxe2, "mxe-02"},
-        {kinds::mxe3, "mxe03.json", L::Bike, C::Full, buildVehicle, &O::mxe3, "mxe-03"},
-        {kinds::mxe4, "mxe04.json", L::Bike, C::Full, buildVehicle, &O::mxe4, "mxe-04"},
-        {kinds::mxe5, "mxe05.json", L::Bike, C::Full, buildVehicle, &O::mxe5, "mxe-05"},
-        {kinds::mxe6, "mxe06.json", L::Bike, C::Full, buildVehicle, &O::mxe6, "mxe-06"},
-        {kinds::kart, "kart.json", L::Kart, C::Offline, buildVehicle, &O::kart, "kart"},
+        {kinds::smx, "smx.json", L::Bike, C::Full, buildVehicle, "smx"},
+        {kinds::trail, "trail.json", L::Bike, C::Full, buildVehicle, "trail"},
+        {kinds::stunt, "stunt.json", L::Bike, C::Full, buildVehicle, "stunt"},
+        {kinds::scooter, "scooter.json", L::Bike, C::Full, buildVehicle, "scooter"},
+        {kinds::quad, "quad.json", L::Quad, C::Offline, buildVehicle, "quad"},
+        {kinds::pitBike, "pitbike.json", L::Bike, C::Full, buildVehicle, "pit-bike"},
+        {kinds::sport, "sport.json", L::Bike, C::Full, buildVehicle, "sport"},
+        {kinds::brazil, "brazil.json", L::Bike, C::Full, buildVehicle, "brazil"},
+        {kinds::dax, "dax.json", L::Bike, C::Full, buildVehicle, "dax"},
+        {kinds::eBike, "ebike.json", L::Bike, C::Full, buildVehicle, "e-bike"},
+        {kinds::supermoto, "sm.json", L::Bike, C::Full, buildVehicle, "sm"},
+        {kinds::mxe1, "mxe01.json", L::Bike, C::Full, buildVehicle, "mxe-01"},
+        {kinds::mxe2, "mxe02.json", L::Bike, C::Full, buildVehicle, "mxe-02"},
+        {kinds::mxe3, "mxe03.json", L::Bike, C::Full, buildVehicle, "mxe-03"},
+        {kinds::mxe4, "mxe04.json", L::Bike, C::Full, buildVehicle, "mxe-04"},
+        {kinds::mxe5, "mxe05.json", L::Bike, C::Full, buildVehicle, "mxe-05"},
+        {kinds::mxe6, "mxe06.json", L::Bike, C::Full, buildVehicle, "mxe-06"},
+        {kinds::kart, "kart.json", L::Kart, C::Offline, buildVehicle, "kart"},
     };
     return rows;
 }

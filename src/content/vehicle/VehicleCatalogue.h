@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "content/vehicle/VehicleKinds.h"
-#include "garage/KindTemplates.h"
+#include "profile/VehicleKinds.h"
 
 namespace dl {
 
@@ -27,8 +26,7 @@ struct VehicleKind {
     std::string_view tuningFile;  // under contentPath("vehicles"); empty when the kind has none
     RigLayout layout = RigLayout::Bike;
     CrashForm crash = CrashForm::Full;
-    VehicleBuilder build = nullptr;           // null: the kind has no template
-    Template KindTemplates::*templateField = nullptr;  // where a ride (offline, online) keeps its template
+    VehicleBuilder build = nullptr;  // null: the kind has no template
     std::string_view look;  // content/looks/<look>.json; empty: the rig's own drawn shapes
 
     bool buildable() const { return build != nullptr; }

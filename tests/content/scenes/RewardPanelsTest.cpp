@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "content/common/ContentPaths.h"
 #include "content/common/GameSettings.h"
@@ -64,6 +65,45 @@ TEST(ShopPanel, APressedOfferIsBoughtAndGoesTheBalanceFollows) {
     EXPECT_EQ(m.world.find("txttik")->getComponent<Text>()->text, "2");
     test::tap(m.world, "bttick5");  // 20: too dear now
     EXPECT_EQ(k::kart.get(m.world.profile()), 0);
+}
+
+// Each offer's button in the panel's order, what it says, and what a tap at exactly its price buys.
+TEST(ShopPanel, EveryOfferSaysItsPriceAndATapAtThatPriceBuysItsFlagAndHidesOnlyItsButton) {
+    struct Case {
+        const char* button;
+        const char* label;
+        const profile::IntKey& flag;
+        int price;
+    };
+    const Case cases[] = {
+        {"bttick", "DAX · E-BIKE · SM   10", k::newmods, 10},
+        {"jrtick", "JOIN RANDOM ROOM   5", k::rr, 5},
+        {"matick", "FOURTH MAP   10", k::map1, 10},
+        {"bttick2", "MXE-01 TO MXE-06   10", k::newmods2, 10},
+        {"bttick3", "ROX HELMET   10", k::helmetmod, 10},
+        {"bttick4", "TRICKS B AND C   10", k::alltricks, 10},
+        {"bttick5", "KART   20", k::kart, 20},
+        {"bttick6", "MAPS FIVE TO NINE   15", k::map2, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Menu m(c.price);
+        Node* panel = buildShopPanel(*m.canvas);
+        std::vector<std::string> buttons;
+        for (const auto& child : panel->children())
+            if (child->getComponent<Button>()) buttons.push_back(child->name());
+        EXPECT_EQ(buttons, (std::vector<std::string>{"bttick", "jrtick", "matick", "bttick2", "bttick3", "bttick4",
+                                                      "bttick5", "bttick6"}));
+        EXPECT_EQ(m.world.find(c.button)->getComponent<Button>()->label, c.label);
+        m.frames(2);
+        test::tap(m.world, c.button);
+        m.frames(2);
+        EXPECT_EQ(k::numgem.get(m.world.profile()), 0);
+        for (const Case& other : cases) {
+            EXPECT_EQ(other.flag.get(m.world.profile()), &other == &c ? 1 : 0) << other.button;
+            EXPECT_EQ(m.shown(other.button), &other != &c) << other.button;
+        }
+    }
 }
 
 TEST(WheelPanel, WatchingTheVideoSpinsTheWheelAndItsSlicesOneFourSevenPay) {

@@ -1,4 +1,5 @@
-// The vehicle catalogue: one row per caption the picker offers, each with its own template field.
+// The vehicle catalogue: one row per caption the picker offers, each with its own template field
+// in a ride's set.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -20,12 +21,16 @@ TEST(VehicleCatalogue, EighteenCaptionsInThePickersOrderEachWithItsOwnOfflineFie
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].caption, captions[i]);
         EXPECT_EQ(findVehicleKind(captions[i]), &rows[i]);
-        EXPECT_TRUE(fields.insert(&(ob.*rows[i].templateField)).second) << captions[i];
+        const Template* field = ob.templateFor(captions[i]);
+        EXPECT_NE(field, nullptr) << captions[i];
+        EXPECT_TRUE(fields.insert(field).second) << captions[i];
         // A kind is built from its tuning file, or has neither.
         EXPECT_EQ(rows[i].buildable(), !rows[i].tuningFile.empty()) << captions[i];
     }
-    EXPECT_EQ(findVehicleKind("smx"), nullptr);
-    EXPECT_EQ(findVehicleKind("SMX "), nullptr);
+    for (const char* unknown : {"smx", "SMX ", "", "MXE-07"}) {
+        EXPECT_EQ(findVehicleKind(unknown), nullptr) << unknown;
+        EXPECT_EQ(ob.templateFor(unknown), nullptr) << unknown;
+    }
 }
 
 }  // namespace

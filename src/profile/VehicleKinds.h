@@ -1,7 +1,8 @@
 #pragma once
 // The eighteen vehicle-kind captions, as the kind picker offers them and the profile stores them
-// under "numbie". Header-only, so the room server can allow exactly these templates without
-// linking the game; the vehicle catalogue gives each its meaning.
+// under "numbie" (ProfileKeys.h); the one place a caption is spelled. Header-only, so the room
+// server can allow exactly these templates without linking the game; the vehicle catalogue gives
+// each its meaning, the garage's kind table its fields.
 #include <array>
 #include <string_view>
 
