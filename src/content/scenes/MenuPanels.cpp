@@ -32,6 +32,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "profile/ProfileKeys.h"
+#include "profile/VehicleKinds.h"
 #include "rider/cameramenumov.h"
 #include "vehicle/setuptrucos.h"
 
@@ -67,9 +68,9 @@ Node* screen(Node& parent, const std::string& name, Node& mainPanel, const std::
 }
 
 // Text slides in a card: one shown at a time by the slideshow given their fields.
-template <class Show, std::size_t N>
+template <class Show, class Texts, std::size_t N>
 Show* slideCard(Node& parent, const std::string& name, const uib::Place& p, Ref<Node> Show::*const (&fields)[N],
-                const char* const (&texts)[N]) {
+                const Texts& texts) {
     Image* card = uib::panel(parent, name, p, kPanel);
     card->cornerRadius = 24;
     auto* show = card->node().addComponent<Show>();
@@ -297,7 +298,8 @@ Node* buildShopScreen(Node& canvas, Node& mainPanel) {
     opButton(*wheel, "closewheel", "CLOSE", {{1, 0}, {1, 0}, {-30, 30}, {220, 90}}, wheelWindow, &nuevaventana::CloseW, 36);
     wheel->setActive(false);
     static constexpr Ref<Node> sliderdiapos::*newFields[] = {&sliderdiapos::dax, &sliderdiapos::sur, &sliderdiapos::smm};
-    static constexpr const char* newKinds[] = {"NEW: the DAX", "NEW: the E-BIKE", "NEW: the SM"};
+    const std::string newKinds[] = {"NEW: the " + std::string(kinds::dax), "NEW: the " + std::string(kinds::eBike),
+                                    "NEW: the " + std::string(kinds::supermoto)};
     slideCard(*shopp, "NewKinds", {{1, 0}, {1, 0}, {-60, 480}, {560, 130}}, newFields, newKinds);
     auto* openShop = menn->addComponent<activeshop>();
     openShop->shopp = shopp;
