@@ -64,7 +64,6 @@ inline bool near(const Vec3& a, const Vec3& b, float eps = 1e-6f) {
 }
 inline bool near(const Quat& a, const Quat& b) { return std::fabs(std::fabs(glm::dot(a, b)) - 1.0f) < 1e-7f; }
 
-enum class ColliderShape { Box, Sphere, Heightfield, Mesh };
 inline bool isTerrain(ColliderShape k) { return k == ColliderShape::Heightfield || k == ColliderShape::Mesh; }
 
 struct Collider::Impl {
@@ -72,7 +71,6 @@ struct Collider::Impl {
     Collider& self;
     PhysicsWorld::Impl* physics = nullptr;
     std::uint64_t serial = 0;
-    ColliderShape kind = ColliderShape::Box;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static or trigger collision object
     RigidBody* owner = nullptr;                 // the body it is a part of
