@@ -14,6 +14,7 @@ class Node;
 
 class RigConstraint : public Behaviour {
 public:
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }  // a copy keeps its pose
     float weight() const { return weight_; }
     void setWeight(float w) { weight_ = clamp01(w); }
     // Moves the constrained bones; called by the AnimationSystem (tests may call it directly).
@@ -100,6 +101,7 @@ public:
 // piling up frame after frame.
 class Rig : public Behaviour {
 public:
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }
     Node* skeletonRoot = nullptr;  // its subtree is reset; empty: the rig's own node
     void restorePose();
 

@@ -34,6 +34,7 @@ public:
     RigidBody* attachedRigidBody() const;
     void onEnable() override;   // takes part in collisions at once
     void onDisable() override;  // leaves them at once
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }  // the copy is still met
 
     struct Impl;
     // The physics world's side of it; private to platform/physics.

@@ -36,6 +36,8 @@ class RigidBody : public Behaviour {
 public:
     RigidBody();
     ~RigidBody() override;
+    // On a remote copy it follows its node, which the copy's owner moves.
+    RemoteRole remoteRole() const override { return RemoteRole::Kinematic; }
 
     float mass() const { return mass_; }
     void setMass(float m);
