@@ -28,6 +28,8 @@ class NetIdentity : public Behaviour {
 public:
     using CallHandler = std::function<void(net::Reader& args, net::ActorId sender)>;
 
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }  // its stream moves the copy
+
     // Template data: the components the stream carries, each in turn.
     std::vector<StreamComponent*> observed;
 

@@ -21,20 +21,15 @@ struct RecordField {
 // type; the applier then leaves the template's look as it is.
 bool readOwnerRecord(const Behaviour& applier, std::initializer_list<RecordField> fields);
 
-// What every online applier is, whatever its garage twin: a copy parked as another player's keeps
-// these on, so it is still dressed.
-class OwnerDressed {
-public:
-    virtual ~OwnerDressed() = default;
-};
-
 // A garage applier's online twin: it dresses in start() from the owner's record and never again,
-// so the twin's per-tick reading of the profile is switched off.
+// so the twin's per-tick reading of the profile is switched off. A copy parked as another
+// player's keeps it on, so that copy is dressed too.
 template <class GarageTwin>
-class OnlineApplier : public GarageTwin, public OwnerDressed {
+class OnlineApplier : public GarageTwin {
 public:
     void frameTick() override {}
     void physicsStep() override {}
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }
 };
 
 }  // namespace dl

@@ -15,6 +15,7 @@ public:
     Ref<Text> text;
 
     void start() override;
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }
 };
 
 }  // namespace dl

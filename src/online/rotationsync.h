@@ -18,6 +18,7 @@ public:
 
     void awake() override;
     void frameTick() override;
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }  // what moves a copy
     void writeState(net::Writer& w) override;
     void readState(net::Reader& r, double sentTime) override;
 

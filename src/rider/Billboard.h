@@ -10,6 +10,7 @@ class Camera;
 class Billboard : public Behaviour {
 public:
     void frameTick() override;
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }
 
 private:
     Ref<Camera> cam;  // found lazily; a destroyed camera is looked for again

@@ -6,7 +6,6 @@
 #include "content/vehicle/VehicleTemplates.h"
 #include "content/common/Widgets.h"
 #include "online/NetIdentity.h"
-#include "online/OwnerRecord.h"
 #include "online/SpawnPlayers.h"
 #include "online/UsernameDisplay.h"
 #include "online/activeobjects.h"
@@ -16,7 +15,6 @@
 #include "online/rotationsync.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "rider/Billboard.h"
 #include "rider/pppcam.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/motosoundonline.h"
@@ -59,14 +57,6 @@ class StaysWhereSpawned : public Behaviour {
 public:
     void awake() override { node().setParent(nullptr, true); }
 };
-
-// What a parked copy keeps running besides its bodies and looks: its identity and interpolators,
-// its name label, and the appliers that dress it once from its owner's record.
-bool keptOnRemoteCopy(const Behaviour& b) {
-    return dynamic_cast<const NetIdentity*>(&b) || dynamic_cast<const StreamComponent*>(&b) ||
-           dynamic_cast<const UsernameDisplay*>(&b) || dynamic_cast<const Billboard*>(&b) ||
-           dynamic_cast<const Text*>(&b) || dynamic_cast<const OwnerDressed*>(&b);
-}
 
 std::unique_ptr<Node> buildNetworked(World& world, const VehicleKind& kind) {
     auto root = buildNetworkedVehicle(world, kind);
@@ -129,7 +119,7 @@ Node* placeNetworkedVehicle(World& world, net::RoomService& service, const net::
     root->setSourceTemplate(t);
     root->transform().setPositionAndRotation(o.position, o.rotation);
     if (auto* view = root->getComponent<NetIdentity>()) view->bind(service, o.id);
-    if (!o.isMine) parkAsRemoteCopy(*root, keptOnRemoteCopy);
+    if (!o.isMine) parkAsRemoteCopy(*root);
     return world.addRoot(std::move(root));
 }
 

@@ -14,6 +14,7 @@ class Node;
 
 class RigConstraint : public Behaviour {
 public:
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }  // a copy keeps its pose
     // How much of the constraint's result replaces the pose: 0 none (it is skipped), 1 all.
     float weight() const { return weight_; }
     void setWeight(float w) { weight_ = clamp01(w); }
@@ -105,6 +106,7 @@ public:
 // piling up frame after frame.
 class Rig : public Behaviour {
 public:
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }
     Node* skeletonRoot = nullptr;  // its subtree is reset; empty: the rig's own node
     // The first call captures the subtree's rest pose and moves nothing; later calls put those bones back.
     void restorePose();

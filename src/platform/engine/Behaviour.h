@@ -15,6 +15,15 @@ class Transform;
 class World;
 struct Contact;
 
+// What a component does on a remote copy: an object another client owns, shown here and moved by
+// that client's state stream instead of run by this World. Off unless its class says otherwise,
+// so a component added later does not start running on other clients' copies unnoticed.
+enum class RemoteRole : unsigned char {
+    OwnerOnly,  // switched off, its sequences stopped: it runs on the owner's copy only
+    Kept,       // stays as it is: what shows the copy, what others meet, what its stream moves
+    Kinematic,  // stays, moved with its node instead of simulated: only RigidBody declares it
+};
+
 class Behaviour {
 public:
     Behaviour() = default;
@@ -32,6 +41,9 @@ public:
     virtual void lateFrameTick() {}  // after every frame tick and the timed sequences
     virtual void onContact(const Contact&) {}  // a contact of this node's colliders began
     virtual void onDestroy() {}      // when destroyed (if it was ever awake)
+
+    // Its part on another client's copy; read when a copy is parked, not every frame.
+    virtual RemoteRole remoteRole() const { return RemoteRole::OwnerOnly; }
 
     Node& node() const { return *node_; }
     Transform& transform() const;

@@ -5,7 +5,7 @@
 
 namespace dl {
 
-Collider::Collider() : impl_(std::make_unique<Impl>(*this)) {}
+Collider::Collider(ColliderShape shape) : impl_(std::make_unique<Impl>(*this)), shape_(shape) {}
 
 Collider::~Collider() {
     if (impl_->physics) impl_->physics->removeCollider(*this);

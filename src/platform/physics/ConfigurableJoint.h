@@ -74,6 +74,7 @@ public:
     JointAxis& operator=(const JointAxis& o) { return *this = o.value_; }
     operator const Vec3&() const { return value_; }
     const Vec3& value() const { return value_; }
+    // How many times it was written; the physics re-anchors when the count moves on.
     unsigned writes() const { return writes_; }
 
 private:
@@ -132,10 +133,13 @@ public:
     bool enablePreprocessing = true;
     bool enableCollision = false;
 
+    // Engine hooks: the joint takes part in the simulation while active and enabled, and leaves it
+    // at once.
     void onEnable() override;
     void onDisable() override;
 
     struct Impl;
+    // The Bullet side; private to platform/physics.
     Impl* impl() const { return impl_.get(); }
 
 private:

@@ -14,7 +14,7 @@ namespace dl {
 struct DriveRow {
     float spring = 0, damper = 0, maxForce = 0;
     float target = 0, targetVelocity = 0;
-    bool active() const { return spring > 0 || damper > 0; }
+    bool active() const { return spring > 0 || damper > 0; }  // without either it adds no row
 };
 
 struct LimitSide {
@@ -51,10 +51,13 @@ public:
     // Frames in each body's centre-of-mass frame; the connected one in world space for the world.
     btTransform frameA, frameB;
     JointSettings settings;
+    // The substep's length in seconds, which the rows' error correction and springs are built for.
     void setStepLength(btScalar h) { fps_ = 1 / h; }
 
+    // Bullet's calls each substep: how many rows, then the rows themselves.
     void getInfo1(btConstraintInfo1* info) override;
     void getInfo2(btConstraintInfo2* info) override;
+    // Bullet's ERP and CFM parameters are not used: `settings` says everything.
     void setParam(int, btScalar, int) override {}
     btScalar getParam(int, int) const override { return 0; }
 

@@ -22,10 +22,12 @@ public:
     ~OneContactAlgorithm() override {
         if (manifold_) m_dispatcher->releaseManifold(manifold_);
     }
+    // No continuous collision here: 1 is "no impact within the step".
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                    btManifoldResult*) override {
         return 1;
     }
+    // Its one manifold; none when the pair was not to collide.
     void getAllContactManifolds(btManifoldArray& manifolds) override {
         if (manifold_) manifolds.push_back(manifold_);
     }
@@ -34,6 +36,7 @@ public:
     template <class Algorithm>
     struct CreateFunc : btCollisionAlgorithmCreateFunc {
         explicit CreateFunc(bool swapped) { m_swapped = swapped; }
+        // Builds the algorithm in the dispatcher's own pool, which frees it.
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                        const btCollisionObjectWrapper* body0,
                                                        const btCollisionObjectWrapper* body1) override {

@@ -56,15 +56,15 @@ struct RigidBody::Impl {
     bool shown = false;               // the node shows a blended pose now
     std::uint64_t shownStamp = 0;     // its hierarchy stamp right after that
 
-    bool dynamic() const { return body && !self.isKinematic(); }
+    bool dynamic() const { return body && !self.isKinematic(); }  // simulated, not moved by its node
 };
 
+// Each component within eps; the same rotation (q or -q) to float precision.
 inline bool near(const Vec3& a, const Vec3& b, float eps = 1e-6f) {
     return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(eps)));
 }
 inline bool near(const Quat& a, const Quat& b) { return std::fabs(std::fabs(glm::dot(a, b)) - 1.0f) < 1e-7f; }
 
-enum class ColliderShape { Box, Sphere, Heightfield, Mesh };
 inline bool isTerrain(ColliderShape k) { return k == ColliderShape::Heightfield || k == ColliderShape::Mesh; }
 
 struct Collider::Impl {
@@ -72,7 +72,6 @@ struct Collider::Impl {
     Collider& self;
     PhysicsWorld::Impl* physics = nullptr;
     std::uint64_t serial = 0;
-    ColliderShape kind = ColliderShape::Box;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static or trigger collision object
     RigidBody* owner = nullptr;                 // the body it is a part of
@@ -93,7 +92,7 @@ struct Collider::Impl {
     std::uint32_t revision = ~0u;
     float heightMid = 0;  // a heightfield shape is centred between its lowest and highest sample
 
-    bool solid() const { return !self.isTrigger; }
+    bool solid() const { return !self.isTrigger; }  // takes part in contacts
 };
 
 struct ConfigurableJoint::Impl {
@@ -163,9 +162,11 @@ struct PhysicsWorld::Impl {
     std::vector<Ref<Behaviour>> contactTargets;
     int substepCounter = 0;
 
+    // Bullet's world and what it runs on; made again for each scene.
     void createWorld();
     void destroyWorld();
 
+    // From the components' enable, disable and destroy: a part joins or leaves at once.
     void addBody(RigidBody& b);
     void removeBody(RigidBody& b);
     void addCollider(Collider& c);
@@ -176,38 +177,63 @@ struct PhysicsWorld::Impl {
     // Brings Bullet up to date with the components: owners, shapes, static placements. Queries
     // only need new and removed parts; the step also looks for moved and resized ones.
     void flush(bool geometry = true);
+    // Finds each collider's body again after parts joined or left; both bodies' shapes are rebuilt.
     void resolveOwners();
-    void rebuildBody(RigidBody& b);
+    // A body's compound, its mass spread and its centre of mass, from its solid colliders.
     void refreshBodyShape(RigidBody& b);
+    // Places a collider of no body (or a trigger on one), rebuilding its shape when its size or
+    // data changed; `force` places it even when nothing seems to have changed.
     void placeStatic(Collider& c, bool force);
+    // Puts a static collider's object into the world, asleep, with resting bounds.
     void attachStatic(Collider& c);
-    void detachStatic(Collider& c);
+    void detachStatic(Collider& c);  // out of the world, and the object dropped
+    // Resting bounds: the shape's box grown by the contact and broadphase margins.
     void boundStatic(btCollisionObject& o);
+    // Mass, inertia, freeze factors, the kinematic flag and gravity, from the component's fields.
     void updateBodyFlags(RigidBody& b);
+    // Moves the centre of mass (from the node origin, body axes, scaled) without moving the node.
     void applyCenterOfMass(RigidBody& b, const Vec3& comBody);
+    // Moves the body's origin by d in its own axes, not the node; its velocity follows the new point.
     void shiftOrigin(RigidBody& b, const btVector3& d);
+    // Applies the centre-of-mass moves that wait to every contact point, in one pass.
     void shiftContactPoints();
-    void dropContacts(btCollisionObject& o);
+    void dropContacts(btCollisionObject& o);  // forgets the object's pairs, so they are found again
 
+    // Bodies whose node a behaviour moved go there; kinematic ones glide there over the substeps.
     void syncFromNodes();
+    // The simulated poses to the nodes, parents first; triggers carried by bodies follow.
     void writeToNodes();
-    void sortWriteOrder();
+    void sortWriteOrder();  // bodies by depth in the tree, sorted again when their count changes
+    // Smoothed display: nodes still agreeing with their bodies show `blend` of the way from the
+    // last step's pose to this one's.
     void showBlended(float blend);
+    // Puts the nodes showBlended moved, and nothing moved since, back at their simulated pose.
     void restoreSimulated();
+    // Builds, rebuilds, re-anchors or releases each joint as its fields and bodies say, then
+    // configures it for the step.
     void updateJoints();
+    // Captures the rest pose and makes the constraint; a null `connected` joins the world.
     void buildJoint(ConfigurableJoint& j, RigidBody& own, RigidBody* connected);
-    void releaseJoint(ConfigurableJoint& j);
+    void releaseJoint(ConfigurableJoint& j);  // its constraint out of the world; built again when it can be
+    // The joint's fields into its constraint's frames and settings.
     void configureJoint(ConfigurableJoint& j);
+    // After a substep: bodies pulled back within their joints' projection distance and angle.
     void projectJoints();
+    // One game step of `dt` seconds: flush, sync, joints, the substeps, then poses and contacts out.
     void step(float dt);
+    // Each substep before the solver: friction and bounce per contact point, contacts that begin.
     void beforeSolve();
+    // onContact on both sides of each contact that began during the step, in the order found.
     void deliverContacts();
+    // The bookkeeping of a pair of colliders by their serials, lower first; made when new.
     PairState& pairState(std::uint64_t low, std::uint64_t high);
-    void forgetPartedPairs();
+    void forgetPartedPairs();  // the pairs not seen in this substep
 
+    // The collider behind a Bullet object (a compound's child by index); null when none.
     Collider* colliderOf(const btCollisionObject* o, int childIndex) const;
+    // Its world pose: its body's with its offset, or its own object's.
     btTransform colliderWorld(const Collider& c) const;
-    static int depthOf(const Node& n);
+    static int depthOf(const Node& n);  // how many ancestors the node has
 };
 
 // Hands each simulation island to the solver with its joints, in batches, as Bullet's own island
@@ -217,11 +243,14 @@ struct PhysicsWorld::Impl {
 // where each island's joints start.
 class IslandSolver : public btSimulationIslandManager::IslandCallback {
 public:
+    // Before a substep's islands: the solver, and where each island's joints start in `sorted`
+    // (the world's joints sorted by island; `islandIds` bounds the ids).
     void setup(btContactSolverInfo& info, btConstraintSolver& solver, btDispatcher& dispatcher,
                btTypedConstraint** sorted, int count, int islandIds);
+    // Bullet's call per island: solved at once, or held back to go with others when small.
     void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                        int islandId) override;
-    void solveBatch();
+    void solveBatch();  // solves what was held back; once more after the last island
 
 private:
     btContactSolverInfo* info_ = nullptr;
@@ -242,6 +271,7 @@ public:
                   PhysicsWorld::Impl& owner)
         : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
 
+    // One substep of h seconds: gravity, collisions, the solver, integration; forces cleared after.
     void singleStep(btScalar h) {
         applyGravity();
         internalSingleStepSimulation(h);

@@ -127,9 +127,10 @@ struct RayQuery : btBroadphaseRayCallback {
         btScalar at;
         btVector3 n;
         const Collider::Impl& ci = *c.impl();
-        const bool ok = isTerrain(ci.kind)                ? rayTerrain(*ci.shape, ci.kind, o, d, limit, at, n)
-                        : ci.kind == ColliderShape::Sphere ? raySphere(o, d, ci.dims.x, limit, at, n)
-                                                           : rayBox(o, d, bt::vec(ci.dims * 0.5f), limit, at, n);
+        const ColliderShape shape = c.shape();
+        const bool ok = isTerrain(shape)                ? rayTerrain(*ci.shape, shape, o, d, limit, at, n)
+                        : shape == ColliderShape::Sphere ? raySphere(o, d, ci.dims.x, limit, at, n)
+                                                         : rayBox(o, d, bt::vec(ci.dims * 0.5f), limit, at, n);
         if (ok && at < best) {
             best = at;
             normal = t.getBasis() * n;
@@ -156,9 +157,9 @@ struct OverlapQuery : btBroadphaseAabbCallback {
         const btVector3 p = t.invXform(center);
         const Collider::Impl& ci = *c.impl();
         bool touching;
-        if (isTerrain(ci.kind)) {
+        if (isTerrain(c.shape())) {
             touching = sphereTouchesTerrain(*ci.shape, p, radius);
-        } else if (ci.kind == ColliderShape::Sphere) {
+        } else if (c.shape() == ColliderShape::Sphere) {
             touching = p.length() <= radius + ci.dims.x;
         } else {
             const btVector3 half = bt::vec(ci.dims * 0.5f);

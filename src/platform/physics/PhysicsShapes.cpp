@@ -27,10 +27,11 @@ std::unique_ptr<btCollisionShape> makeShape(ColliderShape kind, const Vec3& dims
 // collider's data cannot make one.
 std::unique_ptr<btCollisionShape> makeTerrainShape(const Collider& c, Collider::Impl& ci, const Vec3& scale) {
     ci.heightMid = 0;
-    if (auto* hf = dynamic_cast<const HeightfieldCollider*>(&c)) {
-        if (hf->columns < 2 || hf->rows < 2 || hf->heights.size() != std::size_t(hf->columns) * std::size_t(hf->rows))
+    if (c.shape() == ColliderShape::Heightfield) {
+        const auto& hf = static_cast<const HeightfieldCollider&>(c);
+        if (hf.columns < 2 || hf.rows < 2 || hf.heights.size() != std::size_t(hf.columns) * std::size_t(hf.rows))
             return nullptr;
-        ci.heightData = hf->heights;
+        ci.heightData = hf.heights;
         float lo = ci.heightData[0], hi = lo;
         for (float h : ci.heightData) {
             if (!std::isfinite(h)) return nullptr;
@@ -38,9 +39,9 @@ std::unique_ptr<btCollisionShape> makeTerrainShape(const Collider& c, Collider::
             hi = std::max(hi, h);
         }
         ci.heightMid = (lo + hi) * 0.5f;
-        auto shape = std::make_unique<btHeightfieldTerrainShape>(hf->columns, hf->rows, ci.heightData.data(), 1.0f, lo,
-                                                                 hi, 1, PHY_FLOAT, false);
-        shape->setLocalScaling(btVector3(hf->spacing.x * scale.x, scale.y, hf->spacing.y * scale.z));
+        auto shape = std::make_unique<btHeightfieldTerrainShape>(hf.columns, hf.rows, ci.heightData.data(), 1.0f, lo, hi,
+                                                                 1, PHY_FLOAT, false);
+        shape->setLocalScaling(btVector3(hf.spacing.x * scale.x, scale.y, hf.spacing.y * scale.z));
         return shape;
     }
     const auto& mesh = static_cast<const MeshCollider&>(c);
@@ -73,9 +74,9 @@ Geometry geometryOf(const Collider& c, const RigidBody* owner) {
     Geometry g;
     const Transform& t = c.node().transform();
     const Vec3 scale = glm::abs(t.lossyScale());
-    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        g.dims = glm::abs(box->size) * scale;
-    } else if (isTerrain(c.impl()->kind)) {
+    if (c.shape() == ColliderShape::Box) {
+        g.dims = glm::abs(static_cast<const BoxCollider&>(c).size) * scale;
+    } else if (isTerrain(c.shape())) {
         g.dims = scale;
     } else {
         const float r = static_cast<const SphereCollider&>(c).radius;
@@ -103,7 +104,7 @@ void PhysicsWorld::Impl::resolveOwners() {
     for (Collider* c : colliders) {
         Collider::Impl& ci = *c->impl();
         RigidBody* owner = nullptr;
-        for (Node* n = isTerrain(ci.kind) ? nullptr : &c->node(); n && !owner; n = n->parent()) {
+        for (Node* n = isTerrain(c->shape()) ? nullptr : &c->node(); n && !owner; n = n->parent()) {
             RigidBody* rb = n->getComponent<RigidBody>();
             if (rb && rb->impl()->physics == this) owner = rb;
         }
@@ -239,15 +240,15 @@ void PhysicsWorld::Impl::refreshBodyShape(RigidBody& b) {
         Geometry g = geometryOf(*c, &b);
         geo.push_back(g);
         if (!ci.shape || !near(ci.dims, g.dims)) {
-            ci.shape = makeShape(ci.kind, g.dims);
+            ci.shape = makeShape(c->shape(), g.dims);
             ci.shape->setUserPointer(c);
         }
         ci.dims = g.dims;
         ci.localPos = g.pos;
         ci.localRot = g.rot;
         ci.built = true;
-        const float v = ci.kind == ColliderShape::Sphere ? 4.18879f * g.dims.x * g.dims.x * g.dims.x
-                                                         : g.dims.x * g.dims.y * g.dims.z;
+        const float v = c->shape() == ColliderShape::Sphere ? 4.18879f * g.dims.x * g.dims.x * g.dims.x
+                                                            : g.dims.x * g.dims.y * g.dims.z;
         const float w = std::max(v, 1e-9f);
         volume += w;
         centroid += g.pos * w;
@@ -257,12 +258,11 @@ void PhysicsWorld::Impl::refreshBodyShape(RigidBody& b) {
         Vec3 inertia(0);
         for (std::size_t i = 0; i < solids.size(); ++i) {
             const Geometry& g = geo[i];
-            const Collider::Impl& ci = *solids[i]->impl();
-            const float v = ci.kind == ColliderShape::Sphere ? 4.18879f * g.dims.x * g.dims.x * g.dims.x
-                                                             : g.dims.x * g.dims.y * g.dims.z;
+            const bool sphere = solids[i]->shape() == ColliderShape::Sphere;
+            const float v = sphere ? 4.18879f * g.dims.x * g.dims.x * g.dims.x : g.dims.x * g.dims.y * g.dims.z;
             const float m = std::max(v, 1e-9f) / volume;
             Vec3 own;
-            if (ci.kind == ColliderShape::Sphere) {
+            if (sphere) {
                 own = Vec3(0.4f * m * g.dims.x * g.dims.x);
             } else {
                 const Vec3 s2 = g.dims * g.dims;
@@ -291,7 +291,7 @@ void PhysicsWorld::Impl::refreshBodyShape(RigidBody& b) {
         ci.childIndex = int(i);
     }
     btRigidBody& body = *r.body;
-    const bool lone = solids.size() == 1 && solids[0]->impl()->kind == ColliderShape::Sphere &&
+    const bool lone = solids.size() == 1 && solids[0]->shape() == ColliderShape::Sphere &&
                       near(solids[0]->impl()->localPos, com, 1e-5f);
     r.shape = lone ? solids[0]->impl()->shape.get() : static_cast<btCollisionShape*>(r.compound.get());
     body.setCollisionShape(r.shape);
@@ -353,8 +353,8 @@ void PhysicsWorld::Impl::detachStatic(Collider& c) {
 
 namespace {
 Vec3 rawSizeOf(const Collider& c) {
-    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return box->size;
-    if (isTerrain(c.impl()->kind)) return Vec3(0);
+    if (c.shape() == ColliderShape::Box) return static_cast<const BoxCollider&>(c).size;
+    if (isTerrain(c.shape())) return Vec3(0);
     return Vec3(static_cast<const SphereCollider&>(c).radius);
 }
 }  // namespace
@@ -363,7 +363,7 @@ void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
     Collider::Impl& ci = *c.impl();
     const std::uint64_t stamp = c.node().transform().hierarchyStamp();
     const Vec3 rawSize = rawSizeOf(c);
-    const bool terrain = isTerrain(ci.kind);
+    const bool terrain = isTerrain(c.shape());
     const std::uint32_t revision = terrain ? static_cast<const TerrainCollider&>(c).revision() : 0;
     if (!force && ci.built && stamp == ci.stamp && c.center == ci.rawCenter && rawSize == ci.rawSize &&
         revision == ci.revision)
@@ -378,7 +378,7 @@ void PhysicsWorld::Impl::placeStatic(Collider& c, bool force) {
         detachStatic(c);
         ci.shape.reset();  // before the data it reads
         ci.meshArray.reset();
-        ci.shape = terrain ? makeTerrainShape(c, ci, g.dims) : makeShape(ci.kind, g.dims);
+        ci.shape = terrain ? makeTerrainShape(c, ci, g.dims) : makeShape(c.shape(), g.dims);
         if (ci.shape) ci.shape->setUserPointer(&c);
     }
     ci.dims = g.dims;

@@ -260,10 +260,6 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     Collider::Impl& ci = *c.impl();
     ci.physics = this;
     ci.serial = nextSerial++;
-    ci.kind = dynamic_cast<SphereCollider*>(&c)        ? ColliderShape::Sphere
-              : dynamic_cast<HeightfieldCollider*>(&c) ? ColliderShape::Heightfield
-              : dynamic_cast<MeshCollider*>(&c)        ? ColliderShape::Mesh
-                                                       : ColliderShape::Box;
     ci.revision = ~0u;
     ci.owner = nullptr;
     ci.built = false;

@@ -54,21 +54,28 @@ public:
     // Whether ray casts and overlap tests see trigger colliders.
     bool queriesHitTriggers = true;
 
-    // First hit along the ray within maxDistance; rays starting inside a collider miss it.
+    // First hit along the ray within maxDistance (direction of any length, not zero); rays starting
+    // inside a collider miss it. False when nothing is hit; `hit` is then left as it was.
     bool raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
                  int layerMask = kDefaultRaycastLayers) const;
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                  int layerMask = kDefaultRaycastLayers) const;
-    // Colliders that touch or lie inside the sphere.
+    // Colliders that touch or lie inside the sphere, in the order they joined the simulation.
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers) const;
+    // Whether any collider touches or lies inside the sphere.
     bool checkSphere(const Vec3& center, float radius, int layerMask = kAllLayers) const;
 
+    // Puts smoothed nodes back where the simulation left them.
     void input(World& world) override;
+    // One game step of `substeps` substeps; then the poses go to the nodes and contacts are delivered.
     void physicsStep(World& world, float dt) override;
+    // Shows the smoothed poses, when smoothing is on.
     void afterPhysicsSteps(World& world) override;
+    // Moves what survives a scene load (kept roots) into a fresh simulation.
     void sceneUnloaded(World& world) override;
 
     struct Impl;
+    // The Bullet side; private to platform/physics.
     Impl& impl() { return *impl_; }
 
 private:

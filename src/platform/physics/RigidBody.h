@@ -36,9 +36,13 @@ class RigidBody : public Behaviour {
 public:
     RigidBody();
     ~RigidBody() override;
+    // On a remote copy it follows its node, which the copy's owner moves.
+    RemoteRole remoteRole() const override { return RemoteRole::Kinematic; }
 
+    // Kilograms; a value below 1e-7, or not finite, is taken as 1e-7.
     float mass() const { return mass_; }
     void setMass(float m);
+    // Per second, applied each substep as v·max(0, 1 - drag·h); angular drag likewise on the spin.
     float drag() const { return drag_; }
     void setDrag(float d) { drag_ = d; }
     float angularDrag() const { return angularDrag_; }
@@ -48,38 +52,42 @@ public:
     void setMaxAngularVelocity(float w) { maxAngularVelocity_ = w; }
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool g);
-    // Kinematic bodies are moved by their node (or movePosition/moveRotation), not simulated.
+    // Kinematic bodies are moved by their node (or movePosition/moveRotation), not simulated;
+    // turning one kinematic stops it.
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool k);
 
     // Centre of mass in the node's local space. Setting it does not move the body.
     Vec3 centerOfMass() const { return centerOfMass_; }
     void setCenterOfMass(const Vec3& local);
+    // Whether setCenterOfMass chose it, rather than the colliders' centre.
     bool hasCustomCenterOfMass() const { return customCenterOfMass_; }
     void resetCenterOfMass();  // back to the colliders' centre
-    Vec3 worldCenterOfMass() const;
+    Vec3 worldCenterOfMass() const;  // the simulated body's, else centerOfMass placed by the node
     Vec3 inertiaTensor() const;  // principal moments, local
 
-    // World space; angular velocity in radians per second.
+    // World space; angular velocity in radians per second. Writes to a kinematic body are ignored;
+    // on a body not yet simulated they are kept until it is.
     Vec3 velocity() const;
     void setVelocity(const Vec3& v);
     Vec3 angularVelocity() const;
     void setAngularVelocity(const Vec3& w);
     Vec3 pointVelocity(const Vec3& worldPoint) const;  // of the body at a world point, spin included
 
-    // Freeze flags (world axes of position and rotation) held every substep.
+    // Freeze flags (RigidBodyConstraints: world axes of position and rotation) held every substep.
     unsigned constraints() const { return constraints_; }
     void setConstraints(unsigned flags);
 
     // World-space (Relative: the node's axes) forces and torques; the mode says whether they are
-    // forces, impulses, accelerations or velocity changes (ForceMode).
+    // forces, impulses, accelerations or velocity changes (ForceMode). A kinematic body, or one
+    // not simulated, takes none. At a position, the force also turns the body about its centre.
     void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     void addRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
     void addTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
     void addRelativeTorque(const Vec3& localTorque, ForceMode mode = ForceMode::Force);
     void addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
 
-    // The world solves with the largest count among its bodies.
+    // The world solves with the largest count among its bodies; set within 1..255.
     int solverIterations() const { return solverIterations_; }
     void setSolverIterations(int n);
 
@@ -92,8 +100,8 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    // For the physics layer.
     struct Impl;
+    // The Bullet side; private to platform/physics.
     Impl* impl() const { return impl_.get(); }
 
 private:

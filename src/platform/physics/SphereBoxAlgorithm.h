@@ -9,6 +9,8 @@ namespace dl {
 class SphereBoxAlgorithm : public OneContactAlgorithm {
 public:
     using OneContactAlgorithm::OneContactAlgorithm;
+    // Refreshes the pair's one contact point; none while the sphere is farther from the box than
+    // the contact breaking threshold.
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& info, btManifoldResult* result) override;
     using CreateFunc = OneContactAlgorithm::CreateFunc<SphereBoxAlgorithm>;

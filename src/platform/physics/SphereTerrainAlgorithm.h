@@ -15,6 +15,8 @@ btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVect
 class SphereTerrainAlgorithm : public OneContactAlgorithm {
 public:
     using OneContactAlgorithm::OneContactAlgorithm;
+    // Refreshes the pair's one contact point; none while the sphere is farther from the surface than
+    // the contact breaking threshold.
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& info, btManifoldResult* result) override;
     using CreateFunc = OneContactAlgorithm::CreateFunc<SphereTerrainAlgorithm>;

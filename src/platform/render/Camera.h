@@ -17,6 +17,7 @@ public:
 // The sun: a directional light shining along its node's +z.
 class Light : public Behaviour {
 public:
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }
     Vec3 color{1, 0.96f, 0.88f};
     float intensity = 1;
     bool shadows = true;

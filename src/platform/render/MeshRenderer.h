@@ -12,6 +12,7 @@ class MeshRenderer : public Behaviour {
 public:
     MeshRenderer() = default;
     MeshRenderer(MeshPtr m, MaterialPtr mat) : mesh(std::move(m)) { sharedMaterials.push_back(std::move(mat)); }
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }
 
     MeshPtr mesh;
     std::vector<MaterialPtr> sharedMaterials;
@@ -48,6 +49,7 @@ private:
 // A world-space text label (name tags over vehicles). Faces the camera only if a Billboard turns it.
 class TextLabel : public Behaviour {
 public:
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }
     std::string text;
     Vec4 color{1, 1, 1, 1};
     float characterSize = 0.1f;  // metres per em

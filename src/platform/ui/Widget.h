@@ -64,6 +64,7 @@ public:
 class Text : public Widget {
 public:
     Text() { raycastTarget = false; }
+    RemoteRole remoteRole() const override { return RemoteRole::Kept; }  // labels over a copy stay
     enum class Align { Left, Center, Right };
     std::string text;
     float fontSize = 36;

@@ -8,19 +8,33 @@
 
 #include "content/GameSetup.h"
 #include "content/maps/Maps.h"
+#include "content/online/OnlineVehicles.h"
 #include "content/online/RemoteCopy.h"
 #include "content/vehicle/VehicleTemplates.h"
+#include "online/NetIdentity.h"
+#include "online/UsernameDisplay.h"
+#include "online/activeobjects.h"
+#include "online/activesound.h"
+#include "online/lammuot.h"
+#include "online/onlinehelmet.h"
+#include "online/respawnonline.h"
+#include "online/rotationsync.h"
 #include "platform/anim/Constraints.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/World.h"
+#include "platform/net/RoomService.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Widget.h"
+#include "rider/MotoAnimController.h"
 #include "vehicle/CrashStatus.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
+#include "vehicle/motosoundonline.h"
+#include "vehicle/motostatusonline.h"
 
 namespace dl {
 namespace {
@@ -164,6 +178,69 @@ TEST(RemoteCopyInTheWay, TheRiddenVehicleMeetsItAndItStaysPut) {
     for (int f = 0; f < 30; ++f) world.advanceFrame(kFrame);
     EXPECT_LT(glm::length(copy->transform().position() - at), 1e-5f);
     EXPECT_LT(ridden->transform().position().z, 6.0f);
+}
+
+template <class T>
+std::vector<const Behaviour*> partsOf(const Node& root) {
+    std::vector<const Behaviour*> out;
+    for (T* c : root.getComponentsInChildren<T>(true)) out.push_back(c);
+    return out;
+}
+
+// Another player's copy as the online ride builds it: besides its looks and colliders it keeps
+// what its stream moves, its name label and its dress from the owner's record, and runs nothing
+// that serves the owner or simulates the vehicle. Every kind, since each builds its own parts.
+TEST(RemoteCopyOnline, KeepsItsStreamLabelAndDressAndRunsNoneOfTheOwnersParts) {
+    struct Row {
+        const char* what;
+        std::vector<const Behaviour*> (*parts)(const Node&);
+        bool on;
+    };
+    const Row rows[] = {
+        {"rigid bodies", partsOf<RigidBody>, true},
+        {"colliders", partsOf<Collider>, true},
+        {"renderers", partsOf<MeshRenderer>, true},
+        {"pose rig", partsOf<Rig>, true},
+        {"rig constraints", partsOf<RigConstraint>, true},
+        {"identity", partsOf<NetIdentity>, true},
+        {"pose interpolator", partsOf<lammuot>, true},
+        {"handlebar interpolator", partsOf<rotationsync>, true},
+        {"name label", partsOf<UsernameDisplay>, true},
+        {"texts", partsOf<Text>, true},
+        {"helmet applier", partsOf<onlinehelmet>, true},
+        {"controller", partsOf<MotoController>, false},
+        {"joints", partsOf<ConfigurableJoint>, false},
+        {"sounds", partsOf<AudioSource>, false},
+        {"online sound", partsOf<motosoundonline>, false},
+        {"crash status", partsOf<motostatusonline>, false},
+        {"owner parts switch", partsOf<activeobjects>, false},
+        {"owner sound switch", partsOf<activesound>, false},
+        {"respawn", partsOf<respawnonline>, false},
+        {"cameras", partsOf<Camera>, false},
+        {"controls canvas", partsOf<Canvas>, false},
+        {"buttons", partsOf<Button>, false},
+        {"rider animation", partsOf<MotoAnimController>, false},
+    };
+    for (const VehicleKind& kind : vehicleCatalogue()) {
+        if (!kind.buildable()) continue;
+        SCOPED_TRACE(kind.caption);
+        World world;
+        setupGameWorld(world);
+        world.addRoot(buildFlatGround(world));
+        net::NullRoomService rooms;
+        net::NetObject o;
+        o.owner = 2;
+        o.id = net::ObjectId(o.owner) * net::kObjectsPerActor + 1;
+        Node* copy = placeNetworkedVehicle(world, rooms, o, networkedVehicleTemplate(kind));
+        ASSERT_NE(copy, nullptr);
+        for (int f = 0; f < 3; ++f) world.advanceFrame(kFrame);
+        for (const Row& row : rows) {
+            const std::vector<const Behaviour*> parts = row.parts(*copy);
+            EXPECT_FALSE(parts.empty()) << row.what;
+            for (const Behaviour* p : parts) EXPECT_EQ(p->enabled(), row.on) << row.what << ": " << p->describe();
+        }
+        for (RigidBody* b : copy->getComponentsInChildren<RigidBody>(true)) EXPECT_TRUE(b->isKinematic());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RemoteCopy,
