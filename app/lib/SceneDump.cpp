@@ -9,7 +9,12 @@
 #include "Json.h"
 #include "platform/engine/World.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Text.h"
+#include "platform/ui/widgets/Toggle.h"
 
 namespace dl::app {
 

@@ -1,7 +1,7 @@
 #pragma once
 // An on-screen press button's value: its magnitude times its sign while held, 0 once let go.
 #include "platform/engine/Behaviour.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 
 namespace dl {
 

@@ -16,6 +16,7 @@
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/InputField.h"
 #include "profile/ProfileKeys.h"
 #include "server/RoomServer.h"
 #include "support/Tap.h"

@@ -6,6 +6,8 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Canvas.h"
 
 namespace dl::test {
 

@@ -5,7 +5,10 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Node.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 

@@ -4,6 +4,12 @@
 #include <cmath>
 
 #include "platform/engine/Node.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Joystick.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Toggle.h"
 
 namespace dl {
 

@@ -16,9 +16,16 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Bindings.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Widget.h"
 
 namespace dl {
+
+class Dropdown;
+class InputField;
+class Joystick;
+class Slider;
+class Toggle;
 
 class UiSystem : public WorldSystem {
 public:

@@ -3,6 +3,13 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Joystick.h"
+#include "platform/ui/widgets/Slider.h"
 #include "support/Hud.h"
 
 namespace dl {

@@ -11,7 +11,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 
 namespace dl {
 

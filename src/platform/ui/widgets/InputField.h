@@ -1,0 +1,22 @@
+#pragma once
+// A one-line text field: typed into while it has the typing focus, submitted with Enter.
+#include <string>
+
+#include "platform/ui/Event.h"
+#include "platform/ui/widgets/Widget.h"
+
+namespace dl {
+
+class InputField : public Widget {
+public:
+    std::string text;
+    std::string placeholder;
+    int characterLimit = 0;  // 0: none
+    bool focused = false;
+    Event<const std::string&> onValueChanged;
+    Event<const std::string&> onEndEdit;
+    void setText(const std::string& t);  // applies the limit, notifies
+    void submit() { onEndEdit.invoke(text); }
+};
+
+}  // namespace dl

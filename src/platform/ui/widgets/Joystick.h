@@ -1,0 +1,28 @@
+#pragma once
+// The on-screen joystick: a handle dragged within a base; horizontal and vertical in -1..1,
+// both 0 when not touched.
+#include "platform/ui/widgets/Widget.h"
+
+namespace dl {
+
+class Joystick : public Widget {
+public:
+    float handleRange = 1;  // fraction of the base's radius the handle may travel
+    float deadZone = 0;
+    float horizontal() const { return value_.x; }
+    float vertical() const { return value_.y; }
+    Vec2 value() const { return value_; }
+    void setValue(Vec2 v);  // clamps to the unit circle (keys, pads, the runner); NaN or infinity is ignored
+    bool held() const { return pointer_ >= 0; }
+    void onPointerDown(const PointerEvent& e) override;
+    void onDrag(const PointerEvent& e) override;
+    void onPointerUp(const PointerEvent& e) override;
+    void onDisable() override;
+
+private:
+    void follow(const PointerEvent& e);
+    Vec2 value_{0, 0};
+    int pointer_ = -1;
+};
+
+}  // namespace dl

@@ -1,0 +1,27 @@
+#pragma once
+// A horizontal slider between a minimum and a maximum, dragged by a pointer or stepped by keys.
+#include "platform/ui/Event.h"
+#include "platform/ui/widgets/Widget.h"
+
+namespace dl {
+
+class Slider : public Widget {
+public:
+    float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+    float value() const { return value_; }
+    void setValue(float v);                      // clamps, snaps, notifies on change; NaN is ignored
+    void setValueWithoutNotify(float v);
+    Event<float> onValueChanged;
+    // One press of a left or right key or the D-pad; 0: a twentieth of the range (1 with whole numbers).
+    float keyStep = 0;
+    void stepBy(int steps);
+    void onPointerDown(const PointerEvent& e) override;
+    void onDrag(const PointerEvent& e) override;
+
+private:
+    float clampValue(float v) const;
+    float value_ = 0;
+};
+
+}  // namespace dl
