@@ -32,8 +32,8 @@ namespace {
 bool actsOnClickOnly(Node& node) {
     auto* b = node.getComponent<Button>();
     if (!b || b->onClick.empty() || !b->onPress.empty() || !b->onRelease.empty()) return false;
-    for (auto& c : node.components())
-        if (c.get() != b && dynamic_cast<PointerHandler*>(c.get())) return false;
+    for (PointerHandler* h : node.getComponents<PointerHandler>())
+        if (h != b) return false;
     return true;
 }
 

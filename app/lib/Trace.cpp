@@ -97,8 +97,8 @@ std::string rewardFields(World& world) {
     if (!adShown) {
         o += "null";
     } else {
-        auto* house = dynamic_cast<HouseAds*>(ads);
-        const float left = house ? house->secondsLeft() : 0.0f;
+        auto* house = world.service<HouseAds>();
+        const float left = house && house == ads ? house->secondsLeft() : 0.0f;
         o += "{\"secondsLeft\":";
         num(o, left);
         o += ",\"closable\":";

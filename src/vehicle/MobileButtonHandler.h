@@ -5,7 +5,7 @@
 
 namespace dl {
 
-class MobileButtonHandler : public Behaviour, public PointerHandler {
+class MobileButtonHandler : public PointerHandler {
 public:
     float buttonPressed = 0;
     int direction = 0;  // throttle +1, brake -1

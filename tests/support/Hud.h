@@ -12,7 +12,7 @@
 namespace dl::test {
 
 // What a press handler on a HUD button does: value while held, 0 once released.
-class PressProbe : public Behaviour, public PointerHandler {
+class PressProbe : public PointerHandler {
 public:
     float value = 0;
     int downs = 0;

@@ -33,6 +33,7 @@ HouseAds::HouseAds(World& world, AdsSettings s, std::vector<HouseAdCard> c) : Ad
 }
 
 HouseAds::~HouseAds() {
+    if (world_.service<HouseAds>() == this) world_.setService<HouseAds>(nullptr);
     *alive_ = false;
     if (overlay_) world_.destroy(overlay_.get());
     unpause();

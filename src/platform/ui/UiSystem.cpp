@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/engine/Node.h"
-#include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Dropdown.h"
 #include "platform/ui/widgets/InputField.h"
 #include "platform/ui/widgets/Joystick.h"
@@ -86,24 +85,16 @@ const std::vector<Widget*>& UiSystem::widgetsIn(const Canvas& c) const {
     CanvasWidgets& entry = widgets_[widgetsUsed_++];
     entry.canvas = &c;
     entry.widgets.clear();
-    c.node().visit([&entry](const Node& n) {
-        if (!n.activeSelf()) return false;
-        for (auto& comp : n.components())
-            if (auto* w = dynamic_cast<Widget*>(comp.get()); w && w->enabled()) entry.widgets.push_back(w);
-        return true;
-    });
+    // The World's list is in hierarchy order already: the canvas's share of it is its drawing order.
+    for (Widget* w : world_.objectsOfType<Widget>()) {
+        if (!w->enabled()) continue;
+        for (const Node* n = &w->node(); n; n = n->parent())
+            if (n == &c.node()) {
+                entry.widgets.push_back(w);
+                break;
+            }
+    }
     return entry.widgets;
-}
-
-std::vector<Widget*> UiSystem::widgetsOf(const Canvas& c) {
-    std::vector<Widget*> out;
-    c.node().visit([&](const Node& n) {
-        if (!n.activeSelf()) return false;
-        for (auto& comp : n.components())
-            if (auto* w = dynamic_cast<Widget*>(comp.get()); w && w->enabled()) out.push_back(w);
-        return true;
-    });
-    return out;
 }
 
 Widget* UiSystem::hitTest(Vec2 screen, const Canvas** canvasOut) const {
@@ -209,7 +200,7 @@ void UiSystem::handle(const Event& e) {
         focusShown_ = false;
         if (pickFromOpenList(e.pos, w)) return;
         if (w && focusable(*w)) focus_ = w;
-        auto* field = w ? dynamic_cast<InputField*>(w) : nullptr;
+        auto* field = w && w->kind() == Widget::Kind::InputField ? static_cast<InputField*>(w) : nullptr;
         if (focused_ && focused_.get() != field) focused_->focused = false;
         focused_ = field;
         if (field) field->focused = true;
@@ -439,14 +430,25 @@ void UiSystem::setFocus(Widget* w) {
 
 bool UiSystem::focusable(const Widget& w) {
     if (!w.interactable || !w.raycastTarget) return false;
-    return dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w) || dynamic_cast<const Slider*>(&w) ||
-           dynamic_cast<const Dropdown*>(&w) || dynamic_cast<const InputField*>(&w);
+    switch (w.kind()) {
+    case Widget::Kind::Button:
+    case Widget::Kind::Toggle:
+    case Widget::Kind::Slider:
+    case Widget::Kind::Dropdown:
+    case Widget::Kind::InputField: return true;
+    case Widget::Kind::Text:
+    case Widget::Kind::Image:
+    case Widget::Kind::Joystick:
+    case Widget::Kind::PrizeWheel: return false;
+    }
+    return false;
 }
 
 std::vector<Widget*> UiSystem::focusCandidates() const {
     std::vector<Widget*> out;
     for (Canvas* c : canvases())
-        for (Widget* w : widgetsOf(*c))
+        // A copy: the reach test below may make the lists of other canvases and move this one.
+        for (Widget* w : std::vector<Widget*>(widgetsIn(*c)))
             if (focusable(*w) && !boundNodes_.count(w->node().name()) && reachable(*w)) out.push_back(w);
     return out;
 }
@@ -477,22 +479,26 @@ bool UiSystem::navigate(ui::NavCommand nav, int pointerId) {
         return true;
     }
     focusShown_ = true;
-    if (nav == NavCommand::Activate) {
-        if (auto* field = dynamic_cast<InputField*>(f)) {
-            if (focused_ && focused_.get() != field) focused_->focused = false;
-            focused_ = field;
-            field->focused = true;
-        } else if (!dynamic_cast<Slider*>(f)) {
-            pressWidget(pointerId, *f);
-        }
-        return true;
-    }
     const Vec2 dir = nav == NavCommand::Up     ? Vec2{0, -1}
                      : nav == NavCommand::Down ? Vec2{0, 1}
                      : nav == NavCommand::Left ? Vec2{-1, 0}
                                                : Vec2{1, 0};
-    if (auto* s = dynamic_cast<Slider*>(f); s && dir.y == 0) {
-        s->stepBy(int(dir.x));
+    // Enter or A uses the focused widget; a slider takes left and right as its own.
+    switch (f->kind()) {
+    case Widget::Kind::InputField:
+        if (nav != NavCommand::Activate) break;
+        if (focused_ && focused_.get() != f) focused_->focused = false;
+        focused_ = static_cast<InputField*>(f);
+        focused_->focused = true;
+        return true;
+    case Widget::Kind::Slider:
+        if (nav == NavCommand::Activate) return true;
+        if (dir.y != 0) break;
+        static_cast<Slider*>(f)->stepBy(int(dir.x));
+        return true;
+    default:
+        if (nav != NavCommand::Activate) break;
+        pressWidget(pointerId, *f);
         return true;
     }
     // The nearest widget that way, a sideways step counting double.

@@ -77,7 +77,6 @@ public:
     // next change.
     const std::vector<Canvas*>& canvases() const;
     const std::vector<Widget*>& widgetsIn(const Canvas& c) const;
-    static std::vector<Widget*> widgetsOf(const Canvas& c);
     static Canvas* canvasOf(const Widget& w);
     InputField* focusedField() const { return focused_.get(); }
     // Gives an input field the typing focus (null: none), as a tap on it would.

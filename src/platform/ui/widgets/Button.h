@@ -11,7 +11,7 @@ namespace dl {
 
 class Button : public Widget {
 public:
-    Button() { raycastTarget = true; }
+    Button() : Widget(Kind::Button) {}
     Event<> onClick;    // pointer released over the button it went down on
     Event<> onPress;    // pointer down
     Event<> onRelease;  // pointer up, wherever it is

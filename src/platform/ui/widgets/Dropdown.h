@@ -10,6 +10,7 @@ namespace dl {
 
 class Dropdown : public Widget {
 public:
+    Dropdown() : Widget(Kind::Dropdown) {}
     std::vector<std::string> options;
     int value() const { return value_; }
     void setValue(int v);  // clamps, notifies on change

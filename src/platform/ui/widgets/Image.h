@@ -9,7 +9,7 @@ namespace dl {
 
 class Image : public Widget {
 public:
-    Image() { raycastTarget = false; }
+    Image() : Widget(Kind::Image) { raycastTarget = false; }
     Vec4 color{1, 1, 1, 1};
     std::string sprite;        // a named icon the drawing knows, or empty for a plain panel
     // A PNG file drawn over the whole rectangle instead of the panel, cropped to keep its shape

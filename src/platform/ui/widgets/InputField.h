@@ -9,6 +9,7 @@ namespace dl {
 
 class InputField : public Widget {
 public:
+    InputField() : Widget(Kind::InputField) {}
     std::string text;
     std::string placeholder;
     int characterLimit = 0;  // 0: none

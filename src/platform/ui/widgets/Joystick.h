@@ -7,6 +7,7 @@ namespace dl {
 
 class Joystick : public Widget {
 public:
+    Joystick() : Widget(Kind::Joystick) {}
     float handleRange = 1;  // fraction of the base's radius the handle may travel
     float deadZone = 0;
     float horizontal() const { return value_.x; }

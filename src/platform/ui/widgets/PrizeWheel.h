@@ -26,7 +26,7 @@ struct WheelSlice {
 
 class PrizeWheel : public Widget {
 public:
-    PrizeWheel() { raycastTarget = false; }
+    PrizeWheel() : Widget(Kind::PrizeWheel) { raycastTarget = false; }
 
     std::vector<WheelSlice> slices;
     float maxSpeed = 720;            // degrees per second at full speed

@@ -7,6 +7,7 @@ namespace dl {
 
 class Slider : public Widget {
 public:
+    Slider() : Widget(Kind::Slider) {}
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     float value() const { return value_; }

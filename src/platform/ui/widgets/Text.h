@@ -10,7 +10,7 @@ namespace dl {
 
 class Text : public Widget {
 public:
-    Text() { raycastTarget = false; }
+    Text() : Widget(Kind::Text) { raycastTarget = false; }
     enum class Align { Left, Center, Right };
     std::string text;
     float fontSize = 36;

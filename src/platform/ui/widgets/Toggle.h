@@ -9,6 +9,7 @@ namespace dl {
 
 class Toggle : public Widget {
 public:
+    Toggle() : Widget(Kind::Toggle) {}
     bool isOn = false;
     Event<bool> onValueChanged;
     std::string label;

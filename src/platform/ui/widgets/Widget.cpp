@@ -30,18 +30,15 @@ Widget::Rect Widget::layoutRect() const {
 
 namespace ui {
 void pointerDown(Node& node, const PointerEvent& e) {
-    for (auto& c : node.components())
-        if (c->isActiveAndEnabled())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->onPointerDown(e);
+    for (PointerHandler* h : node.getComponents<PointerHandler>())
+        if (h->isActiveAndEnabled()) h->onPointerDown(e);
 }
 void pointerUp(Node& node, const PointerEvent& e) {
-    for (auto& c : node.components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->onPointerUp(e);
+    for (PointerHandler* h : node.getComponents<PointerHandler>()) h->onPointerUp(e);
 }
 void drag(Node& node, const PointerEvent& e) {
-    for (auto& c : node.components())
-        if (c->isActiveAndEnabled())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) h->onDrag(e);
+    for (PointerHandler* h : node.getComponents<PointerHandler>())
+        if (h->isActiveAndEnabled()) h->onDrag(e);
 }
 }  // namespace ui
 

@@ -17,17 +17,22 @@ struct PointerEvent {
     bool releasedInside = true;  // on pointer-up: whether it ended over the widget it went down on
 };
 
-// Any behaviour on a widget's node that implements this receives that widget's pointer events.
-class PointerHandler {
+// A behaviour that receives the pointer events of the widget on its node: the widget itself, and
+// any other behaviour there that derives from this (press handlers, probes).
+class PointerHandler : public Behaviour {
 public:
-    virtual ~PointerHandler() = default;
     virtual void onPointerDown(const PointerEvent&) {}
     virtual void onPointerUp(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent&) {}
 };
 
-class Widget : public Behaviour, public PointerHandler {
+class Widget : public PointerHandler {
 public:
+    // What the widget is, so drawing, the scene dump and the key focus tell widgets apart by a
+    // switch; each widget class sets its own in its constructor.
+    enum class Kind { Text, Image, Button, Toggle, Slider, Dropdown, InputField, Joystick, PrizeWheel };
+    Kind kind() const { return kind_; }
+
     // Placement: anchor (0..1 of the parent rectangle, 0,0 top left), pivot (0..1 of own size),
     // offset from the anchor and size, in reference pixels.
     Vec2 anchor{0.5f, 0.5f};
@@ -46,6 +51,12 @@ public:
     Rect rect(Vec2 canvasSize = {1920, 1080}) const;
     // Its rectangle in its canvas's current layout.
     Rect layoutRect() const;
+
+protected:
+    explicit Widget(Kind kind) : kind_(kind) {}
+
+private:
+    Kind kind_;
 };
 
 namespace ui {
