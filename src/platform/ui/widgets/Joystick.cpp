@@ -18,7 +18,7 @@ void Joystick::setValue(Vec2 v) {
 
 void Joystick::follow(const PointerEvent& e) {
     const Rect r = layoutRect();
-    const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    const Vec2 centre = r.centre();
     const float radius = std::max(1.0f, 0.5f * std::min(r.w, r.h) * handleRange);
     Vec2 d = (e.position - centre) / radius;
     d.y = -d.y;  // screen y grows downwards; up is positive

@@ -47,6 +47,7 @@ public:
     struct Rect {
         float x = 0, y = 0, w = 0, h = 0;
         bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+        Vec2 centre() const { return {x + w * 0.5f, y + h * 0.5f}; }
     };
     Rect rect(Vec2 canvasSize = {1920, 1080}) const;
     // Its rectangle in its canvas's current layout.
