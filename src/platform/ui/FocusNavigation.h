@@ -22,6 +22,7 @@ public:
         : world_(world), ui_(ui), controls_(controls) {}
 
     Widget* focused() const { return focus_.get(); }
+    // Whether the ring is drawn: something has the focus and keys or a pad are in use.
     bool shown() const { return shown_ && focus_; }
     // Puts the focus on a widget and shows the ring; null: no focus.
     void setFocus(Widget* w);

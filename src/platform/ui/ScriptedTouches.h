@@ -22,6 +22,7 @@ public:
 
     // Picks option `index` of the dropdown.
     bool select(Dropdown& d, int index);
+    // Drags the slider to the value.
     bool slide(Slider& s, float value);
     // Flips the toggle.
     bool toggle(Toggle& t);

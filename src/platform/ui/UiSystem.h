@@ -61,11 +61,13 @@ public:
     // Keys and pads press the controls of this table as touches would.
     void setBindings(ui::Bindings bindings) { controls_.setBindings(std::move(bindings)); }
     const ui::Bindings& bindings() const { return controls_.bindings(); }
+    // A key or pad button went down or up.
     void keyDown(ui::Key key);
     void keyUp(ui::Key key);
     void padButtonDown(ui::PadButton b);
     void padButtonUp(ui::PadButton b);
-    void padAxis(ui::PadAxis axis, float value);  // sticks -1..1, triggers 0..1
+    // A stick (-1..1) or trigger (0..1) moved.
+    void padAxis(ui::PadAxis axis, float value);
     // Text typed while an input field has focus; backspace and enter edit and submit.
     void textInput(const std::string& utf8);
     void backspace();
@@ -75,6 +77,7 @@ public:
     // "Mouse Y" axes, in tenths of a reference pixel per frame (right and up positive).
     static constexpr float kLookPerPixel = 0.1f;
 
+    // Whether the help overlay, the table of keys, shows; its control toggles it.
     bool helpVisible() const { return helpVisible_; }
     void setHelpVisible(bool on) { helpVisible_ = on; }
 
@@ -101,6 +104,7 @@ public:
     // Key and pad focus (FocusNavigation): the widget Enter or A uses, moved by the arrows and the
     // D-pad; drawn only while keys or a pad are in use.
     Widget* focused() const { return navigation_.focused(); }
+    // Whether the ring is drawn: something has the focus and keys or a pad are in use.
     bool focusShown() const { return navigation_.shown(); }
     // Puts the focus on a widget and shows the ring; null: no focus.
     void setFocus(Widget* w) { navigation_.setFocus(w); }
@@ -114,6 +118,7 @@ public:
     // when no touch could reach it.
     // Opens the dropdown and picks option `index`.
     bool select(Dropdown& d, int index) { return scripts_.select(d, index); }
+    // Drags the slider to the value.
     bool slide(Slider& s, float value) { return scripts_.slide(s, value); }
     // Flips the toggle.
     bool toggle(Toggle& t) { return scripts_.toggle(t); }
@@ -123,6 +128,7 @@ public:
     // Delivers the queued events now (the input stage does this every frame).
     void deliver();
     void input(World&) override { deliver(); }
+    // The old scene's widgets went: nothing stays captured, held, focused or typed into.
     void sceneUnloaded(World&) override;
 
     explicit UiSystem(World& world);

@@ -22,11 +22,15 @@ public:
     float fontSize = 40;
     Vec4 labelColor{1, 1, 1, 1};
     float cornerRadius = 24;
+    // Held by any pointer now.
     bool pressed() const { return !pointers_.empty(); }
 
+    // A pointer that does not hold it yet presses it, while it is interactable.
     void onPointerDown(const PointerEvent& e) override;
+    // A pointer that holds it lets go: a release, and a click when it ended over the button.
     void onPointerUp(const PointerEvent& e) override;
-    void onDisable() override;  // a hidden button lets go of its pointers
+    // A hidden button lets go of its pointers.
+    void onDisable() override;
 
     // Whether the latest release ended over this button (the pointer-up event's flag).
     bool releasedInside = false;

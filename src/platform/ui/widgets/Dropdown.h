@@ -12,12 +12,16 @@ class Dropdown : public Widget {
 public:
     Dropdown() : Widget(Kind::Dropdown) {}
     std::vector<std::string> options;
+    // The chosen option's index.
     int value() const { return value_; }
-    void setValue(int v);  // clamps, notifies on change
+    // Clamps to the options, notifies on change.
+    void setValue(int v);
+    // The same without notifying: a stored value shown again.
     void setValueWithoutNotify(int v);
     Event<int> onValueChanged;
     bool expanded = false;
     int highlighted = 0;  // the row keys and pads move over in the open list
+    // Opens the list on the chosen option, while it is interactable.
     void open();
     void close() { expanded = false; }
     // Picks an option of the open list, as a tap on its row does, and closes the list.
@@ -26,7 +30,8 @@ public:
     // they would run off the bottom of the screen, and where they fit neither way, ending at the
     // bottom of the screen, with rows shrunk if the screen cannot hold them all.
     Rect optionRect(int i) const;
-    void onPointerUp(const PointerEvent& e) override;  // a tap opens or closes the list
+    // A tap opens or closes the list.
+    void onPointerUp(const PointerEvent& e) override;
 
 private:
     int value_ = 0;

@@ -16,7 +16,9 @@ public:
     bool focused = false;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
-    void setText(const std::string& t);  // applies the limit, notifies
+    // Applies the limit (counted in bytes), notifies on change.
+    void setText(const std::string& t);
+    // Ends the edit: onEndEdit hears the text.
     void submit() { onEndEdit.invoke(text); }
 };
 

@@ -13,11 +13,17 @@ public:
     float horizontal() const { return value_.x; }
     float vertical() const { return value_.y; }
     Vec2 value() const { return value_; }
-    void setValue(Vec2 v);  // clamps to the unit circle (keys, pads, the runner); NaN or infinity is ignored
+    // Clamps to the unit circle (keys, pads, the runner); NaN or infinity is ignored.
+    void setValue(Vec2 v);
+    // Whether a pointer holds the handle.
     bool held() const { return pointer_ >= 0; }
+    // The first pointer down takes the handle to where it is, while the stick is interactable.
     void onPointerDown(const PointerEvent& e) override;
+    // The pointer holding the handle moves it.
     void onDrag(const PointerEvent& e) override;
+    // The pointer holding the handle lets go: back to the centre.
     void onPointerUp(const PointerEvent& e) override;
+    // A hidden stick lets go and centres.
     void onDisable() override;
 
 private:

@@ -13,7 +13,9 @@ public:
     bool isOn = false;
     Event<bool> onValueChanged;
     std::string label;
+    // Sets the value; the listeners hear of a change.
     void setIsOn(bool on);
+    // A tap released over it flips it, while it is interactable.
     void onPointerUp(const PointerEvent& e) override;
 };
 
