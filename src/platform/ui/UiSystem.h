@@ -2,7 +2,7 @@
 // Routes pointer, key and game-controller input to the widgets of a World, headless. Events are
 // queued as they arrive and delivered in the frame's input stage, in order. The pointers (capture,
 // hit test, the canvases, typing into the focused field) are this class's own; it owns and
-// forwards to three parts: keys and pads pressing the controls of the binding table
+// forwards to three helpers: keys and pads pressing the controls of the binding table
 // (DeviceControls), the key and pad focus (FocusNavigation), and scripts using widgets
 // (ScriptedTouches).
 //
@@ -145,7 +145,7 @@ public:
     };
 
 private:
-    // The three parts press and release widgets as pointers of their own, and move the typing focus.
+    // The three helpers press and release widgets as pointers of their own, and move the typing focus.
     friend class DeviceControls;
     friend class FocusNavigation;
     friend class ScriptedTouches;
