@@ -13,7 +13,7 @@
 #include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 

@@ -9,7 +9,7 @@
 #include "content/maps/Maps.h"
 #include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/World.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 

@@ -25,7 +25,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 

@@ -9,7 +9,12 @@
 #include "Json.h"
 #include "platform/engine/World.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Text.h"
+#include "platform/ui/widgets/Toggle.h"
 
 namespace dl::app {
 
@@ -32,12 +37,52 @@ void text(std::string& o, const std::string& s) {
     json::str(o, s);
 }
 
-void component(std::string& o, Behaviour& b) {
+// The component as a T when it is one of the node's Ts, else null.
+template <class T>
+T* as(const Node& n, const Behaviour& b) {
+    for (T* t : n.getComponents<T>())
+        if (t == &b) return t;
+    return nullptr;
+}
+
+void widget(std::string& o, Widget& w) {
+    switch (w.kind()) {
+    case Widget::Kind::Text: text(o, static_cast<Text&>(w).text); break;
+    case Widget::Kind::InputField: text(o, static_cast<InputField&>(w).text); break;
+    case Widget::Kind::Button: text(o, static_cast<Button&>(w).label); break;
+    case Widget::Kind::Dropdown: {
+        const auto& d = static_cast<Dropdown&>(w);
+        o += ",\"options\":[";
+        for (std::size_t i = 0; i < d.options.size(); ++i) {
+            if (i) o += ',';
+            json::str(o, d.options[i]);
+        }
+        o += "],\"value\":" + std::to_string(d.value());
+        break;
+    }
+    case Widget::Kind::Slider:
+        o += ",\"value\":";
+        json::num(o, static_cast<Slider&>(w).value());
+        break;
+    case Widget::Kind::Toggle: {
+        const auto& g = static_cast<Toggle&>(w);
+        o += ",\"value\":";
+        boolean(o, g.isOn);
+        text(o, g.label);
+        break;
+    }
+    case Widget::Kind::Image:
+    case Widget::Kind::Joystick:
+    case Widget::Kind::PrizeWheel: break;
+    }
+}
+
+void component(std::string& o, const Node& n, Behaviour& b) {
     o += "{\"type\":";
     json::str(o, typeName(b));
     o += ",\"enabled\":";
     boolean(o, b.enabled());
-    if (auto* r = dynamic_cast<MeshRenderer*>(&b)) {
+    if (auto* r = as<MeshRenderer>(n, b)) {
         o += ",\"materials\":[";
         for (std::size_t i = 0; i < r->sharedMaterials.size(); ++i) {
             if (i) o += ',';
@@ -53,28 +98,10 @@ void component(std::string& o, Behaviour& b) {
             o += '}';
         }
         o += ']';
-    } else if (auto* t = dynamic_cast<Text*>(&b)) {
-        text(o, t->text);
-    } else if (auto* f = dynamic_cast<InputField*>(&b)) {
-        text(o, f->text);
-    } else if (auto* l = dynamic_cast<TextLabel*>(&b)) {
+    } else if (auto* l = as<TextLabel>(n, b)) {
         text(o, l->text);
-    } else if (auto* button = dynamic_cast<Button*>(&b)) {
-        text(o, button->label);
-    } else if (auto* d = dynamic_cast<Dropdown*>(&b)) {
-        o += ",\"options\":[";
-        for (std::size_t i = 0; i < d->options.size(); ++i) {
-            if (i) o += ',';
-            json::str(o, d->options[i]);
-        }
-        o += "],\"value\":" + std::to_string(d->value());
-    } else if (auto* s = dynamic_cast<Slider*>(&b)) {
-        o += ",\"value\":";
-        json::num(o, s->value());
-    } else if (auto* g = dynamic_cast<Toggle*>(&b)) {
-        o += ",\"value\":";
-        boolean(o, g->isOn);
-        text(o, g->label);
+    } else if (auto* w = as<Widget>(n, b)) {
+        widget(o, *w);
     }
     o += '}';
 }
@@ -89,7 +116,7 @@ void node(std::string& o, Node& n, bool& first) {
     o += ",\"components\":[";
     for (std::size_t i = 0; i < n.components().size(); ++i) {
         if (i) o += ',';
-        component(o, *n.components()[i]);
+        component(o, n, *n.components()[i]);
     }
     o += "]}";
     for (const auto& child : n.children()) node(o, *child, first);

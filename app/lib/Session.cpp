@@ -13,7 +13,12 @@
 #include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Joystick.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Toggle.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
@@ -27,8 +32,8 @@ namespace {
 bool actsOnClickOnly(Node& node) {
     auto* b = node.getComponent<Button>();
     if (!b || b->onClick.empty() || !b->onPress.empty() || !b->onRelease.empty()) return false;
-    for (auto& c : node.components())
-        if (c.get() != b && dynamic_cast<PointerHandler*>(c.get())) return false;
+    for (PointerHandler* h : node.getComponents<PointerHandler>())
+        if (h != b) return false;
     return true;
 }
 

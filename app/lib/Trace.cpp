@@ -11,8 +11,7 @@
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/ui/PrizeWheel.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/PrizeWheel.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/Velocimetro.h"
@@ -98,8 +97,8 @@ std::string rewardFields(World& world) {
     if (!adShown) {
         o += "null";
     } else {
-        auto* house = dynamic_cast<HouseAds*>(ads);
-        const float left = house ? house->secondsLeft() : 0.0f;
+        auto* house = world.service<HouseAds>();
+        const float left = house && house == ads ? house->secondsLeft() : 0.0f;
         o += "{\"secondsLeft\":";
         num(o, left);
         o += ",\"closable\":";

@@ -1,6 +1,6 @@
 #include "flow/texsho.h"
 
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 

@@ -7,7 +7,8 @@
 #include "garage/RequiredFields.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/Ref.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/Slider.h"
 #include "profile/ProfileKeys.h"
 
 namespace dl::picker {

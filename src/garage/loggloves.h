@@ -5,7 +5,7 @@
 #include "garage/RequiredFields.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Dropdown.h"
 
 namespace dl {
 

@@ -10,7 +10,8 @@
 #include "online/ChatLine.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 

@@ -8,7 +8,8 @@
 #include "platform/engine/MissingReference.h"
 #include "platform/engine/Ref.h"
 #include "platform/net/RoomService.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Toggle.h"
 
 namespace dl {
 

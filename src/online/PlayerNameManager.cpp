@@ -5,6 +5,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
+#include "platform/ui/widgets/Button.h"
 #include "profile/ProfileKeys.h"
 
 namespace dl {

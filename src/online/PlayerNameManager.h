@@ -11,7 +11,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 

@@ -3,7 +3,7 @@
 // local player's own copy hides its label; a Billboard on the label turns it to the camera.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 

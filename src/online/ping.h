@@ -5,7 +5,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/MissingReference.h"
 #include "platform/engine/Ref.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 

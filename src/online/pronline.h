@@ -2,7 +2,7 @@
 // The online ride's player count: "Players: " and the room's count, every physics step.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's prize wheel: spins on request and, when it stops, adds a ticket for slices 1, 4
 // and 7. A request while the wheel turns is dropped, not queued.
-#include "platform/ui/PrizeWheel.h"
+#include "platform/ui/widgets/PrizeWheel.h"
 
 namespace dl {
 

@@ -1,7 +1,8 @@
 #include "rider/cameramenumov.h"
 
 #include "platform/engine/Node.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 

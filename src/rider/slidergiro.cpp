@@ -1,6 +1,7 @@
 #include "rider/slidergiro.h"
 
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Joystick.h"
+#include "platform/ui/widgets/Slider.h"
 
 namespace dl {
 

@@ -1,11 +1,11 @@
 #pragma once
 // An on-screen press button's value: its magnitude times its sign while held, 0 once let go.
 #include "platform/engine/Behaviour.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 
 namespace dl {
 
-class MobileButtonHandler : public Behaviour, public PointerHandler {
+class MobileButtonHandler : public PointerHandler {
 public:
     float buttonPressed = 0;
     int direction = 0;  // throttle +1, brake -1

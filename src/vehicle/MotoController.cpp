@@ -8,7 +8,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Text.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/Suspension.h"
 #include "vehicle/bolcont.h"

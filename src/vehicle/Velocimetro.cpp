@@ -6,7 +6,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Text.h"
 
 #include "vehicle/CrashState.h"
 

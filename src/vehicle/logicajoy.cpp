@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ui/Widget.h"
-
+#include "platform/ui/widgets/Joystick.h"
 #include "vehicle/CrashState.h"
 
 namespace dl {

@@ -3,7 +3,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Dropdown.h"
 #include "profile/ProfileKeys.h"
 
 namespace dl {

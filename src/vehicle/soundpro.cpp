@@ -2,7 +2,7 @@
 
 #include "platform/audio/EngineSynth.h"
 #include "platform/engine/World.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Slider.h"
 #include "profile/ProfileKeys.h"
 
 namespace dl {

@@ -15,7 +15,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"

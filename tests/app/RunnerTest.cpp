@@ -18,7 +18,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Text.h"
+#include "platform/ui/widgets/Toggle.h"
 
 namespace dl::app {
 namespace {
@@ -281,9 +285,13 @@ TEST(Runner, AnUnscaledInputClosesTheAdAndTheSeededWheelPaysOnlyItsWinningSlices
             return v ? *v : none;
         };
         // u8 acts in frame 481, the first to start at 8 s; until then the ad holds scaled time.
+        // Its countdown runs a second a second, down to 0 once it may be closed.
         EXPECT_EQ(field(480, "timeScale").number, 0);
+        ASSERT_TRUE(field(120, "ad").isObject() && field(180, "ad").isObject());
+        EXPECT_NEAR(field(120, "ad").find("secondsLeft")->number - field(180, "ad").find("secondsLeft")->number, 1, 1e-3);
         EXPECT_TRUE(field(480, "ad").isObject());
         EXPECT_TRUE(field(480, "ad").find("closable")->boolean);
+        EXPECT_EQ(field(480, "ad").find("secondsLeft")->number, 0);
         EXPECT_EQ(field(481, "ad").type, DataValue::Type::Null);
         EXPECT_EQ(field(481, "timeScale").number, 1);
         EXPECT_GT(field(481, "t").number, field(480, "t").number) << "scaled time runs again";

@@ -12,7 +12,9 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Toggle.h"
 
 namespace dl::app {
 namespace {

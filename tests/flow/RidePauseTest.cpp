@@ -10,6 +10,8 @@
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/Velocimetro.h"

@@ -13,6 +13,10 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/Slider.h"
 #include "profile/ProfileKeys.h"
 #include "rider/cameramenumov.h"
 

@@ -6,6 +6,7 @@
 #include "online/logichat.h"
 #include "platform/engine/RichText.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/widgets/Button.h"
 
 namespace dl::test {
 namespace {

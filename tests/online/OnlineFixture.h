@@ -15,6 +15,7 @@
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/InputField.h"
 #include "profile/ProfileKeys.h"
 #include "profile/VehicleKinds.h"
 #include "server/RoomServer.h"

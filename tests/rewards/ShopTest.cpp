@@ -5,7 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
 #include "rewards/buybytickets.h"
 #include "rewards/desb.h"

@@ -6,11 +6,13 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Canvas.h"
 
 namespace dl::test {
 
 // What a press handler on a HUD button does: value while held, 0 once released.
-class PressProbe : public Behaviour, public PointerHandler {
+class PressProbe : public PointerHandler {
 public:
     float value = 0;
     int downs = 0;

@@ -10,7 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Widget.h"
 
 namespace dl::test {
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <limits>
 
+#include "platform/ui/widgets/Joystick.h"
+#include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
 #include "support/RideFixture.h"
 #include "vehicle/Velocimetro.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
+#include "platform/ui/widgets/Text.h"
 #include "support/RideFixture.h"
 #include "vehicle/bolcont.h"
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/ui/widgets/Text.h"
 #include "support/RideFixture.h"
 
 namespace dl::test {

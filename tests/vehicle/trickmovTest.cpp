@@ -2,7 +2,8 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/Image.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/setuptrucos.h"
 #include "vehicle/trickmov.h"

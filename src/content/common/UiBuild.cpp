@@ -2,6 +2,7 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "platform/ui/widgets/Canvas.h"
 
 namespace dl::uib {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/Node.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Button.h"
 
 namespace dl::widgets {
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
+#include "platform/ui/widgets/Canvas.h"
 
 namespace dl {
 

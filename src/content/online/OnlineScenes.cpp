@@ -25,6 +25,7 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/widgets/Canvas.h"
 #include "profile/ProfileKeys.h"
 #include "rider/SimpleSpinner.h"
 

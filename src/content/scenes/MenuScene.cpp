@@ -15,6 +15,9 @@
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Image.h"
 #include "rider/cameramenumov.h"
 
 namespace dl {

@@ -8,7 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Button.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/gasmov.h"
 #include "vehicle/kartpower.h"

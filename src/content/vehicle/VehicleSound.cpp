@@ -8,7 +8,7 @@
 #include "platform/audio/EngineSynth.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Button.h"
 #include "vehicle/EngineSoundNew.h"
 #include "vehicle/MotoSound.h"
 #include "vehicle/frenoanim.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/World.h"
@@ -93,12 +94,14 @@ class AdsService : public WorldSystem {
 public:
     // The World's service, or null.
     static AdsService* of(World& world) { return world.service<AdsService>(); }
-    // Makes a service of type T the World's, owned by it. Once per World.
+    // Makes a service of type T the World's, owned by it. Once per World. It is found by its own
+    // type too (world.service<HouseAds>()), for what only that kind of service tells.
     template <class T, class... Args>
     static T& install(World& world, Args&&... args) {
         auto s = std::make_unique<T>(world, std::forward<Args>(args)...);
         T& raw = *s;
         world.ownService<AdsService>(std::move(s));
+        if constexpr (!std::is_same_v<T, AdsService>) world.setService<T>(&raw);
         return raw;
     }
 

@@ -5,7 +5,10 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Node.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 
@@ -30,6 +33,7 @@ HouseAds::HouseAds(World& world, AdsSettings s, std::vector<HouseAdCard> c) : Ad
 }
 
 HouseAds::~HouseAds() {
+    if (world_.service<HouseAds>() == this) world_.setService<HouseAds>(nullptr);
     *alive_ = false;
     if (overlay_) world_.destroy(overlay_.get());
     unpause();

@@ -21,6 +21,12 @@ bool Node::activeInHierarchy() const {
     return true;
 }
 
+void Node::setName(std::string n) {
+    if (n == name_) return;
+    name_ = std::move(n);
+    if (world_) world_->treeChanged();
+}
+
 void Node::setActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();

@@ -32,7 +32,8 @@ public:
     static std::unique_ptr<Node> create(std::string name) { return std::make_unique<Node>(std::move(name)); }
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    // A rename changes the tree as look-ups by name see it: the World's tree version moves on.
+    void setName(std::string n);
     const std::string& tag() const { return tag_; }
     void setTag(std::string t) { tag_ = std::move(t); }
     bool compareTag(std::string_view t) const { return tag_ == t; }

@@ -44,6 +44,7 @@ struct Navigation {
 };
 
 enum class NavCommand { None, Up, Down, Left, Right, Activate, Back };
+// The command a key or pad button gives in a navigation table; None when it gives none.
 NavCommand navCommand(const Navigation& n, Key k);
 NavCommand navCommand(const Navigation& n, PadButton b);
 
@@ -52,6 +53,7 @@ struct Bindings {
     Navigation navigation{};
 };
 
+// Names as the help overlay shows them ("Up", "Space", "RB", "RT").
 const char* keyName(Key k);
 const char* padButtonName(PadButton b);
 const char* padAxisName(PadAxis a);

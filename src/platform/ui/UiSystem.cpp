@@ -7,15 +7,6 @@
 
 namespace dl {
 
-namespace {
-constexpr int kKeyPointer = 100;   // + key
-constexpr int kPadPointer = 200;   // + pad button
-constexpr int kAxisPointer = 300;  // + control held by a trigger or the stick
-constexpr int kScriptPointer = 400;
-
-Vec2 centreOf(const Widget::Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
-}  // namespace
-
 UiSystem& UiSystem::install(World& world) {
     if (auto* s = of(world)) return *s;
     auto* s = world.ownService(std::make_unique<UiSystem>(world));
@@ -25,17 +16,12 @@ UiSystem& UiSystem::install(World& world) {
 
 UiSystem* UiSystem::of(World& world) { return world.service<UiSystem>(); }
 
+UiSystem::UiSystem(World& world)
+    : world_(world), controls_(world, *this), navigation_(world, *this, controls_), scripts_(*this) {}
+
 UiSystem::~UiSystem() = default;
 
 void UiSystem::setScreenSize(Vec2 pixels) { screen_ = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)}; }
-
-void UiSystem::setBindings(ui::Bindings bindings) {
-    bindings_ = std::move(bindings);
-    boundNodes_.clear();
-    for (const auto& c : bindings_.controls) boundNodes_.insert(c.nodes.begin(), c.nodes.end());
-    steerHeld_.clear();
-    padAxisHeld_.clear();
-}
 
 float UiSystem::scale(const Canvas& c) const {
     const Vec2 ref = c.referenceResolution;
@@ -80,24 +66,16 @@ const std::vector<Widget*>& UiSystem::widgetsIn(const Canvas& c) const {
     CanvasWidgets& entry = widgets_[widgetsUsed_++];
     entry.canvas = &c;
     entry.widgets.clear();
-    c.node().visit([&entry](const Node& n) {
-        if (!n.activeSelf()) return false;
-        for (auto& comp : n.components())
-            if (auto* w = dynamic_cast<Widget*>(comp.get()); w && w->enabled()) entry.widgets.push_back(w);
-        return true;
-    });
+    // The World's list is in hierarchy order already: the canvas's share of it is its drawing order.
+    for (Widget* w : world_.objectsOfType<Widget>()) {
+        if (!w->enabled()) continue;
+        for (const Node* n = &w->node(); n; n = n->parent())
+            if (n == &c.node()) {
+                entry.widgets.push_back(w);
+                break;
+            }
+    }
     return entry.widgets;
-}
-
-std::vector<Widget*> UiSystem::widgetsOf(const Canvas& c) {
-    std::vector<Widget*> out;
-    c.node().visit([&](const Node& n) {
-        if (!n.activeSelf()) return false;
-        for (auto& comp : n.components())
-            if (auto* w = dynamic_cast<Widget*>(comp.get()); w && w->enabled()) out.push_back(w);
-        return true;
-    });
-    return out;
 }
 
 Widget* UiSystem::hitTest(Vec2 screen, const Canvas** canvasOut) const {
@@ -122,7 +100,7 @@ bool UiSystem::reachable(const Widget& w) const {
     if (!w.isActiveAndEnabled()) return false;
     Canvas* c = canvasOf(w);
     if (!c || !c->isActiveAndEnabled()) return false;
-    const Widget* hit = hitTest(centreOf(w.rect(layoutSize(*c))) * scale(*c));
+    const Widget* hit = hitTest(w.rect(layoutSize(*c)).centre() * scale(*c));
     return hit && &hit->node() == &w.node();
 }
 
@@ -177,7 +155,7 @@ void UiSystem::deliver() {
     in.setAxis("Mouse Y", -look_.y * perPixel);
     int held = int(looking_.size());
     for (auto& [id, cap] : captures_)
-        if (id < kKeyPointer) ++held;
+        if (id < ui::kKeyPointer) ++held;
     in.touchCount = held;
     in.pointerHeld = held > 0;
 }
@@ -186,11 +164,9 @@ void UiSystem::sceneUnloaded(World&) {
     // The captured widgets died with the scene; held keys must not press the next scene's controls.
     captures_.clear();
     looking_.clear();
-    steerHeld_.clear();
-    keyJoystick_ = nullptr;
-    padAxisHeld_.clear();
+    controls_.sceneUnloaded();
     focused_ = nullptr;
-    focus_ = nullptr;
+    navigation_.sceneUnloaded();
 }
 
 void UiSystem::handle(const Event& e) {
@@ -200,13 +176,10 @@ void UiSystem::handle(const Event& e) {
         if (captures_.count(e.id)) release(e.id, false);  // a lost pointer-up: let go first
         const Canvas* canvas = nullptr;
         Widget* w = hitTest(e.pos, &canvas);
-        focusShown_ = false;
+        navigation_.hide();
         if (pickFromOpenList(e.pos, w)) return;
-        if (w && focusable(*w)) focus_ = w;
-        auto* field = w ? dynamic_cast<InputField*>(w) : nullptr;
-        if (focused_ && focused_.get() != field) focused_->focused = false;
-        focused_ = field;
-        if (field) field->focused = true;
+        navigation_.touched(w);
+        setTypingFocus(w && w->kind() == Widget::Kind::InputField ? static_cast<InputField*>(w) : nullptr);
         if (!w) {
             looking_[e.id] = e.pos;
             return;
@@ -264,44 +237,10 @@ void UiSystem::handle(const Event& e) {
     case K::PadDown:
     case K::PadUp: {
         const bool key = e.kind == K::KeyDown || e.kind == K::KeyUp;
-        std::vector<int> controls;
-        for (int i = 0; i < int(bindings_.controls.size()); ++i) {
-            const auto& c = bindings_.controls[i];
-            const bool bound = key ? std::count(c.keys.begin(), c.keys.end(), ui::Key(e.code)) > 0
-                                   : std::count(c.padButtons.begin(), c.padButtons.end(), ui::PadButton(e.code)) > 0;
-            if (bound) controls.push_back(i);
-        }
-        const auto nav = key ? ui::navCommand(bindings_.navigation, ui::Key(e.code))
-                             : ui::navCommand(bindings_.navigation, ui::PadButton(e.code));
-        deviceButton(e.kind == K::KeyDown || e.kind == K::PadDown, (key ? kKeyPointer : kPadPointer) + e.code,
-                     controls, nav);
+        deviceButton(key, e.kind == K::KeyDown || e.kind == K::PadDown, e.code);
         break;
     }
-    case K::PadAxis: {
-        // Hysteresis keeps a stick resting near the threshold from chattering.
-        const float v = e.value;
-        const auto axis = ui::PadAxis(e.code);
-        if (axis == ui::PadAxis::LeftX) {
-            padSteer_ = std::abs(v) < 0.15f ? 0.0f : std::clamp(v, -1.0f, 1.0f);
-            if (!stickNodeShown()) {
-                // Centring always gets through, as a lifted finger would.
-                Joystick* j = padSteer_ == 0 ? world_.findObjectOfType<Joystick>() : reachableJoystick();
-                if (j && !j->held()) j->setValue({padSteer_, 0});
-                return;
-            }
-            for (int i = 0; i < int(bindings_.controls.size()); ++i) {
-                const int dir = bindings_.controls[i].stick;
-                if (dir == 0) continue;
-                const float threshold = padAxisHeld_.count(i) ? 0.3f : 0.5f;
-                holdFromAxis(i, v * float(dir) > threshold);
-            }
-        } else {
-            for (int i = 0; i < int(bindings_.controls.size()); ++i)
-                if (bindings_.controls[i].trigger == axis)
-                    holdFromAxis(i, v > (padAxisHeld_.count(i) ? 0.2f : 0.35f));
-        }
-        break;
-    }
+    case K::PadAxis: controls_.padAxis(ui::PadAxis(e.code), e.value); break;
     case K::Text:
         if (focused_ && focused_->interactable) focused_->setText(focused_->text + e.text);
         break;
@@ -347,165 +286,32 @@ bool UiSystem::pickFromOpenList(Vec2 screen, Widget* hit) {
     return false;
 }
 
-Node* UiSystem::target(int control) const {
-    for (const auto& name : bindings_.controls[control].nodes) {
-        Node* n = world_.find(name);
-        if (!n || !n->activeInHierarchy()) continue;
-        if (auto* w = n->getComponent<Widget>(); w && reachable(*w)) return n;
-    }
-    return nullptr;
-}
-
-bool UiSystem::stickNodeShown() const {
-    for (const auto& c : bindings_.controls) {
-        if (c.stick == 0) continue;
-        for (const auto& name : c.nodes)
-            if (Node* n = world_.find(name); n && n->activeInHierarchy() && n->getComponent<Widget>()) return true;
-    }
-    return false;
-}
-
-Joystick* UiSystem::reachableJoystick() const {
-    Joystick* j = world_.findObjectOfType<Joystick>();
-    return j && reachable(*j) ? j : nullptr;
-}
-
-void UiSystem::holdFromAxis(int control, bool on) {
-    if (on == bool(padAxisHeld_.count(control))) return;
-    if (on) {
-        padAxisHeld_.insert(control);
-        controlDown(kAxisPointer + control, control);
-    } else {
-        padAxisHeld_.erase(control);
-        controlUp(kAxisPointer + control, control);
-    }
-}
-
-void UiSystem::deviceButton(bool down, int pointerId, const std::vector<int>& controls, ui::NavCommand nav) {
-    using ui::NavCommand;
-    if (!down) {
-        for (int c : controls) controlUp(pointerId, c);
-        release(pointerId);  // a widget the focus pressed
-        return;
-    }
-    // An open list lies over everything and takes the menu keys first.
-    if (nav != NavCommand::None && navigateOpenList(nav)) return;
-    bool acted = false, help = false;
-    for (int c : controls) {
-        if (bindings_.controls[c].togglesHelp) help = true;
-        else acted = controlDown(pointerId, c) || acted;
-    }
-    if (acted) return;
-    if (nav != NavCommand::None && navigate(nav, pointerId)) return;
-    if (help) helpVisible_ = !helpVisible_;
-}
-
-bool UiSystem::navigateOpenList(ui::NavCommand nav) {
-    using ui::NavCommand;
-    for (Dropdown* d : world_.findObjectsOfType<Dropdown>()) {
-        if (!d->expanded || !d->isActiveAndEnabled()) continue;
-        const int last = std::max(0, int(d->options.size()) - 1);
-        switch (nav) {
-        case NavCommand::Up: d->highlighted = std::clamp(d->highlighted - 1, 0, last); break;
-        case NavCommand::Down: d->highlighted = std::clamp(d->highlighted + 1, 0, last); break;
-        case NavCommand::Activate: d->choose(d->highlighted); break;
-        case NavCommand::Back: d->close(); break;
-        default: break;
-        }
-        focus_ = d;
-        focusShown_ = true;
-        return true;
-    }
-    return false;
-}
-
 void UiSystem::focusField(InputField* field) {
     refocused_ = true;
+    setTypingFocus(field);
+}
+
+void UiSystem::setTypingFocus(InputField* field) {
     if (focused_ && focused_.get() != field) focused_->focused = false;
     focused_ = field;
     if (field) field->focused = true;
 }
 
-void UiSystem::setFocus(Widget* w) {
-    focus_ = w;
-    focusShown_ = w != nullptr;
-}
-
-bool UiSystem::focusable(const Widget& w) {
-    if (!w.interactable || !w.raycastTarget) return false;
-    return dynamic_cast<const Button*>(&w) || dynamic_cast<const Toggle*>(&w) || dynamic_cast<const Slider*>(&w) ||
-           dynamic_cast<const Dropdown*>(&w) || dynamic_cast<const InputField*>(&w);
-}
-
-std::vector<Widget*> UiSystem::focusCandidates() const {
-    std::vector<Widget*> out;
-    for (Canvas* c : canvases())
-        for (Widget* w : widgetsOf(*c))
-            if (focusable(*w) && !boundNodes_.count(w->node().name()) && reachable(*w)) out.push_back(w);
-    return out;
-}
-
-bool UiSystem::navigate(ui::NavCommand nav, int pointerId) {
-    using ui::NavCommand;
-    const auto candidates = focusCandidates();
-    if (candidates.empty()) return false;
-    Widget* f = focus_.get();
-    const bool onCandidate = f && std::find(candidates.begin(), candidates.end(), f) != candidates.end();
-    const auto centre = [&](const Widget& w) {
-        const Canvas* c = canvasOf(w);
-        return c ? centreOf(w.rect(layoutSize(*c))) * scale(*c) : Vec2{0, 0};
-    };
-    if (nav == NavCommand::Back) {
-        if (!focusShown_ || !onCandidate) return false;
-        focusShown_ = false;
-        return true;
+void UiSystem::deviceButton(bool key, bool down, int code) {
+    const int pointerId = (key ? ui::kKeyPointer : ui::kPadPointer) + code;
+    if (!down) {
+        controls_.buttonUp(pointerId, key, code);
+        release(pointerId);  // a widget the focus pressed
+        return;
     }
-    if (!onCandidate) {
-        // The first key shows where the focus starts: the top left item.
-        Widget* first = candidates.front();
-        for (Widget* w : candidates) {
-            const Vec2 a = centre(*w), b = centre(*first);
-            if (a.y < b.y - 1 || (std::abs(a.y - b.y) <= 1 && a.x < b.x)) first = w;
-        }
-        setFocus(first);
-        return true;
-    }
-    focusShown_ = true;
-    if (nav == NavCommand::Activate) {
-        if (auto* field = dynamic_cast<InputField*>(f)) {
-            if (focused_ && focused_.get() != field) focused_->focused = false;
-            focused_ = field;
-            field->focused = true;
-        } else if (!dynamic_cast<Slider*>(f)) {
-            pressWidget(pointerId, *f);
-        }
-        return true;
-    }
-    const Vec2 dir = nav == NavCommand::Up     ? Vec2{0, -1}
-                     : nav == NavCommand::Down ? Vec2{0, 1}
-                     : nav == NavCommand::Left ? Vec2{-1, 0}
-                                               : Vec2{1, 0};
-    if (auto* s = dynamic_cast<Slider*>(f); s && dir.y == 0) {
-        s->stepBy(int(dir.x));
-        return true;
-    }
-    // The nearest widget that way, a sideways step counting double.
-    const Vec2 from = centre(*f);
-    Widget* best = nullptr;
-    float bestScore = 0;
-    for (Widget* w : candidates) {
-        if (w == f) continue;
-        const Vec2 v = centre(*w) - from;
-        const float along = v.x * dir.x + v.y * dir.y;
-        if (along < 1) continue;
-        const float score = along + 2 * std::abs(v.x * dir.y - v.y * dir.x);
-        if (!best || score < bestScore) {
-            best = w;
-            bestScore = score;
-        }
-    }
-    if (best) focus_ = best;
-    return true;
+    // An open list lies over everything and takes the menu keys first; the table's controls come
+    // before the focus, and the help toggle only when neither used the button.
+    const ui::NavCommand nav = controls_.navCommand(key, code);
+    if (nav != ui::NavCommand::None && navigation_.navigateOpenList(nav)) return;
+    const DeviceControls::Pressed pressed = controls_.buttonDown(pointerId, key, code);
+    if (pressed.acted) return;
+    if (nav != ui::NavCommand::None && navigation_.navigate(nav, pointerId)) return;
+    if (pressed.help) helpVisible_ = !helpVisible_;
 }
 
 void UiSystem::pressWidget(int pointerId, Widget& w) {
@@ -513,84 +319,9 @@ void UiSystem::pressWidget(int pointerId, Widget& w) {
     PointerEvent pe;
     pe.pointerId = pointerId;
     Canvas* canvas = canvasOf(w);
-    pe.position = centreOf(w.rect(canvas ? canvas->layoutSize : Vec2{1920, 1080}));
+    pe.position = w.rect(canvas ? canvas->layoutSize : Vec2{1920, 1080}).centre();
     captures_[pointerId] = {&w.node(), &w, pe.position};
     ui::pointerDown(w.node(), pe);
-}
-
-void UiSystem::tap(Widget& w) {
-    pressWidget(kScriptPointer, w);
-    release(kScriptPointer);
-}
-
-bool UiSystem::select(Dropdown& d, int index) {
-    if (!reachable(d) || !d.interactable) return false;
-    if (!d.expanded) tap(d);
-    d.choose(index);
-    return true;
-}
-
-bool UiSystem::slide(Slider& s, float value) {
-    if (!reachable(s) || !s.interactable) return false;
-    s.setValue(value);
-    return true;
-}
-
-bool UiSystem::toggle(Toggle& t) {
-    if (!reachable(t) || !t.interactable) return false;
-    tap(t);
-    return true;
-}
-
-bool UiSystem::type(InputField& f, const std::string& text) {
-    if (!reachable(f) || !f.interactable) return false;
-    tap(f);
-    if (focused_ && focused_.get() != &f) focused_->focused = false;
-    f.focused = true;
-    f.setText(text);
-    f.submit();
-    f.focused = false;
-    focused_ = nullptr;
-    return true;
-}
-
-bool UiSystem::controlDown(int pointerId, int control) {
-    const ui::ControlBinding& c = bindings_.controls[control];
-    if (captures_.count(pointerId)) return true;  // key repeat
-    if (c.stick != 0 && !stickNodeShown()) {
-        // Joystick mode: the steering buttons are hidden, the keys move the stick.
-        Joystick* j = reachableJoystick();
-        if (!j) return false;
-        keyJoystick_ = j;
-        steerHeld_.insert(control);
-        steerFromKeys();
-        return true;
-    }
-    return press(pointerId, control);
-}
-
-void UiSystem::controlUp(int pointerId, int control) {
-    if (steerHeld_.erase(control)) steerFromKeys();
-    release(pointerId);
-}
-
-void UiSystem::steerFromKeys() {
-    Joystick* j = keyJoystick_.get();
-    if (!j || !j->isActiveAndEnabled()) {
-        j = world_.findObjectOfType<Joystick>();
-        keyJoystick_ = j;
-    }
-    if (!j || j->held()) return;  // a finger on the stick wins
-    float x = 0;
-    for (int held : steerHeld_) x += float(bindings_.controls[held].stick);
-    j->setValue({std::clamp(x, -1.0f, 1.0f), 0});
-}
-
-bool UiSystem::press(int pointerId, int control) {
-    Node* n = target(control);
-    if (!n) return false;
-    pressWidget(pointerId, *n->getComponent<Widget>());
-    return true;
 }
 
 void UiSystem::release(int pointerId, bool inside) {

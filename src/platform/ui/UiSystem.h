@@ -1,6 +1,10 @@
 #pragma once
 // Routes pointer, key and game-controller input to the widgets of a World, headless. Events are
-// queued as they arrive and delivered in the frame's input stage, in order.
+// queued as they arrive and delivered in the frame's input stage, in order. The pointers (capture,
+// hit test, the canvases, typing into the focused field) are this class's own; it owns and
+// forwards to three helpers: keys and pads pressing the controls of the binding table
+// (DeviceControls), the key and pad focus (FocusNavigation), and scripts using widgets
+// (ScriptedTouches).
 //
 // Screen to reference pixels: each canvas's reference resolution (1920 × 1080) is scaled to fit
 // the window by its height, or by its width when the window is narrower than the reference
@@ -9,21 +13,38 @@
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Bindings.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/DeviceControls.h"
+#include "platform/ui/FocusNavigation.h"
+#include "platform/ui/ScriptedTouches.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Toggle.h"
+#include "platform/ui/widgets/Widget.h"
 
 namespace dl {
+
+namespace ui {
+// Pointer ids of what presses widgets as a touch would without being one; fingers stay below.
+constexpr int kKeyPointer = 100;   // + key
+constexpr int kPadPointer = 200;   // + pad button
+constexpr int kAxisPointer = 300;  // + control held by a trigger or the stick
+constexpr int kScriptPointer = 400;
+}  // namespace ui
 
 class UiSystem : public WorldSystem {
 public:
     // One per World, owned by it. Installing twice returns the first.
     static UiSystem& install(World& world);
+    // The World's, or null before one is installed.
     static UiSystem* of(World& world);
 
     // Window size in pixels (the drawable size), used to map screen pixels to reference pixels.
@@ -38,13 +59,15 @@ public:
     void pointerMove(int id, Vec2 screen);
     void pointerUp(int id, Vec2 screen);
     // Keys and pads press the controls of this table as touches would.
-    void setBindings(ui::Bindings bindings);
-    const ui::Bindings& bindings() const { return bindings_; }
+    void setBindings(ui::Bindings bindings) { controls_.setBindings(std::move(bindings)); }
+    const ui::Bindings& bindings() const { return controls_.bindings(); }
+    // A key or pad button went down or up.
     void keyDown(ui::Key key);
     void keyUp(ui::Key key);
     void padButtonDown(ui::PadButton b);
     void padButtonUp(ui::PadButton b);
-    void padAxis(ui::PadAxis axis, float value);  // sticks -1..1, triggers 0..1
+    // A stick (-1..1) or trigger (0..1) moved.
+    void padAxis(ui::PadAxis axis, float value);
     // Text typed while an input field has focus; backspace and enter edit and submit.
     void textInput(const std::string& utf8);
     void backspace();
@@ -54,6 +77,7 @@ public:
     // "Mouse Y" axes, in tenths of a reference pixel per frame (right and up positive).
     static constexpr float kLookPerPixel = 0.1f;
 
+    // Whether the help overlay, the table of keys, shows; its control toggles it.
     bool helpVisible() const { return helpVisible_; }
     void setHelpVisible(bool on) { helpVisible_ = on; }
 
@@ -64,47 +88,50 @@ public:
     Widget* captured(int id) const;
     // The topmost active raycast target under a screen point, and its canvas.
     Widget* hitTest(Vec2 screen, const Canvas** canvas = nullptr) const;
-    // Canvases in drawing order (lowest sort order first) and, for one, its widgets in drawing
-    // order (parents before children, later siblings on top).
+    // Canvases in drawing order (lowest sort order first) and, for one of them, its widgets in
+    // drawing order (parents before children, later siblings on top).
     // Both are kept between frames and made again only after the tree changed; valid until the
     // next change.
     const std::vector<Canvas*>& canvases() const;
     const std::vector<Widget*>& widgetsIn(const Canvas& c) const;
-    static std::vector<Widget*> widgetsOf(const Canvas& c);
+    // The canvas a widget is laid out in, or null.
     static Canvas* canvasOf(const Widget& w);
+    // The field typing goes to, or null.
     InputField* focusedField() const { return focused_.get(); }
     // Gives an input field the typing focus (null: none), as a tap on it would.
     void focusField(InputField* field);
 
-    // Key and pad focus: the widget Enter or A uses. The arrows and the D-pad move it to the
-    // nearest widget that way among those a touch could press now (hidden ones and those under an
-    // open modal panel are skipped), left and right move a focused slider. Drawn only while keys
-    // or a pad are in use; a touch hides it.
-    Widget* focused() const { return focus_.get(); }
-    bool focusShown() const { return focusShown_ && focus_; }
-    void setFocus(Widget* w);
+    // Key and pad focus (FocusNavigation): the widget Enter or A uses, moved by the arrows and the
+    // D-pad; drawn only while keys or a pad are in use.
+    Widget* focused() const { return navigation_.focused(); }
+    // Whether the ring is drawn: something has the focus and keys or a pad are in use.
+    bool focusShown() const { return navigation_.shown(); }
+    // Puts the focus on a widget and shows the ring; null: no focus.
+    void setFocus(Widget* w) { navigation_.setFocus(w); }
     // Buttons, toggles, sliders, dropdowns and input fields that take pointers and are usable.
-    static bool focusable(const Widget& w);
+    static bool focusable(const Widget& w) { return FocusNavigation::focusable(w); }
     // The focusable widgets a touch could press now that no control of the table presses, in
     // drawing order.
-    std::vector<Widget*> focusCandidates() const;
+    std::vector<Widget*> focusCandidates() const { return navigation_.candidates(); }
 
-    // Scripts use a widget as a finger would, now: a tap opens the dropdown and a tap on a row
-    // picks it, the slider is dragged to the value, a tap flips the toggle, a tap focuses the field
-    // and the text is typed over its own and submitted. Values change through the widgets' own
-    // setters, so the same listeners fire. False, and nothing happens, when no touch could reach
-    // the widget now.
-    bool select(Dropdown& d, int index);
-    bool slide(Slider& s, float value);
-    bool toggle(Toggle& t);
-    bool type(InputField& f, const std::string& text);
+    // Scripts use a widget as a finger would, now (ScriptedTouches); false, and nothing happens,
+    // when no touch could reach it.
+    // Opens the dropdown and picks option `index`.
+    bool select(Dropdown& d, int index) { return scripts_.select(d, index); }
+    // Drags the slider to the value.
+    bool slide(Slider& s, float value) { return scripts_.slide(s, value); }
+    // Flips the toggle.
+    bool toggle(Toggle& t) { return scripts_.toggle(t); }
+    // Focuses the field, types the text over its own and submits it.
+    bool type(InputField& f, const std::string& text) { return scripts_.type(f, text); }
 
     // Delivers the queued events now (the input stage does this every frame).
     void deliver();
     void input(World&) override { deliver(); }
+    // The old scene's widgets went: nothing stays captured, held, focused or typed into.
     void sceneUnloaded(World&) override;
 
-    explicit UiSystem(World& world) : world_(world) {}
+    explicit UiSystem(World& world);
     ~UiSystem() override;
 
     struct Event {
@@ -116,7 +143,13 @@ public:
         float value = 0;
         std::string text;
     };
+
 private:
+    // The three helpers press and release widgets as pointers of their own, and move the typing focus.
+    friend class DeviceControls;
+    friend class FocusNavigation;
+    friend class ScriptedTouches;
+
     void push(Event::Kind kind, int id = 0, Vec2 pos = {}, int code = 0, float value = 0, std::string text = {});
     struct Capture {
         Ref<Node> node;
@@ -124,21 +157,15 @@ private:
         Vec2 last{0, 0};  // reference pixels in its canvas
     };
     void handle(const Event& e);
-    bool press(int pointerId, int control);
-    void release(int pointerId, bool inside = true);
-    void deviceButton(bool down, int pointerId, const std::vector<int>& controls, ui::NavCommand nav);
-    bool navigateOpenList(ui::NavCommand nav);
-    bool navigate(ui::NavCommand nav, int pointerId);
+    void deviceButton(bool key, bool down, int code);
+    bool holds(int pointerId) const { return captures_.count(pointerId) > 0; }
+    // Presses a widget at its centre as pointer `pointerId`, captured until released; nothing
+    // while that pointer holds one already (key repeat).
     void pressWidget(int pointerId, Widget& w);
-    void tap(Widget& w);
-    bool controlDown(int pointerId, int control);
-    void controlUp(int pointerId, int control);
-    void holdFromAxis(int control, bool on);
-    void steerFromKeys();
+    // Lets go of what the pointer holds, where it was pressed: a click, as a tap would be.
+    void release(int pointerId, bool inside = true);
+    void setTypingFocus(InputField* field);
     bool pickFromOpenList(Vec2 screen, Widget* hit);
-    bool stickNodeShown() const;
-    Joystick* reachableJoystick() const;
-    Node* target(int control) const;
     Vec2 toReference(const Canvas& c, Vec2 screen) const;
 
     World& world_;
@@ -147,14 +174,6 @@ private:
     std::map<int, Capture> captures_;
     std::map<int, Vec2> looking_;  // pointers dragging on no widget, last screen position
     Vec2 look_{0, 0};
-    ui::Bindings bindings_;
-    Ref<Widget> focus_;
-    bool focusShown_ = false;
-    std::set<std::string> boundNodes_;  // names the control table presses, never focused
-    std::set<int> steerHeld_;  // stick controls held by keys while the joystick stands in for them
-    Ref<Joystick> keyJoystick_;
-    float padSteer_ = 0;
-    std::set<int> padAxisHeld_;  // controls held by a trigger or the stick
     bool helpVisible_ = false;
     Ref<InputField> focused_;  // empty once the field is destroyed
     bool refocused_ = false;   // focusField() ran during a submit
@@ -167,6 +186,9 @@ private:
     };
     mutable std::vector<CanvasWidgets> widgets_;
     mutable std::size_t widgetsUsed_ = 0;
+    DeviceControls controls_;
+    FocusNavigation navigation_;
+    ScriptedTouches scripts_;
 };
 
 }  // namespace dl

@@ -17,7 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 

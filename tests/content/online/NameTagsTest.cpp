@@ -7,7 +7,8 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 namespace {

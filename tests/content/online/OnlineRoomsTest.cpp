@@ -15,6 +15,10 @@
 #include "platform/net/RoomService.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/InputField.h"
 #include "rider/SimpleSpinner.h"
 #include "server/RoomServer.h"
 

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/Text.h"
 #include "support/Tap.h"
 #include "content/GameSetup.h"
 #include "content/scenes/MapCards.h"

@@ -13,7 +13,8 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/engine/Transform.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/trickmov.h"
 

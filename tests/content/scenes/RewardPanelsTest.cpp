@@ -17,8 +17,11 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/QualitySettings.h"
 #include "platform/engine/World.h"
-#include "platform/ui/PrizeWheel.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/PrizeWheel.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
 #include "support/Tap.h"
 

@@ -5,10 +5,10 @@
 
 #include "content/GameSetup.h"
 #include "platform/engine/Node.h"
+#include "platform/ui/widgets/Widget.h"
 #include "support/FrameCheck.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/ui/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/MotoController.h"
 

@@ -7,7 +7,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "rider/MotoCamera.h"
 #include "rider/cabezavista.h"

@@ -8,7 +8,8 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 namespace {

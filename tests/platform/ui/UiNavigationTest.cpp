@@ -5,6 +5,13 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Toggle.h"
 #include "support/Hud.h"
 
 namespace dl {

@@ -3,6 +3,13 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Joystick.h"
+#include "platform/ui/widgets/Slider.h"
 #include "support/Hud.h"
 
 namespace dl {
@@ -261,6 +268,36 @@ TEST(UiKeys, NothingUnderAModalPanelIsPressed) {
     hud.ui.keyUp(ui::Key::Left);
     hud.frame();
     EXPECT_EQ(stick->horizontal(), 0) << "a release is heard under the panel too";
+}
+
+// The table's names are looked up again after every change of the tree, not on every press: a
+// key presses the node its name means now, once it is built, after it is replaced, and after
+// another node is renamed to it.
+TEST(UiKeys, AKeyPressesTheNodeItsNameMeansNow) {
+    Hud hud;
+    const auto wheelie = [&] {
+        hud.ui.keyDown(ui::Key::Space);
+        hud.frame();
+        hud.ui.keyUp(ui::Key::Space);
+        hud.frame();
+    };
+    wheelie();  // no such node yet
+    Button* first = hud.button("uop", {1, 0.5f});
+    wheelie();
+    EXPECT_EQ(hud.probe("uop").downs, 1);
+
+    hud.world.destroy(&first->node());
+    hud.frame();
+    Node* second = &hud.button("uop", {1, 0.5f})->node();
+    Node* spare = &hud.button("spare", {0.5f, 0.5f})->node();
+    wheelie();
+    EXPECT_EQ(second->getComponent<PressProbe>()->downs, 1);
+
+    second->setName("old uop");
+    spare->setName("uop");
+    wheelie();
+    EXPECT_EQ(spare->getComponent<PressProbe>()->downs, 1);
+    EXPECT_EQ(second->getComponent<PressProbe>()->downs, 1);
 }
 
 TEST(UiKeys, InJoystickModeSteerKeysMoveTheStick) {

@@ -24,6 +24,7 @@ public:
 
     // Opens the game controllers already plugged in; later ones open as they arrive.
     void openPads();
+    // Closes them, and the controller subsystem when openPads started it.
     void closePads();
     // True when the event was the UI's (a touch on a widget, a bound key).
     bool handle(const SDL_Event& e);

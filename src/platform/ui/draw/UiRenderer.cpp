@@ -22,9 +22,19 @@
 #include "platform/engine/World.h"
 #include "platform/engine/RichText.h"
 #include "platform/render/Picture.h"
-#include "platform/ui/PrizeWheel.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/draw/Icons.h"
 #include "platform/ui/draw/SdlInput.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Dropdown.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/InputField.h"
+#include "platform/ui/widgets/Joystick.h"
+#include "platform/ui/widgets/PrizeWheel.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Text.h"
+#include "platform/ui/widgets/Toggle.h"
 
 namespace dl {
 
@@ -207,50 +217,7 @@ struct UiRenderer::Impl {
 
     // ------------------------------------------------------------------ icons
 
-    void drawIcon(const std::string& name, ImVec2 c, float size, ImU32 color) {
-        const float h = size * 0.5f;
-        auto tri = [&](ImVec2 a, ImVec2 b, ImVec2 d) { dl->AddTriangleFilled(a, b, d, color); };
-        if (name == "pause") {
-            const float bw = size * 0.22f;
-            dl->AddRectFilled({c.x - h * 0.7f, c.y - h}, {c.x - h * 0.7f + bw, c.y + h}, color, bw * 0.3f);
-            dl->AddRectFilled({c.x + h * 0.7f - bw, c.y - h}, {c.x + h * 0.7f, c.y + h}, color, bw * 0.3f);
-        } else if (name == "play" || name == "right") {
-            tri({c.x - h * 0.7f, c.y - h}, {c.x + h, c.y}, {c.x - h * 0.7f, c.y + h});
-        } else if (name == "left") {
-            tri({c.x + h * 0.7f, c.y - h}, {c.x - h, c.y}, {c.x + h * 0.7f, c.y + h});
-        } else if (name == "up") {
-            tri({c.x - h, c.y + h * 0.7f}, {c.x, c.y - h}, {c.x + h, c.y + h * 0.7f});
-        } else if (name == "down") {
-            tri({c.x - h, c.y - h * 0.7f}, {c.x, c.y + h}, {c.x + h, c.y - h * 0.7f});
-        } else if (name == "retry") {
-            const float r = h * 0.8f, t = size * 0.12f;
-            dl->PathArcTo(c, r, 0.6f, 2 * 3.14159f - 0.2f, 24);
-            dl->PathStroke(color, 0, t);
-            const ImVec2 tip{c.x + r * std::cos(0.6f), c.y + r * std::sin(0.6f)};
-            tri({tip.x - t * 1.6f, tip.y - t * 0.2f}, {tip.x + t * 1.4f, tip.y - t * 0.6f}, {tip.x, tip.y + t * 1.6f});
-        } else if (name == "camera") {
-            dl->AddRectFilled({c.x - h, c.y - h * 0.6f}, {c.x + h, c.y + h * 0.7f}, color, size * 0.08f);
-            dl->AddRectFilled({c.x - h * 0.4f, c.y - h * 0.85f}, {c.x + h * 0.2f, c.y - h * 0.5f}, color, 2);
-            dl->AddCircleFilled({c.x, c.y + h * 0.05f}, h * 0.42f, IM_COL32(0, 0, 0, 160));
-            dl->AddCircleFilled({c.x, c.y + h * 0.05f}, h * 0.25f, color);
-        } else if (name == "menu") {
-            const float t = size * 0.13f;
-            for (int i = -1; i <= 1; ++i)
-                dl->AddRectFilled({c.x - h, c.y + i * h * 0.65f - t / 2}, {c.x + h, c.y + i * h * 0.65f + t / 2}, color,
-                                  t / 2);
-        } else if (name == "lock") {
-            dl->PathArcTo({c.x, c.y - h * 0.15f}, h * 0.45f, 3.14159f, 2 * 3.14159f, 12);
-            dl->PathStroke(color, 0, size * 0.1f);
-            dl->AddRectFilled({c.x - h * 0.7f, c.y - h * 0.15f}, {c.x + h * 0.7f, c.y + h * 0.8f}, color, size * 0.06f);
-        } else if (name == "ticket") {
-            dl->AddRectFilled({c.x - h, c.y - h * 0.55f}, {c.x + h, c.y + h * 0.55f}, color, size * 0.08f);
-            // The notches on its sides, punched out in the background's dark.
-            dl->AddCircleFilled({c.x - h, c.y}, h * 0.22f, IM_COL32(0, 0, 0, 200));
-            dl->AddCircleFilled({c.x + h, c.y}, h * 0.22f, IM_COL32(0, 0, 0, 200));
-        } else {
-            dl->AddCircleFilled(c, h * 0.5f, color);  // unknown icon: a dot rather than nothing
-        }
-    }
+    void drawIcon(const std::string& name, ImVec2 c, float size, ImU32 color) { icons::draw(dl, name, c, size, color); }
 
     // ------------------------------------------------------------------ widgets
 
@@ -355,89 +322,116 @@ struct UiRenderer::Impl {
 
     void drawWidget(Widget& w, float s, Vec2 layout) {
         const Box b = toScreen(w.rect(layout), s);
-        if (auto* t = dynamic_cast<Text*>(&w)) {
-            drawRichText(t->text, t->richText, t->color, t->bold, t->fontSize, s, b, t->align, true, true,
-                         t->maxVisibleLines, t->keepLastLines);
-        } else if (auto* img = dynamic_cast<Image*>(&w)) {
-            if (w.node().getComponent<Button>()) return;  // drawn as the button's graphic
-            if (!img->picture.empty()) {
-                drawPicture(*img, b, s);
-            } else if (!img->sprite.empty()) {
-                // Icons sit on a dim plate so they read over the sky and the dirt alike.
-                const float m = std::min(b.w(), b.h());
-                panel(b, {0, 0, 0, 0.35f * img->color.w}, std::min(img->cornerRadius * s, m * 0.5f));
-                drawIcon(img->sprite, b.centre(), m * 0.55f, col(img->color));
-            } else {
-                Box f = b;
-                f.max.x = f.min.x + f.w() * std::clamp(img->fillAmount, 0.0f, 1.0f);
-                panel(f, img->color, std::min(img->cornerRadius * s, std::min(f.w(), f.h()) * 0.5f));
-            }
-        } else if (auto* btn = dynamic_cast<Button*>(&w)) {
-            drawButton(*btn, b, s);
-        } else if (auto* tg = dynamic_cast<Toggle*>(&w)) {
-            const float box = b.h() * 0.7f;
-            Box k{{b.min.x, b.centre().y - box / 2}, {b.min.x + box, b.centre().y + box / 2}};
-            panel(k, tg->isOn ? kAccent : Vec4{0.1f, 0.1f, 0.12f, 0.7f}, box * 0.2f);
-            dl->AddRect(k.min, k.max, col({1, 1, 1, 0.5f}), box * 0.2f, 0, 2 * s + 1);
-            if (tg->isOn) {
-                const ImVec2 pts[] = {{k.min.x + box * 0.22f, k.min.y + box * 0.52f},
-                                      {k.min.x + box * 0.42f, k.min.y + box * 0.72f},
-                                      {k.min.x + box * 0.78f, k.min.y + box * 0.3f}};
-                dl->AddPolyline(pts, 3, IM_COL32_WHITE, 0, box * 0.12f);
-            }
-            Box lb{{k.max.x + box * 0.35f, b.min.y}, b.max};
-            drawRichText(tg->label, true, {1, 1, 1, 1}, false, std::min(40.0f, b.h() / s * 0.6f), s, lb,
-                         Text::Align::Left, true);
-        } else if (auto* sl = dynamic_cast<Slider*>(&w)) {
-            const float range = sl->maxValue - sl->minValue;
-            const float t = range != 0 ? std::clamp((sl->value() - sl->minValue) / range, 0.0f, 1.0f) : 0.0f;
-            const float th = std::min(b.h() * 0.28f, 16 * s), cy = b.centre().y;
-            Box track{{b.min.x, cy - th / 2}, {b.max.x, cy + th / 2}};
-            panel(track, {0.1f, 0.1f, 0.12f, 0.75f}, th / 2);
-            Box fill = track;
-            fill.max.x = b.min.x + b.w() * t;
-            panel(fill, kAccent, th / 2);
-            dl->AddCircleFilled({b.min.x + b.w() * t, cy}, std::min(b.h() * 0.42f, 30 * s),
-                                col({1, 1, 1, sl->interactable ? 1.0f : 0.5f}));
-        } else if (auto* dd = dynamic_cast<Dropdown*>(&w)) {
-            const float r = std::min(12 * s, b.h() * 0.3f);
-            panel(b, {0.1f, 0.1f, 0.12f, 0.8f}, r);
-            dl->AddRect(b.min, b.max, col({1, 1, 1, 0.35f}), r, 0, 2 * s + 1);
-            // The options may have been replaced by fewer since the value was set.
-            const bool shows = dd->value() >= 0 && dd->value() < int(dd->options.size());
-            const std::string cur = shows ? dd->options[std::size_t(dd->value())] : "";
-            Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, {b.max.x - b.h(), b.max.y}};
-            drawRichText(cur, true, {1, 1, 1, 1}, false, fieldText(b, s), s, tb, Text::Align::Left, false, false);
-            drawIcon("down", {b.max.x - b.h() * 0.5f, b.centre().y}, std::min(b.h() * 0.3f, 30 * s), IM_COL32_WHITE);
-        } else if (auto* in = dynamic_cast<InputField*>(&w)) {
-            const float r = std::min(12 * s, b.h() * 0.3f);
-            panel(b, {0.05f, 0.05f, 0.07f, 0.85f}, r);
-            dl->AddRect(b.min, b.max, col(in->focused ? kAccent : Vec4{1, 1, 1, 0.35f}), r, 0, 2 * s + 1);
-            Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, {b.max.x - b.h() * 0.3f, b.max.y}};
-            const bool empty = in->text.empty();
-            std::string shown = empty ? in->placeholder : in->text;
-            if (in->focused && std::fmod(ImGui::GetTime(), 1.0) < 0.5) shown = (empty ? "" : shown) + "|";
-            // One line; a long entry shows its end, where the caret is.
-            ImFont* f = font(fieldText(b, s), false);
-            const float tw = f->CalcTextSizeA(fieldText(b, s) * s, FLT_MAX, 0, shown.c_str()).x;
-            if (tw > tb.w()) tb.min.x = tb.max.x - tw;
-            dl->PushClipRect(b.min, b.max, true);
-            drawRichText(shown, false, empty && !in->focused ? Vec4{1, 1, 1, 0.45f} : Vec4{1, 1, 1, 1}, false,
-                         fieldText(b, s), s, tb, Text::Align::Left, false, false);
-            dl->PopClipRect();
-        } else if (auto* wheel = dynamic_cast<PrizeWheel*>(&w)) {
-            drawWheel(*wheel, b, s);
-        } else if (auto* js = dynamic_cast<Joystick*>(&w)) {
-            const ImVec2 c = b.centre();
-            const float radius = std::min(b.w(), b.h()) * 0.5f;
-            dl->AddCircleFilled(c, radius, col({0.05f, 0.05f, 0.07f, 0.4f}), 48);
-            dl->AddCircle(c, radius, col({1, 1, 1, 0.45f}), 48, 3 * s + 1);
-            drawIcon("left", {c.x - radius * 0.75f, c.y}, radius * 0.28f, col({1, 1, 1, 0.55f}));
-            drawIcon("right", {c.x + radius * 0.75f, c.y}, radius * 0.28f, col({1, 1, 1, 0.55f}));
-            const float travel = radius * js->handleRange * 0.6f;
-            const ImVec2 hc{c.x + js->horizontal() * travel, c.y - js->vertical() * travel};
-            dl->AddCircleFilled(hc, radius * 0.4f, col(js->held() ? kAccent : Vec4{1, 1, 1, 0.75f}), 40);
+        switch (w.kind()) {
+        case Widget::Kind::Text: {
+            const auto& t = static_cast<const Text&>(w);
+            drawRichText(t.text, t.richText, t.color, t.bold, t.fontSize, s, b, t.align, true, true, t.maxVisibleLines,
+                         t.keepLastLines);
+            break;
         }
+        case Widget::Kind::Image:
+            // On a button's node the image is the button's graphic, drawn with it.
+            if (!w.node().getComponent<Button>()) drawImage(static_cast<const Image&>(w), b, s);
+            break;
+        case Widget::Kind::Button: drawButton(static_cast<Button&>(w), b, s); break;
+        case Widget::Kind::Toggle: drawToggle(static_cast<const Toggle&>(w), b, s); break;
+        case Widget::Kind::Slider: drawSlider(static_cast<const Slider&>(w), b, s); break;
+        case Widget::Kind::Dropdown: {
+            auto& dd = static_cast<Dropdown&>(w);
+            drawDropdown(dd, b, s);
+            if (dd.expanded) openLists.emplace_back(&dd, s);  // drawn over everything, last
+            break;
+        }
+        case Widget::Kind::InputField: drawInputField(static_cast<const InputField&>(w), b, s); break;
+        case Widget::Kind::PrizeWheel: drawWheel(static_cast<const PrizeWheel&>(w), b, s); break;
+        case Widget::Kind::Joystick: drawJoystick(static_cast<const Joystick&>(w), b, s); break;
+        }
+    }
+
+    void drawImage(const Image& img, const Box& b, float s) {
+        if (!img.picture.empty()) {
+            drawPicture(img, b, s);
+        } else if (!img.sprite.empty()) {
+            // Icons sit on a dim plate so they read over the sky and the dirt alike.
+            const float m = std::min(b.w(), b.h());
+            panel(b, {0, 0, 0, 0.35f * img.color.w}, std::min(img.cornerRadius * s, m * 0.5f));
+            drawIcon(img.sprite, b.centre(), m * 0.55f, col(img.color));
+        } else {
+            Box f = b;
+            f.max.x = f.min.x + f.w() * std::clamp(img.fillAmount, 0.0f, 1.0f);
+            panel(f, img.color, std::min(img.cornerRadius * s, std::min(f.w(), f.h()) * 0.5f));
+        }
+    }
+
+    void drawToggle(const Toggle& tg, const Box& b, float s) {
+        const float box = b.h() * 0.7f;
+        Box k{{b.min.x, b.centre().y - box / 2}, {b.min.x + box, b.centre().y + box / 2}};
+        panel(k, tg.isOn ? kAccent : Vec4{0.1f, 0.1f, 0.12f, 0.7f}, box * 0.2f);
+        dl->AddRect(k.min, k.max, col({1, 1, 1, 0.5f}), box * 0.2f, 0, 2 * s + 1);
+        if (tg.isOn) {
+            const ImVec2 pts[] = {{k.min.x + box * 0.22f, k.min.y + box * 0.52f},
+                                  {k.min.x + box * 0.42f, k.min.y + box * 0.72f},
+                                  {k.min.x + box * 0.78f, k.min.y + box * 0.3f}};
+            dl->AddPolyline(pts, 3, IM_COL32_WHITE, 0, box * 0.12f);
+        }
+        Box lb{{k.max.x + box * 0.35f, b.min.y}, b.max};
+        drawRichText(tg.label, true, {1, 1, 1, 1}, false, std::min(40.0f, b.h() / s * 0.6f), s, lb, Text::Align::Left,
+                     true);
+    }
+
+    void drawSlider(const Slider& sl, const Box& b, float s) {
+        const float range = sl.maxValue - sl.minValue;
+        const float t = range != 0 ? std::clamp((sl.value() - sl.minValue) / range, 0.0f, 1.0f) : 0.0f;
+        const float th = std::min(b.h() * 0.28f, 16 * s), cy = b.centre().y;
+        Box track{{b.min.x, cy - th / 2}, {b.max.x, cy + th / 2}};
+        panel(track, {0.1f, 0.1f, 0.12f, 0.75f}, th / 2);
+        Box fill = track;
+        fill.max.x = b.min.x + b.w() * t;
+        panel(fill, kAccent, th / 2);
+        dl->AddCircleFilled({b.min.x + b.w() * t, cy}, std::min(b.h() * 0.42f, 30 * s),
+                            col({1, 1, 1, sl.interactable ? 1.0f : 0.5f}));
+    }
+
+    void drawDropdown(const Dropdown& dd, const Box& b, float s) {
+        const float r = std::min(12 * s, b.h() * 0.3f);
+        panel(b, {0.1f, 0.1f, 0.12f, 0.8f}, r);
+        dl->AddRect(b.min, b.max, col({1, 1, 1, 0.35f}), r, 0, 2 * s + 1);
+        // The options may have been replaced by fewer since the value was set.
+        const bool shows = dd.value() >= 0 && dd.value() < int(dd.options.size());
+        const std::string cur = shows ? dd.options[std::size_t(dd.value())] : "";
+        Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, {b.max.x - b.h(), b.max.y}};
+        drawRichText(cur, true, {1, 1, 1, 1}, false, fieldText(b, s), s, tb, Text::Align::Left, false, false);
+        drawIcon("down", {b.max.x - b.h() * 0.5f, b.centre().y}, std::min(b.h() * 0.3f, 30 * s), IM_COL32_WHITE);
+    }
+
+    void drawInputField(const InputField& in, const Box& b, float s) {
+        const float r = std::min(12 * s, b.h() * 0.3f);
+        panel(b, {0.05f, 0.05f, 0.07f, 0.85f}, r);
+        dl->AddRect(b.min, b.max, col(in.focused ? kAccent : Vec4{1, 1, 1, 0.35f}), r, 0, 2 * s + 1);
+        Box tb{{b.min.x + b.h() * 0.3f, b.min.y}, {b.max.x - b.h() * 0.3f, b.max.y}};
+        const bool empty = in.text.empty();
+        std::string shown = empty ? in.placeholder : in.text;
+        if (in.focused && std::fmod(ImGui::GetTime(), 1.0) < 0.5) shown = (empty ? "" : shown) + "|";
+        // One line; a long entry shows its end, where the caret is.
+        ImFont* f = font(fieldText(b, s), false);
+        const float tw = f->CalcTextSizeA(fieldText(b, s) * s, FLT_MAX, 0, shown.c_str()).x;
+        if (tw > tb.w()) tb.min.x = tb.max.x - tw;
+        dl->PushClipRect(b.min, b.max, true);
+        drawRichText(shown, false, empty && !in.focused ? Vec4{1, 1, 1, 0.45f} : Vec4{1, 1, 1, 1}, false,
+                     fieldText(b, s), s, tb, Text::Align::Left, false, false);
+        dl->PopClipRect();
+    }
+
+    void drawJoystick(const Joystick& js, const Box& b, float s) {
+        const ImVec2 c = b.centre();
+        const float radius = std::min(b.w(), b.h()) * 0.5f;
+        dl->AddCircleFilled(c, radius, col({0.05f, 0.05f, 0.07f, 0.4f}), 48);
+        dl->AddCircle(c, radius, col({1, 1, 1, 0.45f}), 48, 3 * s + 1);
+        drawIcon("left", {c.x - radius * 0.75f, c.y}, radius * 0.28f, col({1, 1, 1, 0.55f}));
+        drawIcon("right", {c.x + radius * 0.75f, c.y}, radius * 0.28f, col({1, 1, 1, 0.55f}));
+        const float travel = radius * js.handleRange * 0.6f;
+        const ImVec2 hc{c.x + js.horizontal() * travel, c.y - js.vertical() * travel};
+        dl->AddCircleFilled(hc, radius * 0.4f, col(js.held() ? kAccent : Vec4{1, 1, 1, 0.75f}), 40);
     }
 
     // Text size for a one-line field, in reference pixels: never below a readable 15 screen
@@ -512,8 +506,7 @@ struct UiRenderer::Impl {
         }
         ImGui::NewFrame();
         dl = ImGui::GetBackgroundDrawList();
-        auto& open = openLists;
-        open.clear();
+        openLists.clear();
         for (Canvas* c : sys.canvases()) {
             c->layoutSize = sys.layoutSize(*c);
             const float s = sys.scale(*c);
@@ -521,10 +514,9 @@ struct UiRenderer::Impl {
                 if (!w->isActiveAndEnabled()) continue;
                 drawWidget(*w, s, c->layoutSize);
                 if (sys.focusShown() && w == sys.focused()) drawFocus(*w, s, c->layoutSize);
-                if (auto* d = dynamic_cast<Dropdown*>(w); d && d->expanded) open.emplace_back(d, s);
             }
         }
-        for (auto& [d, s] : open) drawOpenList(*d, s);
+        for (auto& [d, s] : openLists) drawOpenList(*d, s);
         if (sys.helpVisible()) drawHelp(screen);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -20,9 +20,11 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    // Whether the drawing back end started; one that did not draws nothing and takes no event.
     bool ok() const { return ok_; }
     // True when the event was the UI's (a touch on a widget, a bound key).
     bool handleEvent(const SDL_Event& e);
+    // Draws the canvases, then the open dropdown lists and the help overlay over them.
     void draw();
 
 private:
@@ -38,6 +40,7 @@ public:
     ~UiLayer();
     UiLayer(const UiLayer&) = delete;
     UiLayer& operator=(const UiLayer&) = delete;
+    // Whether its renderer started.
     bool ok() const { return renderer_ && renderer_->ok(); }
 
 private:

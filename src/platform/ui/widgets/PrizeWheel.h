@@ -11,7 +11,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Widget.h"
 
 namespace dl {
 
@@ -26,7 +26,7 @@ struct WheelSlice {
 
 class PrizeWheel : public Widget {
 public:
-    PrizeWheel() { raycastTarget = false; }
+    PrizeWheel() : Widget(Kind::PrizeWheel) { raycastTarget = false; }
 
     std::vector<WheelSlice> slices;
     float maxSpeed = 720;            // degrees per second at full speed
@@ -38,7 +38,9 @@ public:
 
     // Starts a spin; false (nothing happens) while a spin runs or when no slice can win.
     bool spin();
+    // Speeding up or turning at full speed.
     bool spinning() const { return phase_ == Phase::Spinning; }
+    // Easing out to the chosen slice.
     bool slowing() const { return phase_ == Phase::Slowing; }
     // The slice the current or last spin chose; -1 before the first.
     int winningIndex() const { return winning_; }
@@ -50,6 +52,7 @@ public:
     // A slice index drawn with probability proportional to the chances; -1 when none can win.
     int chooseSlice(Random& random) const;
 
+    // Turns the wheel by the frame's scaled time.
     void frameTick() override;
 
 protected:

@@ -5,7 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "platform/ui/PrizeWheel.h"
+#include "platform/ui/widgets/PrizeWheel.h"
 
 namespace dl {
 namespace {

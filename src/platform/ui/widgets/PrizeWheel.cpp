@@ -1,4 +1,4 @@
-#include "platform/ui/PrizeWheel.h"
+#include "platform/ui/widgets/PrizeWheel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,9 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "platform/ui/Widget.h"
+#include "platform/ui/widgets/Joystick.h"
+#include "platform/ui/widgets/Slider.h"
+#include "platform/ui/widgets/Text.h"
 
 namespace dl {
 namespace {
