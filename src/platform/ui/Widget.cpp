@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Node.h"
+#include "platform/engine/Utf8.h"
 
 namespace dl {
 
@@ -157,8 +158,7 @@ void Dropdown::onPointerUp(const PointerEvent& e) {
 }
 
 void InputField::setText(const std::string& t) {
-    std::string v = t;
-    if (characterLimit > 0 && int(v.size()) > characterLimit) v.resize(characterLimit);
+    const std::string v = characterLimit > 0 ? std::string(utf8::firstCharacters(t, static_cast<std::size_t>(characterLimit))) : t;
     if (v == text) return;
     text = v;
     onValueChanged.invoke(text);

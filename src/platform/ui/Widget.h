@@ -176,7 +176,7 @@ class InputField : public Widget {
 public:
     std::string text;
     std::string placeholder;
-    int characterLimit = 0;  // 0: none
+    int characterLimit = 0;  // in characters, never bytes, and no character cut in half; 0: none
     bool focused = false;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
