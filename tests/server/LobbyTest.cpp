@@ -254,12 +254,21 @@ TEST_F(LobbyTest, OneAddressHoldsNoMoreConnectionsThanAllowed) {
     EXPECT_EQ(server->statistics().playersConnected, 2);
 }
 
-TEST_F(LobbyTest, NamesAClientChoseCannotFakeALogLine) {
+TEST_F(LobbyTest, NamesWithALineBreakAreRefusedAndFakeNoLogLine) {
     startServer();
     log::Capture captured;
-    auto& a = connect("0.1\n[warning] forged", "");
-    create(a, "evil\n[warning] Dropped: everyone");
-    EXPECT_TRUE(captured.contains("evil?[warning] Dropped: everyone"));
+    TestClient c;
+    c.client.setGameVersion("0.1\n[warning] forged");
+    RoomSettings rs;
+    rs.serverAddress = address();
+    ASSERT_TRUE(c.client.connect(rs));
+    ASSERT_TRUE(pumpUntil([&] { c.client.service(); return c.events.disconnected == 1; }));
+    EXPECT_EQ(c.events.connectedToMaster, 0);
+
+    auto& a = connect();
+    ASSERT_TRUE(a.client.createRoom("evil\n[warning] Dropped: everyone", {}));
+    ASSERT_TRUE(pumpUntil([&] { return !a.events.joinFailures.empty(); }));
+    EXPECT_EQ(a.events.joinFailures[0], Refusal::BadMessage);
     EXPECT_FALSE(captured.contains("\n[warning] Dropped: everyone"));
     EXPECT_FALSE(captured.contains("\n[warning] forged"));
 }

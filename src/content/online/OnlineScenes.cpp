@@ -4,6 +4,7 @@
 
 #include "content/common/GameSettings.h"
 #include "content/maps/Maps.h"
+#include "content/online/GameRoomRules.h"
 #include "content/online/NameEditor.h"
 #include "content/online/NameTags.h"
 #include "content/online/OnlineChatPart.h"
@@ -42,7 +43,7 @@ InputField* field(Node& parent, const std::string& name, const std::string& plac
     auto* f = parent.createChild(name)->addComponent<InputField>();
     uib::place(*f, p);
     f->placeholder = placeholder;
-    f->characterLimit = 32;
+    f->characterLimit = static_cast<int>(kRoomNameCharacters);
     return f;
 }
 
