@@ -22,6 +22,7 @@ using namespace dl::net;
 struct Recorder : RoomListener {
     int connectedToMaster = 0, joinedLobby = 0, roomListUpdates = 0, created = 0, joined = 0, left = 0;
     int disconnected = 0;
+    std::string disconnectedBecause;
     std::vector<RoomInfo> rooms;
     std::vector<Refusal> joinFailures;
     std::vector<Refusal> refusals;
@@ -31,7 +32,10 @@ struct Recorder : RoomListener {
     std::vector<ActorId> entered, leftPlayers;
 
     void onConnectedToMaster() override { ++connectedToMaster; }
-    void onDisconnected(std::string_view) override { ++disconnected; }
+    void onDisconnected(std::string_view why) override {
+        ++disconnected;
+        disconnectedBecause = why;
+    }
     void onJoinedLobby() override { ++joinedLobby; }
     void onRoomListUpdate(const std::vector<RoomInfo>& r) override { rooms = r; ++roomListUpdates; }
     void onCreatedRoom() override { ++created; }
