@@ -13,7 +13,19 @@
 namespace dl::test {
 namespace {
 
-using LobbyTest = RoomFixture;
+class LobbyTest : public RoomFixture {
+protected:
+    // A server whose lists go at most every intervalMs, and a client in its lobby with the first.
+    TestClient& watching(std::uint32_t intervalMs) {
+        auto settings = testSettings();
+        settings.roomListIntervalMs = intervalMs;
+        startServer(settings);
+        auto& watcher = connect();
+        watcher.client.joinLobby();
+        EXPECT_TRUE(pumpUntil([&] { return watcher.events.roomListUpdates == 1; }));
+        return watcher;
+    }
+};
 
 TEST_F(LobbyTest, ClientsReachTheMasterServerAndSeeTheApplicationStatistics) {
     startServer();
@@ -87,12 +99,7 @@ TEST_F(LobbyTest, TheListCarriesVisibleRoomsWithCountsAndFollowsChanges) {
 }
 
 TEST_F(LobbyTest, AListGoesOnlyWhenItChangedAndAtMostOncePerInterval) {
-    auto settings = testSettings();
-    settings.roomListIntervalMs = 300;
-    startServer(settings);
-    auto& watcher = connect();
-    watcher.client.joinLobby();
-    ASSERT_TRUE(pumpUntil([&] { return watcher.events.roomListUpdates == 1; }));
+    auto& watcher = watching(300);
     // A private room is in no list: the list is the same, so none goes.
     auto& hidden = connect();
     RoomOptions priv;
@@ -119,12 +126,7 @@ TEST_F(LobbyTest, AListGoesOnlyWhenItChangedAndAtMostOncePerInterval) {
 }
 
 TEST_F(LobbyTest, UpdatesAreCoalesced) {
-    auto settings = testSettings();
-    settings.roomListIntervalMs = 400;
-    startServer(settings);
-    auto& watcher = connect();
-    watcher.client.joinLobby();
-    ASSERT_TRUE(pumpUntil([&] { return watcher.events.roomListUpdates == 1; }));
+    auto& watcher = watching(400);
     std::vector<TestClient*> hosts;
     for (int i = 0; i < 4; ++i) hosts.push_back(&connect());
     for (int i = 0; i < 4; ++i) hosts[i]->client.createRoom("r" + std::to_string(i), {});
