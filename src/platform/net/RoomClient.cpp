@@ -137,7 +137,7 @@ void RoomClient::service() {
     // past the timeout; silence (its pings go unanswered) says so in time.
     if (state_ != ConnectionState::Connecting && transport_.silentMs(server_) > settings_.timeoutMs) {
         transport_.close();
-        lost("connection lost: the server has not answered for " + std::to_string(settings_.timeoutMs) + " ms");
+        lost("the server has not answered for " + std::to_string(settings_.timeoutMs) + " ms");
         return;
     }
     std::uint32_t now = nowMs();
