@@ -174,6 +174,9 @@ void buildRoomsScene(World& world) {
     content->node().addComponent<EntryStack>();
     auto* list = root->addComponent<roomlist>();
     list->roomEntry = Template{"romm", buildRoomEntry};
+    // The list is the one the lobby sent first; entering the scene again asks for a fresh one.
+    uib::button(*root, "refreshrooms", "REFRESH", at({760, -300}, {210, 80}))
+        ->onClick.add([&world] { world.loadScene("Rooms"); });
 
     menuButton(world, *root, {{0, 1}, {0, 1}, {60, -50}, {300, 110}});
     // The garage's choices go with the player into any room joined from here.
