@@ -184,6 +184,16 @@ TEST_F(RefusalTest, EveryHostileMessageIsAnsweredAsItDeservesAndABystanderSeesNo
         {"a nickname with a line break", one([&](H&) { return nicknameTo(nick("Ana\nBo")); }), Refusal::BadMessage, {}},
         {"a nickname the name editor does not make", one([&](H&) { return nicknameTo("<b>Ana</b>"); }),
          Refusal::BadMessage, {}},
+        {"a room name of 33 characters",
+         [](H&) {
+             std::string name;
+             for (int i = 0; i < 33; ++i) name += "\xE5\xA5\xBD";
+             return std::vector<Writer>{H::message(Op::LeaveRoom), H::createRoom(name)};
+         },
+         Refusal::BadMessage, [](H&) { return true; }},
+        {"a room name with a line break",
+         [](H&) { return std::vector<Writer>{H::message(Op::LeaveRoom), H::createRoom("pit\n[warning] lane")}; },
+         Refusal::BadMessage, [](H&) { return true; }},
         {"an oversized message", one([](H& m) { return H::chat(kChat, chatline::line(m.shownName, std::string(5000, 'x'))); }),
          Refusal::BadMessage, {}},
         {"an unknown operation", one([](H&) { return Writer(200); }), Refusal::BadMessage, {}},
@@ -273,7 +283,15 @@ TEST_F(RefusalTest, APlayerWhoseNameIsTakenRidesAndChatsUnderANumberedOne) {
     EXPECT_TRUE(nickname::valid(nickname::variant(nick("Fifteen units!!"), 12)));
 }
 
-TEST_F(RefusalTest, ALineOfUpToTwoHundredCharactersArrivesWholeWhateverTheirBytes) {
+TEST_F(RefusalTest, TextsUpToTheirLimitsArriveWholeWhateverTheirBytes) {
+    // A room name of 32 characters of three bytes each: 96 bytes, made.
+    std::string name;
+    for (int i = 0; i < 32; ++i) name += "\xE5\xA5\xBD";
+    HostileClient& maker = raw("0.1", nick("Maker"));
+    maker.send(HostileClient::createRoom(name));
+    ASSERT_TRUE(pumpUntil([&] { return maker.actor != 0; }));
+    EXPECT_TRUE(maker.refusals().empty());
+
     HostileClient& m = mallory();
     std::string accents = "a";
     for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";  // é: 101 characters, 201 bytes
