@@ -89,7 +89,7 @@ struct ServerSettings {
     std::string chatClose;
     std::function<bool(std::string_view message)> chatMessageAllowed;
     // Nicknames are always one well-formed line. Beyond that: whether the game makes such a
-    // nickname, the part of it (the name) two players of one room may not share, and the n-th
+    // nickname, the name inside it that two players of one room may not share, and the n-th
     // variant (n from 2) a later player of a room is shown under instead. Empty: any nickname,
     // compared whole, " (n)" added.
     std::function<bool(std::string_view nickname)> nicknameAllowed;
