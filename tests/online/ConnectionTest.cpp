@@ -209,7 +209,9 @@ TEST_F(Connection, LosingTheServerShowsConnlostInTimeAndPlayReachesItAgain) {
         SCOPED_TRACE(where);
         Game& g = inLobby();
         keys::numgem.set(g.world.profile(), 7);
-        if (std::string(where) == "Online") ASSERT_TRUE(enter(g, "ride", "create"));
+        if (std::string(where) == "Online") {
+            ASSERT_TRUE(enter(g, "ride", "create"));
+        }
         Node* panel = connlost(g.world);
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->activeSelf());
