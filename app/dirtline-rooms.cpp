@@ -1,5 +1,6 @@
 // dirtline-rooms: the room server. Prints the port it listens on as one line on stdout, logs
 // joins, leaves and refusals on stderr, and runs until SIGINT or SIGTERM.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -35,16 +36,36 @@ Options:
                        (default: the eighteen vehicle kinds, )";
 const char* const kUsageTail = R"()
   --max-peers N        connections at most, 1 to 4095 (default 4000)
-  --max-per-address N  connections from one address at most, 1 to 4095 (default 64)
+  --max-rooms N        rooms open at once at most, 1 to 1000000 (default 5000)
   --timeout-ms N       a client silent this long is dropped, 100 to 600000 (default 10000)
   --batch-ms N         hold the states bound for one client up to N ms, 0 to 255, so they go
                        on in fewer, fuller packets: fewer bytes to each player and less server
                        CPU for up to N ms more latency (default 0: only the states of one
                        millisecond go together)
+  --list-ms N          least time between two room lists to one lobby player, 10 to 60000
+                       (default 500); a list goes only when it changed or the player asks
+  --peer-queue-kb N    KiB waiting for one client that does not read them before it is
+                       dropped, 4096 to 1048576 (default 8192)
+  --queue-mb N         MiB waiting for all clients together; past it a client holding more
+                       than an eighth of --peer-queue-kb is dropped, 16 to 65536 (default 1024)
+
+  What one address may take, all its connections together (players behind one router share
+  an address; an honest player alone never comes near these):
+  --max-per-address N  connections at most, 1 to 4095 (default 64)
+  --address-messages N messages a second, 1 to 1000000 (default 600; a burst of twice that)
+  --address-kb N       KiB a second of messages, 1 to 1048576 (default 256; a burst of twice)
+  --address-joins N    joins and leaves of rooms a second, 1 to 10000 (default 2; a burst of
+                       10, or of N when larger); a leave always goes, but it counts
+  --address-rooms N    rooms created from it and open at once, 1 to 100000 (default 16)
+  --address-lobby-kb N KiB of properties its open rooms list in the lobby, 0 to 65536
+                       (default 8)
+
   --help               this text
 
 Options on the command line win over the file. Once listening it prints the port as one line
-on stdout. Joins, leaves and refusals go to stderr. SIGINT or SIGTERM stops it.
+on stdout. Joins, leaves and refusals go to stderr: refused messages and the connections
+dropped for them, and refused connections (over --max-per-address, or over --max-peers), at
+most one line a second for each connection or address.
 )";
 
 bool parseNumber(const std::string& text, unsigned long min, unsigned long max, unsigned long& out) {
@@ -80,8 +101,21 @@ bool apply(dl::server::ServerSettings& s, const std::string& name, const std::st
     else if (name == "templates") s.allowedTemplates = splitList(value);
     else if (name == "max-peers") { if (!number(1, 4095)) return false; s.maxPeers = n; }
     else if (name == "max-per-address") { if (!number(1, 4095)) return false; s.maxPeersPerAddress = n; }
+    else if (name == "max-rooms") { if (!number(1, 1000000)) return false; s.maxRooms = n; }
     else if (name == "timeout-ms") { if (!number(100, 600000)) return false; s.peerTimeoutMs = static_cast<std::uint32_t>(n); }
     else if (name == "batch-ms") { if (!number(0, 255)) return false; s.batchHoldMs = static_cast<std::uint32_t>(n); }
+    else if (name == "list-ms") { if (!number(10, 60000)) return false; s.roomListIntervalMs = static_cast<std::uint32_t>(n); }
+    else if (name == "peer-queue-kb") { if (!number(4096, 1048576)) return false; s.maxQueuedBytesPerPeer = n << 10; }
+    else if (name == "queue-mb") { if (!number(16, 65536)) return false; s.maxQueuedBytes = n << 20; }
+    else if (name == "address-messages") { if (!number(1, 1000000)) return false; s.addressMessagesPerSecond = static_cast<double>(n); }
+    else if (name == "address-kb") { if (!number(1, 1048576)) return false; s.addressBytesPerSecond = static_cast<double>(n << 10); }
+    else if (name == "address-joins") {
+        if (!number(1, 10000)) return false;
+        s.addressJoinsPerSecond = static_cast<double>(n);
+        s.addressJoinBurst = std::max(10.0, static_cast<double>(n));
+    }
+    else if (name == "address-rooms") { if (!number(1, 100000)) return false; s.maxRoomsPerAddress = n; }
+    else if (name == "address-lobby-kb") { if (!number(0, 65536)) return false; s.maxLobbyBytesPerAddress = n << 10; }
     else {
         error = "is not a setting (--help lists them)";
         return false;

@@ -91,7 +91,11 @@ void BM_RoomLoad(benchmark::State& state) {
     log::setConsoleLevel(log::Level::Warning);  // a line per join would bury the figures
     server::ServerSettings settings;
     settings.port = 0;
-    settings.maxPeersPerAddress = kMaxClients;  // every client comes from loopback
+    // Every client comes from loopback: one address, whose budget is that of all of them.
+    settings.maxPeersPerAddress = kMaxClients;
+    settings.addressMessagesPerSecond = settings.addressBytesPerSecond = 1e12;
+    settings.addressJoinsPerSecond = settings.addressJoinBurst = 1e6;
+    settings.maxRoomsPerAddress = kMaxClients;
     settings.allowedTemplates = {"SMX"};
     settings.chatMethod = "SendMessage";
     settings.chatOpen = "<b>";

@@ -24,16 +24,22 @@ function(dirtline_library name)
   endif()
 endfunction()
 
-# dirtline_test(NAME DIR LIBS...): one GoogleTest executable per test folder.
+# dirtline_test(NAME DIR [RUN_SERIAL] LIBS...): one GoogleTest executable per test folder.
+# RUN_SERIAL: its tests time what they measure, so each runs with no other test beside it.
 function(dirtline_test name dir)
+  cmake_parse_arguments(ARG "RUN_SERIAL" "" "" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(alone)
+  if(ARG_RUN_SERIAL)
+    set(alone RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name} ${alone})
 endfunction()
 
 # dirtline_bench(NAME SOURCE LIBS...): one Google Benchmark executable in build/bin. Benchmarks

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "ClientScene.h"
 #include "RoomTraffic.h"
@@ -42,6 +43,16 @@ std::vector<Record> tooManyObjects() {
     for (net::ObjectId n = 2; n <= limit + 1; ++n)
         records.push_back(record(Action::Send, kOwner, instantiate(kOwnerObject - 1 + n, kTemplate)));
     return records;
+}
+
+// A state of one object with this position, as a vehicle streams it.
+Bytes streamOf(net::ObjectId id, const dl::Vec3& position) {
+    Writer body;
+    body.writeVector3(position);
+    Writer w(static_cast<std::uint8_t>(Op::Stream));
+    w.writeUInt32(id);
+    w.writePayload(body.bytes());
+    return bytesOf(w);
 }
 
 std::vector<Seed> serverSeeds() {
@@ -84,7 +95,10 @@ std::vector<Seed> serverSeeds() {
          {send(kLobby, setProperties({{"motto", std::string(1200, 'm')}})),
           send(kLobby, createRoom("Long", longRules)), send(kGuest, chat(kGuestObject, "Ben", std::string(1100, 'h')))}},
         {"nickname-too-long", {send(kGuest, named(Op::SetNickname, std::string(129, 'n')))}, 1},
-        {"hello-nickname-too-long", {send(kSilent, hello(std::string(129, 'n')))}},
+        {"hello-nickname-too-long", {send(kSilent, hello(std::string(129, 'n')))}, 1},
+        {"nickname-line-break", {send(kGuest, named(Op::SetNickname, "Ben\nAna"))}, 1},
+        {"properties-not-finite", {send(kOwner, setProperties({{"grip", std::numeric_limits<float>::quiet_NaN()}}))}, 1},
+        {"stream-not-finite", {send(kOwner, streamOf(kOwnerObject, dl::Vec3(0, std::numeric_limits<float>::infinity(), 0)))}, 1},
         {"room-name-too-long", {send(kLobby, createRoom(std::string(65, 'r'), {}))}, 1},
         // With the owner's one property, one over the limit.
         {"too-many-properties", {send(kOwner, setProperties(manyProperties(32)))}, 1},

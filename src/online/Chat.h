@@ -3,7 +3,9 @@
 // included (its own line lands at once), with the finished line "<b>nickname:</b>message" as its
 // argument. Lines are kept oldest first, at most 80 (a burst is cut back one line per physics
 // step), and the window is rebuilt from them four times a second of game time. Rich-text tags in
-// a message render as typed. Leaving the room empties the buffer and the window.
+// a message render as typed. A line is one line (online/ChatLine.h): what is sent has its
+// control characters made spaces, and a line received with one is not shown. Leaving the room
+// empties the buffer and the window.
 #include <string>
 #include <vector>
 

@@ -2,26 +2,16 @@
 
 #include <cstdio>
 
+#include "online/Nickname.h"
+
 #include "platform/engine/Node.h"
+#include "platform/engine/Utf8.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
 #include "platform/ui/widgets/Button.h"
 #include "profile/ProfileKeys.h"
 
 namespace dl {
-
-int PlayerNameManager::utf16Length(std::string_view utf8) {
-    int units = 0;
-    for (unsigned char c : utf8) {
-        if ((c & 0xC0) == 0x80) continue;  // a continuation byte adds nothing
-        units += c >= 0xF0 ? 2 : 1;        // beyond the basic plane: a surrogate pair
-    }
-    return units;
-}
-
-bool PlayerNameManager::validName(std::string_view text) {
-    return utf16Length(text) <= static_cast<int>(maxNameUnits) && text.find_first_of("<>") == std::string_view::npos;
-}
 
 void PlayerNameManager::awake() {
     if (usernameInput) usernameInput->onValueChanged.add([this](const std::string&) { OnUsernameInputValueChanged(); });
@@ -54,15 +44,15 @@ void PlayerNameManager::OffEdit() {
 
 void PlayerNameManager::OnUsernameInputValueChanged() {
     const std::string text = usernameInput ? usernameInput->text : std::string();
-    caracteres = utf16Length(text);
-    const bool valid = validName(text);
+    caracteres = static_cast<int>(utf8::utf16Units(text));
+    const bool valid = nickname::validName(text);
     if (error) error->setActive(!valid);
     if (ok) ok->setActive(valid);
 }
 
 void PlayerNameManager::Cambiar() {
     // The confirm control is hidden for a bad text; a call that comes anyway stores nothing.
-    if (!usernameInput || !validName(usernameInput->text)) return;
+    if (!usernameInput || !nickname::validName(usernameInput->text)) return;
     name = usernameInput->text;
     if (nametexto) nametexto->text = name;
     profile::keys::username.set(world().profile(), name);
@@ -72,9 +62,9 @@ void PlayerNameManager::Cambiar() {
 
 void PlayerNameManager::Richname() {
     const int naco = profile::keys::naco.get(world().profile());
-    if (naco >= 0 && naco < static_cast<int>(nameColours.size())) {
-        const NameColour& c = nameColours[static_cast<std::size_t>(naco)];
-        rname = std::string(c.open) + name + std::string(c.close);
+    if (naco >= 0 && naco < static_cast<int>(nickname::colours.size())) {
+        // A stored name the editor would refuse today is kept as stored; what goes out obeys.
+        rname = nickname::wrap(nickname::publishable(name), nickname::colours[static_cast<std::size_t>(naco)]);
         const Vec4* widgetColours[] = {&blanco, &negro, &verde, &amarillo, &rojo, &rosa, &azul};
         const Vec4& colour = *widgetColours[naco];
         if (nametexto) nametexto->color = colour;

@@ -1,12 +1,9 @@
 #pragma once
 // The player's name in rooms: loaded from the profile or generated on first start ("Player 042"),
-// edited in a panel that refuses what would not be a name, and published as the service's
-// nickname wrapped in the colour tags of "naco". It sits in a scene shown before a room is
-// joined, so the nickname travels with the join.
-#include <array>
-#include <cstddef>
+// edited in a panel that refuses what would not be a name (online/Nickname.h, the rule the room
+// server keeps too), and published as the service's nickname wrapped in the colour tags of
+// "naco". It sits in a scene shown before a room is joined, so the nickname travels with the join.
 #include <string>
-#include <string_view>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
@@ -33,32 +30,12 @@ public:
     std::string rname;
     int caracteres = 0;
 
-    static constexpr std::size_t maxNameUnits = 15;
-    struct NameColour {
-        std::string_view open, close;
-    };
-    // "naco" 0-6: the tags around the name.
-    static constexpr std::array<NameColour, 7> nameColours{{
-        {"<color=#ffffff>", "</color=#ffffff>"},
-        {"<color=#000000>", "</color=#000000>"},
-        {"<color=#00ff00>", "</color=#00ff00>"},
-        {"<color=#ffff00>", "</color=#ffff00>"},
-        {"<color=#ff0000>", "</color=#ff0000>"},
-        {"<color=#ff00ff>", "</color=#ff00ff>"},
-        {"<color=#0060ff>", "</color=#0060ff>"},
-    }};
-
     void awake() override;
     void OnEdit();
     void OffEdit();
     void OnUsernameInputValueChanged();
     void Cambiar();
     void Richname();
-
-    // Whether a typed text may become a name: at most 15 UTF-16 units, no "<" or ">".
-    static bool validName(std::string_view text);
-    // A text's length in UTF-16 units, as the name editor counts it.
-    static int utf16Length(std::string_view utf8);
 };
 
 }  // namespace dl

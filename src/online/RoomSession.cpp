@@ -19,6 +19,7 @@ RoomSession& RoomSession::install(World& world, net::RoomService& service) {
 RoomSession* RoomSession::of(World& world) { return world.service<RoomSession>(); }
 
 bool RoomSession::connect() {
+    lost_ = reached_ = false;
     net::RoomSettings s = settings;
     if (beforeConnect) beforeConnect(s);
     return service_.connect(s);
@@ -28,12 +29,15 @@ void RoomSession::disconnect() {
     leaving_ = true;
     service_.disconnect();
     leaving_ = false;
+    lost_ = reached_ = false;
 }
 
 void RoomSession::onDisconnected(std::string_view why) {
     // The address and application id stay out of the line: only the cause.
     if (leaving_) log::info("Room service: disconnected");
     else log::warning("Room service: connection lost: " + std::string(why));
+    lost_ = !leaving_ && reached_;
+    reached_ = false;
 }
 
 }  // namespace dl

@@ -1,7 +1,9 @@
 #pragma once
 // The game's one connection to the room service: where it connects (the configured server, or
 // the local service started on first use), the disconnect the menu asks for, and the log line a
-// lost connection leaves with its cause. A World service, living as long as the World.
+// lost connection leaves with its cause. It remembers that a connection was lost (not ended by
+// the game) until the next connect or the menu's disconnect, so every online scene, one that
+// starts after the loss too, can say so. A World service, living as long as the World.
 #include <functional>
 
 #include "platform/net/RoomService.h"
@@ -24,12 +26,17 @@ public:
     bool connect();
     void disconnect();
     net::RoomService& service() const { return service_; }
+    // A connection that had reached the master server ended without the game asking.
+    bool lost() const { return lost_; }
 
+    void onConnectedToMaster() override { reached_ = true; }
     void onDisconnected(std::string_view why) override;
 
 private:
     net::RoomService& service_;
     bool leaving_ = false;
+    bool reached_ = false;
+    bool lost_ = false;
 };
 
 }  // namespace dl

@@ -11,15 +11,21 @@ namespace dl::test {
 struct Child {
     pid_t pid = -1;
     int out = -1;
+    int err = -1;  // stderr on a pipe of its own, when asked for
 };
 
-inline Child startProgram(const std::string& path, std::vector<std::string> args) {
-    int pipeFd[2];
+inline Child startProgram(const std::string& path, std::vector<std::string> args, bool captureErr = false) {
+    int pipeFd[2], errFd[2] = {-1, -1};
     if (pipe(pipeFd) != 0) return {};
+    if (captureErr && pipe(errFd) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
         dup2(pipeFd[1], STDOUT_FILENO);
         close(pipeFd[0]);
+        if (captureErr) {
+            dup2(errFd[1], STDERR_FILENO);
+            close(errFd[0]);
+        }
         std::vector<char*> argv;
         std::string program = path;
         argv.push_back(program.data());
@@ -29,7 +35,8 @@ inline Child startProgram(const std::string& path, std::vector<std::string> args
         _exit(127);
     }
     close(pipeFd[1]);
-    return {pid, pipeFd[0]};
+    if (captureErr) close(errFd[1]);
+    return {pid, pipeFd[0], errFd[0]};
 }
 
 inline std::string readAll(int fd) {

@@ -50,11 +50,16 @@ TEST(RoomsServerApp, HelpTellsTheOptionsAndNonsenseIsRefused) {
     Child help = start({"--help"});
     std::string text = readAll(help.out);
     EXPECT_EQ(waitExit(help.pid), 0);
-    for (const char* option : {"--config", "--host", "--port", "--app-id", "--templates", "--max-peers", "--max-per-address", "--timeout-ms", "--batch-ms"})
+    for (const char* option : {"--config", "--host", "--port", "--app-id", "--templates", "--max-peers", "--max-rooms",
+                               "--timeout-ms", "--batch-ms", "--list-ms", "--peer-queue-kb", "--queue-mb",
+                               "--max-per-address", "--address-messages", "--address-kb", "--address-joins",
+                               "--address-rooms", "--address-lobby-kb"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
+    EXPECT_NE(text.find("refused connections"), std::string::npos);
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"}, {"--port", "-1"},
                                          {"--port"}, {"--batch-ms", "256"}, {"--frobnicate", "1"}, {"stray"},
+                                         {"--peer-queue-kb", "1"}, {"--address-joins", "0"}, {"--list-ms", "x"},
                                          {"--config", "/nonexistent/rooms.conf"}}) {
         Child run = start(bad);
         EXPECT_EQ(readAll(run.out), "");
@@ -62,6 +67,43 @@ TEST(RoomsServerApp, HelpTellsTheOptionsAndNonsenseIsRefused) {
         close(run.out);
     }
     close(help.out);
+}
+
+TEST(RoomsServerApp, AConnectionOverTheAddressLimitIsRefusedWithAWordAndALineOnStderr) {
+    Child run = startProgram(DIRTLINE_ROOMS_BINARY, {"--host", "127.0.0.1", "--port", "0", "--max-per-address", "1"}, true);
+    ASSERT_GT(run.pid, 0);
+    const std::string port = readLine(run.out);
+    dl::net::RoomSettings settings;
+    settings.serverAddress = "127.0.0.1:" + port;
+    dl::net::RoomClient first, second;
+    std::string why;
+    struct Why : dl::net::RoomListener {
+        std::string* out;
+        void onDisconnected(std::string_view w) override { *out = w; }
+    } listener;
+    listener.out = &why;
+    second.addListener(&listener);
+    ASSERT_TRUE(first.connect(settings));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!first.isConnected() && std::chrono::steady_clock::now() < until) {
+        first.service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(first.isConnected());
+    ASSERT_TRUE(second.connect(settings));
+    while (second.state() != dl::net::ConnectionState::Disconnected && std::chrono::steady_clock::now() < until) {
+        first.service();
+        second.service();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_NE(why.find("too many connections from this address"), std::string::npos) << why;
+    second.removeListener(&listener);
+    kill(run.pid, SIGTERM);
+    EXPECT_EQ(waitExit(run.pid), 0);
+    const std::string log = readAll(run.err);
+    EXPECT_NE(log.find("Refused connection: 127.0.0.1:"), std::string::npos) << log;
+    close(run.out);
+    close(run.err);
 }
 
 TEST(RoomsServerApp, AConfigFileSetsWhatTheCommandLineDoesNotAndABadLineIsRefused) {

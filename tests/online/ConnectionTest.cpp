@@ -6,6 +6,7 @@
 #include "online/RoomServiceStatistics.h"
 #include "online/RoomSession.h"
 #include "online/exitmenu.h"
+#include "profile/ProfileKeys.h"
 #include "online/noconectt.h"
 #include "online/onlinemap.h"
 #include "online/ping.h"
@@ -18,6 +19,13 @@ namespace dl::test {
 namespace {
 
 using Connection = OnlineFixture;
+namespace keys = profile::keys;
+
+// The panel, found while hidden too (a look-up by name sees active nodes only).
+Node* connlost(World& w) {
+    Node* canvas = w.find("ConnLostCanvas");
+    return canvas ? canvas->findChild("connlost") : nullptr;
+}
 
 TEST_F(Connection, ANeverPickedMapConnectsUnderTheDefaultVersionAndMeetsOnlyItsOwn) {
     Game& a = inLobby();
@@ -192,6 +200,64 @@ TEST_F(Connection, LeavingLoadsTheMenuAtOnceAlsoAfterTheConnectionIsLostWhichIsL
         EXPECT_EQ(g.rooms().state(), net::ConnectionState::Disconnected);
         games_.clear();
     }
+}
+
+// The server goes while the player is online: whichever online scene is up says so within the
+// client's timeout, the profile keeps all it held, and Play reaches the server once it is back.
+TEST_F(Connection, LosingTheServerShowsConnlostInTimeAndPlayReachesItAgain) {
+    for (const char* where : {"Rooms", "Online"}) {
+        SCOPED_TRACE(where);
+        Game& g = inLobby();
+        keys::numgem.set(g.world.profile(), 7);
+        if (std::string(where) == "Online") {
+            ASSERT_TRUE(enter(g, "ride", "create"));
+        }
+        Node* panel = connlost(g.world);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->activeSelf());
+        const std::string name = keys::username.get(g.world.profile());
+        const std::uint16_t port = server_->port();
+        serving_ = false;
+        server_.reset();  // gone without a word, as a crashed server
+        const auto lostAt = std::chrono::steady_clock::now();
+        ASSERT_TRUE(pumpUntil([&] { return panel->activeSelf(); }, 4000));
+        const auto took = std::chrono::steady_clock::now() - lostAt;
+        EXPECT_LE(took, std::chrono::milliseconds(RoomSession::of(g.world)->settings.timeoutMs + 300));
+        EXPECT_EQ(g.scene(), where);
+        EXPECT_NE(panel->findChild("Hint")->getComponent<Text>()->text.find(
+                      "connection to the room service was lost"),
+                  std::string::npos);
+        EXPECT_EQ(keys::numgem.get(g.world.profile()), 7);
+        EXPECT_EQ(keys::username.get(g.world.profile()), name);
+
+        startServer(port);
+        tap(g.world, "connlostmenu");
+        ASSERT_TRUE(pumpUntil([&] { return g.scene() == "Menu"; }));
+        g.world.loadScene("Loading");
+        ASSERT_TRUE(pumpUntil([&] { return g.scene() == "Rooms" && g.rooms().inLobby(); }));
+        EXPECT_FALSE(connlost(g.world)->activeSelf());
+        games_.clear();
+    }
+}
+
+TEST_F(Connection, EveryOnlineSceneHoldsTheConnlostPanelHiddenAndALossBeforeItStartsShowsIt) {
+    Game& g = game();
+    for (const char* scene : {"Loading", "Rooms", "Online"}) {
+        g.world.loadSceneNow(scene);
+        Node* panel = connlost(g.world);
+        ASSERT_NE(panel, nullptr) << scene;
+        EXPECT_FALSE(panel->activeSelf()) << scene;
+        EXPECT_NE(panel->findChild("connlostmenu"), nullptr) << scene;
+    }
+    // Lost on the way into the lobby (between the master server and the scene): the lobby says so.
+    g.world.loadSceneNow("Loading");
+    ASSERT_TRUE(pumpUntil([&] { return g.rooms().isConnected(); }));
+    serving_ = false;
+    server_.reset();
+    ASSERT_TRUE(pumpUntil([&] { return RoomSession::of(g.world)->lost(); }, 4000));
+    g.world.loadSceneNow("Rooms");
+    g.world.advanceFrame(1.0f / 60);
+    EXPECT_TRUE(connlost(g.world)->activeSelf());
 }
 
 TEST(ExitMenu, QuitLogsFirstThenEndsTheGame) {

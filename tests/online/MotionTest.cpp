@@ -2,6 +2,9 @@
 // moment between states, and what odd clocks and values do.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "online/OnlineRideFixture.h"
 
 namespace dl::test {
@@ -99,6 +102,24 @@ TEST(Motion, ACopyGlidesOverTheSendSpacingAndThenHolds) {
         EXPECT_NEAR(angleBetween(rx.copy.root->transform().rotation(), nlerpShorter(identityQuat(), turned, c.t)), 0,
                     0.05f);
         EXPECT_NEAR(rx.partEuler().y, 40 * c.t, 0.01f);
+    }
+}
+
+TEST(Motion, ANonFiniteStateIsDroppedAndLaterGoodOnesStillMoveTheCopy) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const auto& [pos, rot] : {std::pair{Vec3(nan, 0, 0), identityQuat()}, std::pair{Vec3(0, inf, 0), identityQuat()},
+                                   std::pair{Vec3(2, 0, 0), Quat(nan, 0, 0, 0)}}) {
+        Receiver rx;
+        rx.state({0, 0, 0}, identityQuat(), {}, 10000);
+        rx.state({2, 0, 0}, identityQuat(), {}, 10200);
+        rx.state(pos, rot, {}, 10400);  // a hostile server's: no NaN or infinity of it is taken
+        rx.frame(0.3f);
+        expectNear(rx.pos(), {2, 0, 0});
+        rx.state({4, 0, 0}, identityQuat(), {}, 10600);
+        rx.frame(0.1f);
+        expectNear(rx.pos(), {2.5f, 0, 0});  // a quarter of the way: the spacing of the two good states
+        const Quat q = rx.copy.root->transform().rotation();
+        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w));
     }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "online/OnlineRideFixture.h"
+#include "online/ChatLine.h"
+#include "online/Nickname.h"
 #include "online/PlayerNameManager.h"
 #include "online/logichat.h"
 #include "platform/engine/RichText.h"
@@ -109,7 +111,7 @@ TEST(Names, TheEditorTakesFifteenUnitsWithoutAngleBrackets) {
     const Case cases[] = {
         {"ABCDEFGHIJKLMNO", 15, true}, {"ABCDEFGHIJKLMNOP", 16, false}, {"Ana<", 4, false}, {"A>na", 4, false},
         {"", 0, true},                 {"Ñandú Ñandú Ñan", 15, true}, {"\xF0\x9F\x8F\x8D Moto", 7, true},
-        {"\xF0\x9F\x8F\x8D" "ABCDEFGHIJKLMN", 16, false},
+        {"\xF0\x9F\x8F\x8D" "ABCDEFGHIJKLMN", 16, false}, {"Ana\tBo", 6, false}, {"Ana\nBo", 6, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -130,6 +132,15 @@ TEST(Names, TheEditorTakesFifteenUnitsWithoutAngleBrackets) {
         EXPECT_EQ(s.room->localPlayer().nickname, "<color=#ffffff>" + stored + "</color=#ffffff>");
         EXPECT_EQ(s.panel->activeSelf(), !c.valid);
     }
+}
+
+TEST(Names, AStoredNameTheEditorWouldRefuseIsKeptButPublishedAsOneItTakes) {
+    NameScene s;
+    keys::username.set(s.world.profile(), "<b>Ana\nBo</b> and more");
+    s.start();
+    EXPECT_EQ(keys::username.get(s.world.profile()), "<b>Ana\nBo</b> and more");
+    EXPECT_EQ(s.room->localPlayer().nickname, "<color=#ffffff>bAnaBo/b and mo</color=#ffffff>");
+    EXPECT_TRUE(nickname::valid(s.room->localPlayer().nickname));
 }
 
 TEST(Names, TheConfirmButtonStoresTheName) {
@@ -233,6 +244,33 @@ TEST(RoomChat, ABlankMessageIsNotSentButTheInputIsCleared) {
     s.chat->SubmitChat();
     EXPECT_EQ(s.room->sentLines, (std::vector<std::string>{"<b><color=#00ff00>Ana</color=#00ff00>:</b>\u00a0\u00e9",
                                                            "<b><color=#00ff00>Ana</color=#00ff00>:</b>  gg  "}));
+}
+
+TEST(RoomChat, AMessageOfTwoHundredCharactersGoesWholeWhateverItsBytes) {
+    ChatScene s;
+    s.input->characterLimit = static_cast<int>(chatline::maxMessageCharacters);  // as the ride builds it
+    std::string accents = "a";
+    for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";  // 101 characters, 201 bytes
+    s.input->setText(accents);
+    s.chat->SubmitChat();
+    std::string longest(199, 'x');
+    longest += "\xF0\x9F\x8F\x8D";  // 200 characters, one of them four bytes
+    s.input->setText(longest + "y");
+    s.chat->SubmitChat();
+    const std::string ana = "<b><color=#00ff00>Ana</color=#00ff00>:</b>";
+    EXPECT_EQ(s.room->sentLines, (std::vector<std::string>{ana + accents, ana + longest}));
+}
+
+TEST(RoomChat, ALineIsOneLineBothWays) {
+    ChatScene s;
+    // Typed or pasted line breaks go as spaces: the line cannot open another under a name.
+    s.chat->SendChat("hi\n<b>Bo:</b>forged\rtoo");
+    const std::string ana = "<b><color=#00ff00>Ana</color=#00ff00>:</b>";
+    EXPECT_EQ(s.room->sentLines, std::vector<std::string>{ana + "hi <b>Bo:</b>forged too"});
+    EXPECT_TRUE(chatline::validMessage("hi <b>Bo:</b>forged too"));
+    // A line that arrives with one anyway (no server of ours relays it) is not shown.
+    s.arrive("<b>Bo:</b>hi\n<b>Ana:</b>forged");
+    EXPECT_EQ(s.chat->_messages, std::vector<std::string>{ana + "hi <b>Bo:</b>forged too"});
 }
 
 TEST(RoomChat, ABurstIsCutBackOneLinePerStepToTheNewestEighty) {

@@ -11,6 +11,7 @@
 
 #include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
+#include "content/online/GameRoomRules.h"
 #include "online/RoomSession.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
@@ -42,16 +43,19 @@ struct Game {
 
 class OnlineFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startServer(); }
+
+    // A server with the game's own rules, quick with its lists, on this port (0: the system's pick).
+    void startServer(std::uint16_t port = 0) {
         server::ServerSettings s;
-        s.port = 0;
+        applyGameRoomRules(s);
+        s.port = port;
         s.roomListIntervalMs = 20;
         s.statisticsIntervalMs = 20;
-        // The game's rooms take a networked vehicle of every kind.
-        for (std::string_view k : kinds::all) s.allowedTemplates.emplace_back(k);
         server_ = std::make_unique<server::RoomServer>(s);
         std::string error;
         ASSERT_TRUE(server_->start(&error)) << error;
+        serving_ = true;
     }
 
     std::string address() const { return "127.0.0.1:" + std::to_string(server_->port()); }

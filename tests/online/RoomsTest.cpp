@@ -151,6 +151,26 @@ TEST_F(Rooms, TheListIsBuiltOnceFromTheFirstUpdateOfEachEntryAndAnEntryJoinsByIt
     EXPECT_EQ(c.players(), 3);
 }
 
+TEST_F(Rooms, RefreshEntersTheLobbyAgainAndListsRoomsMadeSince) {
+    Game& watcher = inLobby();
+    ASSERT_TRUE(pumpUntil([&] { return !watcher.world.findObjectOfType<roomlist>()->rfsl; }));
+    EXPECT_TRUE(listed(watcher).empty());
+    Game& a = inLobby();
+    Game& b = inLobby();
+    ASSERT_TRUE(enter(a, "fresh", "create"));
+    ASSERT_TRUE(enter(b, "fresh"));
+    ASSERT_TRUE(pumpUntil([&] { return watcher.rooms().roomList().size() == 1u; }));
+    EXPECT_TRUE(listed(watcher).empty()) << "the shown list is the first one";
+    tap(watcher.world, "refreshrooms");
+    ASSERT_TRUE(pumpUntil([&] {
+        auto* list = watcher.world.findObjectOfType<roomlist>();
+        return list && !list->rfsl && !listed(watcher).empty();
+    }));
+    EXPECT_EQ(watcher.scene(), "Rooms");
+    EXPECT_EQ(listed(watcher), std::vector<std::string>{"fresh"});
+    EXPECT_TRUE(watcher.rooms().inLobby());
+}
+
 TEST(RoomList, OpenVisibleRoomsOfTwoToFortyNinePlayersAreListedInTheirSlots) {
     World world;
     Node* content = world.createRoot("Content");

@@ -165,6 +165,33 @@ TEST_F(OnlineVehicles, APlayerAloneInARoomReadsPlayersOne) {
     EXPECT_EQ(label->getComponent<Text>()->text, "Players: 1");
 }
 
+TEST_F(OnlineVehicles, ARiderWhoLeavesThroughTheMenuAndJoinsAgainSeesTheOneWhoStayed) {
+    Game& stays = inLobby();
+    Game& rejoins = inLobby();
+    auto copies = [](Game& g) {
+        auto* v = g.world.findObjectOfType<RoomVehicles>();
+        return v ? v->copies().size() : 0u;
+    };
+    ASSERT_TRUE(enter(stays, "track", "create"));
+    ASSERT_TRUE(enter(rejoins, "track"));
+    ASSERT_TRUE(pumpUntil([&] { return copies(stays) == 2 && copies(rejoins) == 2; }));
+
+    // Exit, leave: "Menu", where the client is disconnected before the leave is confirmed.
+    tap(rejoins.world, "exit");
+    tap(rejoins.world, "leave");
+    ASSERT_TRUE(pumpUntil([&] { return rejoins.scene() == "Menu" && stays.players() == 1; }));
+    EXPECT_EQ(rejoins.rooms().state(), net::ConnectionState::Disconnected);
+    // Play again: the lobby holds nothing of the old room.
+    rejoins.world.loadScene("Loading");
+    ASSERT_TRUE(pumpUntil([&] { return rejoins.scene() == "Rooms" && rejoins.rooms().inLobby(); }));
+    EXPECT_EQ(rejoins.rooms().room().name, "");
+    EXPECT_EQ(rejoins.players(), 0);
+    ASSERT_TRUE(enter(rejoins, "track"));
+    ASSERT_TRUE(pumpUntil([&] { return copies(rejoins) == 2 && copies(stays) == 2; }));
+    EXPECT_EQ(rejoins.players(), 2);
+    EXPECT_EQ(stays.players(), 2);
+}
+
 struct Player {
     const char* kind;
     int goggles;

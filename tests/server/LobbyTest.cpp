@@ -13,7 +13,19 @@
 namespace dl::test {
 namespace {
 
-using LobbyTest = RoomFixture;
+class LobbyTest : public RoomFixture {
+protected:
+    // A server whose lists go at most every intervalMs, and a client in its lobby with the first.
+    TestClient& watching(std::uint32_t intervalMs) {
+        auto settings = testSettings();
+        settings.roomListIntervalMs = intervalMs;
+        startServer(settings);
+        auto& watcher = connect();
+        watcher.client.joinLobby();
+        EXPECT_TRUE(pumpUntil([&] { return watcher.events.roomListUpdates == 1; }));
+        return watcher;
+    }
+};
 
 TEST_F(LobbyTest, ClientsReachTheMasterServerAndSeeTheApplicationStatistics) {
     startServer();
@@ -86,13 +98,35 @@ TEST_F(LobbyTest, TheListCarriesVisibleRoomsWithCountsAndFollowsChanges) {
     EXPECT_EQ(alone.client.state(), ConnectionState::OnMaster);
 }
 
-TEST_F(LobbyTest, UpdatesAreCoalesced) {
-    auto settings = testSettings();
-    settings.roomListIntervalMs = 400;
-    startServer(settings);
-    auto& watcher = connect();
+TEST_F(LobbyTest, AListGoesOnlyWhenItChangedAndAtMostOncePerInterval) {
+    auto& watcher = watching(300);
+    // A private room is in no list: the list is the same, so none goes.
+    auto& hidden = connect();
+    RoomOptions priv;
+    priv.visible = false;
+    create(hidden, "secret", priv);
+    pumpFor(400);
+    EXPECT_EQ(watcher.events.roomListUpdates, 1);
+    // Four rooms at once: what a list carries is coalesced, one list per interval at most.
+    std::vector<TestClient*> hosts;
+    for (int i = 0; i < 4; ++i) hosts.push_back(&connect());
+    const auto from = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) hosts[i]->client.createRoom("r" + std::to_string(i), {});
+    ASSERT_TRUE(pumpUntil([&] { return watcher.events.rooms.size() == 4; }));
+    const int lists = watcher.events.roomListUpdates - 1;
+    const auto took = std::chrono::steady_clock::now() - from;
+    EXPECT_LE(lists, 1 + static_cast<int>(took / std::chrono::milliseconds(300)));
+    pumpFor(700);
+    EXPECT_EQ(watcher.events.roomListUpdates, 1 + lists);  // nothing changed since
+    // Joining the lobby again asks for the list, changed or not.
+    watcher.client.leaveLobby();
     watcher.client.joinLobby();
-    ASSERT_TRUE(pumpUntil([&] { return watcher.events.roomListUpdates == 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return watcher.events.roomListUpdates == 2 + lists; }));
+    EXPECT_EQ(watcher.events.rooms.size(), 4u);
+}
+
+TEST_F(LobbyTest, UpdatesAreCoalesced) {
+    auto& watcher = watching(400);
     std::vector<TestClient*> hosts;
     for (int i = 0; i < 4; ++i) hosts.push_back(&connect());
     for (int i = 0; i < 4; ++i) hosts[i]->client.createRoom("r" + std::to_string(i), {});
@@ -238,28 +272,21 @@ TEST_F(LobbyTest, NoServerAtTheAddressEndsInDisconnectedWithinTheTimeout) {
     close(silent);
 }
 
-TEST_F(LobbyTest, OneAddressHoldsNoMoreConnectionsThanAllowed) {
-    auto settings = testSettings();
-    settings.maxPeersPerAddress = 2;
-    startServer(settings);
-    connect();
-    connect();
-    TestClient third;
-    RoomSettings rs;
-    rs.serverAddress = address();
-    rs.timeoutMs = 500;
-    ASSERT_TRUE(third.client.connect(rs));
-    EXPECT_TRUE(pumpUntil([&] { third.client.service(); return third.events.disconnected == 1; }));
-    EXPECT_EQ(third.events.connectedToMaster, 0);
-    EXPECT_EQ(server->statistics().playersConnected, 2);
-}
-
-TEST_F(LobbyTest, NamesAClientChoseCannotFakeALogLine) {
+TEST_F(LobbyTest, NamesWithALineBreakAreRefusedAndFakeNoLogLine) {
     startServer();
     log::Capture captured;
-    auto& a = connect("0.1\n[warning] forged", "");
-    create(a, "evil\n[warning] Dropped: everyone");
-    EXPECT_TRUE(captured.contains("evil?[warning] Dropped: everyone"));
+    TestClient c;
+    c.client.setGameVersion("0.1\n[warning] forged");
+    RoomSettings rs;
+    rs.serverAddress = address();
+    ASSERT_TRUE(c.client.connect(rs));
+    ASSERT_TRUE(pumpUntil([&] { c.client.service(); return c.events.disconnected == 1; }));
+    EXPECT_EQ(c.events.connectedToMaster, 0);
+
+    auto& a = connect();
+    ASSERT_TRUE(a.client.createRoom("evil\n[warning] Dropped: everyone", {}));
+    ASSERT_TRUE(pumpUntil([&] { return !a.events.joinFailures.empty(); }));
+    EXPECT_EQ(a.events.joinFailures[0], Refusal::BadMessage);
     EXPECT_FALSE(captured.contains("\n[warning] Dropped: everyone"));
     EXPECT_FALSE(captured.contains("\n[warning] forged"));
 }

@@ -11,6 +11,7 @@
 
 #include "platform/net/RoomClient.h"
 #include "platform/net/Transport.h"
+#include "server/HostileClient.h"
 #include "server/RoomServer.h"
 
 namespace dl::test {
@@ -21,6 +22,7 @@ using namespace dl::net;
 struct Recorder : RoomListener {
     int connectedToMaster = 0, joinedLobby = 0, roomListUpdates = 0, created = 0, joined = 0, left = 0;
     int disconnected = 0;
+    std::string disconnectedBecause;
     std::vector<RoomInfo> rooms;
     std::vector<Refusal> joinFailures;
     std::vector<Refusal> refusals;
@@ -30,7 +32,10 @@ struct Recorder : RoomListener {
     std::vector<ActorId> entered, leftPlayers;
 
     void onConnectedToMaster() override { ++connectedToMaster; }
-    void onDisconnected(std::string_view) override { ++disconnected; }
+    void onDisconnected(std::string_view why) override {
+        ++disconnected;
+        disconnectedBecause = why;
+    }
     void onJoinedLobby() override { ++joinedLobby; }
     void onRoomListUpdate(const std::vector<RoomInfo>& r) override { rooms = r; ++roomListUpdates; }
     void onCreatedRoom() override { ++created; }
@@ -60,47 +65,6 @@ struct TestClient {
     ~TestClient() { client.removeListener(&events); }
 };
 
-// A peer that writes whatever the test hands it, as a hostile or broken client would.
-struct RawPeer {
-    Transport transport;
-    PeerId server = 0;
-    bool connected = false, gone = false;
-    ActorId actor = 0;
-    std::vector<std::vector<std::uint8_t>> received;
-
-    void send(const Writer& w, bool stream = false) {
-        transport.send(server, stream ? kStreamChannel : kReliableChannel, w.bytes(), !stream);
-        transport.flush();
-    }
-    void pump() {
-        TransportEvent e;
-        while (transport.poll(e, 0)) {
-            if (e.kind == TransportEvent::Kind::Connected) connected = true;
-            if (e.kind == TransportEvent::Kind::Disconnected) gone = true;
-            if (e.kind != TransportEvent::Kind::Received) continue;
-            received.emplace_back(e.data.begin(), e.data.end());
-            Reader r(e.data);
-            std::uint8_t op;
-            bool created;
-            RoomInfo info;
-            RoomOptions options;
-            if (r.readHeader(op) && static_cast<Op>(op) == Op::Joined && r.readBool(created) &&
-                readRoomInfo(r, info) && readRoomOptions(r, options))
-                r.readInt32(actor);
-        }
-    }
-    bool sawRefusal(Refusal code) const {
-        for (const auto& b : received) {
-            Reader r(b);
-            std::uint8_t op;
-            std::int32_t c;
-            if (r.readHeader(op) && static_cast<Op>(op) == Op::Refused && r.readInt32(c) && c == static_cast<std::int32_t>(code))
-                return true;
-        }
-        return false;
-    }
-};
-
 class RoomFixture : public ::testing::Test {
 public:
     using Settings = server::ServerSettings;
@@ -115,6 +79,13 @@ public:
         s.chatMethod = "SendMessage";
         s.chatOpen = "<b>";
         s.chatClose = ":</b>";
+        // Every client of these tests comes from 127.0.0.1, as players behind one router would;
+        // the budget one address shares is tested on its own.
+        s.addressMessagesPerSecond = 1e6;
+        s.addressBytesPerSecond = 1e9;
+        s.addressJoinsPerSecond = 1e4;
+        s.addressJoinBurst = 1e4;
+        s.maxRoomsPerAddress = 1000;
         return s;
     }
 
@@ -144,38 +115,24 @@ protected:
         return c;
     }
 
-    RawPeer& raw(const std::string& version = "0.1", const std::string& nickname = "raw") {
-        auto& p = *raws.emplace_back(std::make_unique<RawPeer>());
-        std::string error;
-        EXPECT_TRUE(p.transport.open({}, &error)) << error;
-        p.server = p.transport.connect("127.0.0.1", server->port(), &error);
+    // A hostile client connected (not yet welcomed) from this loopback address.
+    HostileClient& opened(const std::string& from = "127.0.0.1") {
+        auto& p = *raws.emplace_back(std::make_unique<HostileClient>());
+        EXPECT_TRUE(p.open(server->port(), from));
         EXPECT_TRUE(pumpUntil([&] { return p.connected; }));
-        Writer hello(static_cast<std::uint8_t>(Op::Hello));
-        hello.writeString("");
-        hello.writeString(version);
-        hello.writeString("");
-        hello.writeString(nickname);
-        hello.writeTable({});
-        p.send(hello);
         return p;
     }
 
-    // An Instantiate as a raw peer writes it: at the origin, unturned, group 0, no data.
-    static Writer instantiateMessage(ObjectId id, const std::string& templateName) {
-        Writer w(static_cast<std::uint8_t>(Op::Instantiate));
-        w.writeUInt32(id);
-        w.writeString(templateName);
-        w.writeVector3(Vec3(0));
-        w.writeQuaternion(Quat(1, 0, 0, 0));
-        w.writeUInt8(0);
-        w.writePayload({});
-        return w;
+    // One that has said hello.
+    HostileClient& raw(const std::string& version = "0.1", const std::string& nickname = "raw",
+                       const std::string& from = "127.0.0.1") {
+        HostileClient& p = opened(from);
+        p.send(HostileClient::hello(version, nickname));
+        return p;
     }
 
-    void rawJoin(RawPeer& p, const std::string& room) {
-        Writer w(static_cast<std::uint8_t>(Op::JoinRoom));
-        w.writeString(room);
-        p.send(w);
+    void rawJoin(HostileClient& p, const std::string& room) {
+        p.send(HostileClient::named(Op::JoinRoom, room));
         EXPECT_TRUE(pumpUntil([&] { return p.actor != 0; }));
     }
 
@@ -222,7 +179,7 @@ protected:
 
     std::unique_ptr<server::RoomServer> server;
     std::vector<std::unique_ptr<TestClient>> clients;
-    std::vector<std::unique_ptr<RawPeer>> raws;
+    std::vector<std::unique_ptr<HostileClient>> raws;
     std::function<void()> pumpAlso;  // anything else between clients and server
 };
 

@@ -121,7 +121,7 @@ TEST_F(RoomTrafficTest, StatesArrivingTogetherGoOnInBatchesThatEachFitOneDatagra
     startServer();
     auto& owner = connect("0.1", "Ana");
     create(owner, "ride");
-    RawPeer& watcher = raw("0.1", "Bo");
+    HostileClient& watcher = raw("0.1", "Bo");
     rawJoin(watcher, "ride");
     // Eight objects written in the same pass: their states reach the server together.
     const std::string filler(300, 'x');
@@ -207,7 +207,7 @@ protected:
         owner = &raw("0.1", "Ana");
         rawJoin(*owner, "ride");
         id = static_cast<ObjectId>(owner->actor) * kObjectsPerActor + 1;
-        owner->send(instantiateMessage(id, "SMX"));
+        owner->send(HostileClient::instantiate(id, "SMX"));
         ASSERT_TRUE(pumpUntil([&] { return viewer->client.object(id) != nullptr; }));
         ObjectHandlers h;
         h.readStream = [this](Reader& r, std::uint32_t time) {
@@ -247,7 +247,7 @@ protected:
     }
 
     TestClient* viewer = nullptr;
-    RawPeer* owner = nullptr;
+    HostileClient* owner = nullptr;
     ObjectId id = 0;
     std::uint32_t previousPollMs = 0;
     std::vector<std::pair<PeerId, std::vector<std::uint8_t>>> sent;

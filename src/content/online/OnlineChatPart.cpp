@@ -2,6 +2,7 @@
 
 #include "content/common/UiBuild.h"
 #include "online/Chat.h"
+#include "online/ChatLine.h"
 #include "online/NetIdentity.h"
 #include "online/logichat.h"
 #include "platform/engine/Node.h"
@@ -34,7 +35,7 @@ void buildOnlineChat(World& world, Node& scene) {
     auto* field = panel->node().createChild("chatinput")->addComponent<InputField>();
     uib::place(*field, {{0, 1}, {0, 1}, {30, -25}, {540, 90}});
     field->placeholder = "message";
-    field->characterLimit = 200;
+    field->characterLimit = static_cast<int>(chatline::maxMessageCharacters);
     Button* send = uib::button(panel->node(), "send", "SEND", {{1, 1}, {1, 1}, {-30, -25}, {170, 90}});
 
     chat->chatinput = field;

@@ -9,6 +9,7 @@
 #include "platform/engine/World.h"
 #include "platform/net/RoomClient.h"
 #include "platform/net/RoomServiceSystem.h"
+#include "server/RoomServer.h"
 
 namespace dl {
 

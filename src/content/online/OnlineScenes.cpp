@@ -4,12 +4,14 @@
 
 #include "content/common/GameSettings.h"
 #include "content/maps/Maps.h"
+#include "content/online/GameRoomRules.h"
 #include "content/online/NameEditor.h"
 #include "content/online/NameTags.h"
 #include "content/online/OnlineChatPart.h"
 #include "content/online/OnlineVehicles.h"
 #include "content/common/UiBuild.h"
 #include "online/ConnectToServer.h"
+#include "online/ConnectionLost.h"
 #include "online/CreateAndJoinRooms.h"
 #include "online/customizer.h"
 #include "online/disconectserv.h"
@@ -43,13 +45,32 @@ InputField* field(Node& parent, const std::string& name, const std::string& plac
     auto* f = parent.createChild(name)->addComponent<InputField>();
     uib::place(*f, p);
     f->placeholder = placeholder;
-    f->characterLimit = 32;
+    f->characterLimit = static_cast<int>(kRoomNameCharacters);
     return f;
 }
 
 // A button back to the menu, where the client is disconnected.
 void menuButton(World& world, Node& parent, const uib::Place& p) {
     uib::button(parent, "menu", "MENU", p, "menu")->onClick.add([&world] { world.loadScene("Menu"); });
+}
+
+// Over everything the scene shows, hidden until the connection is lost: the word that it was,
+// and the way back to the menu.
+void connectionLostPanel(World& world) {
+    // Added to the World once wired, so the watch wakes with its panel set.
+    auto owned = Node::create("ConnLostCanvas");
+    Node* canvas = owned.get();
+    canvas->addComponent<Canvas>()->sortOrder = 20;
+    auto* watch = canvas->addComponent<ConnectionLost>();
+    Image* panel = uib::backdrop(*canvas, "connlost", {0, 0, 0, 0.7f});
+    uib::panel(panel->node(), "Frame", at({0, 0}, {900, 560}), kFrame)->cornerRadius = 32;
+    uib::label(panel->node(), "Title", "<b>CONNECTION LOST</b>", at({0, -170}, {860, 110}), 70)->color = kOrange;
+    uib::label(panel->node(), "Hint", "The connection to the room service was lost.", at({0, -50}, {860, 70}), 38);
+    uib::button(panel->node(), "connlostmenu", "MENU", at({0, 150}, {460, 120}), "menu")
+        ->onClick.add(uib::call(watch, &ConnectionLost::BackToMenu));
+    watch->connlost = &panel->node();
+    panel->node().setActive(false);
+    world.addRoot(std::move(owned));
 }
 
 // One room of the lobby's list: its name and player count on a button that joins it.
@@ -109,6 +130,7 @@ void buildLoadingScene(World& world) {
     fallback->failconnect = &panel->node();
     panel->node().setActive(false);
     world.addRoot(std::move(owned));
+    connectionLostPanel(world);
 }
 
 void buildRoomsScene(World& world) {
@@ -153,6 +175,9 @@ void buildRoomsScene(World& world) {
     content->node().addComponent<EntryStack>();
     auto* list = root->addComponent<roomlist>();
     list->roomEntry = Template{"romm", buildRoomEntry};
+    // The list is the one the lobby sent first; entering the scene again asks for a fresh one.
+    uib::button(*root, "refreshrooms", "REFRESH", at({760, -300}, {210, 80}))
+        ->onClick.add([&world] { world.loadScene("Rooms"); });
 
     menuButton(world, *root, {{0, 1}, {0, 1}, {60, -50}, {300, 110}});
     // The garage's choices go with the player into any room joined from here.
@@ -163,6 +188,7 @@ void buildRoomsScene(World& world) {
     // Last, so its panel lies over the lobby.
     buildNameEditor(*root);
     world.addRoot(std::move(owned));
+    connectionLostPanel(world);
 }
 
 void buildOnlineScene(World& world) {
@@ -210,6 +236,7 @@ void buildOnlineScene(World& world) {
     buildNameTags(world, *scene);
     world.addRoot(std::move(owned));
     world.addRoot(std::move(ownedHud));
+    connectionLostPanel(world);
 }
 
 void registerOnlineScenes(World& world) {

@@ -87,7 +87,6 @@ void RoomClient::vanish() {
 }
 
 void RoomClient::lost(std::string_view why) {
-    bool wasInRoom = state_ == ConnectionState::InRoom;
     state_ = ConnectionState::Disconnected;
     server_ = 0;
     helloSent_ = false;
@@ -96,7 +95,9 @@ void RoomClient::lost(std::string_view why) {
     inLobby_ = false;
     pending_ = Pending::None;
     clockKnown_ = false;
-    if (wasInRoom) leftRoom();
+    // Whatever it was doing (riding, leaving, joining): nothing of the room outlives the link.
+    leftRoom();
+    roomList_.clear();
     std::string reason = lastRefusal_.empty() ? std::string(why) : lastRefusal_;
     notify([&](RoomListener& l) { l.onDisconnected(reason); });
 }
@@ -131,6 +132,13 @@ void RoomClient::service() {
             case TransportEvent::Kind::None: break;
         }
         if (state_ == ConnectionState::Disconnected) return;
+    }
+    // The library notices a dead server only when a resend comes due, which backs off to well
+    // past the timeout; silence (its pings go unanswered) says so in time.
+    if (state_ != ConnectionState::Connecting && transport_.silentMs(server_) > settings_.timeoutMs) {
+        transport_.close();
+        lost("the server has not answered for " + std::to_string(settings_.timeoutMs) + " ms");
+        return;
     }
     std::uint32_t now = nowMs();
     if (state_ == ConnectionState::InRoom && static_cast<std::int32_t>(now - nextWriteMs_) >= 0) {
@@ -248,6 +256,7 @@ Player* RoomClient::findPlayer(ActorId actor) { return const_cast<Player*>(playe
 
 void RoomClient::setNickname(std::string_view name) {
     RoomService::setNickname(name);
+    chosenNickname_ = name;
     if (!helloSent_) return;
     scratch_.begin(static_cast<std::uint8_t>(Op::SetNickname));
     scratch_.writeString(name);
@@ -428,6 +437,7 @@ void RoomClient::handle(Reader& r, Op op) {
             ActorId actor = 0;
             std::string name;
             if (!r.readInt32(actor) || !r.readString(name)) return;
+            if (actor == local_.actor) local_.nickname = name;
             if (Player* p = findPlayer(actor)) p->nickname = std::move(name);
             return;
         }
@@ -507,12 +517,16 @@ void RoomClient::enterRoom(Reader& r) {
         count < 0)
         return;
     std::vector<Player> players;
+    std::string shown = local_.nickname;
     for (std::int32_t i = 0; i < count; ++i) {
         Player& p = players.emplace_back();
         if (!readPlayer(r, p)) return;
         p.isLocal = p.actor == actor;
+        if (p.isLocal) shown = p.nickname;
     }
     if (state_ != ConnectionState::JoiningRoom) return;
+    // The room may show this player under another name than it chose (another there holds it).
+    local_.nickname = shown;
     noteServerTime(time);
     room_ = std::move(info);
     roomOptions_ = std::move(options);
@@ -536,6 +550,7 @@ void RoomClient::leftRoom() {
     room_ = RoomInfo{};
     roomOptions_ = RoomOptions{};
     local_.actor = 0;
+    local_.nickname = chosenNickname_;
 }
 
 void RoomClient::refused(Refusal code, Op op, ObjectId id, const std::string& text) {

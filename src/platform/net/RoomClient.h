@@ -104,6 +104,8 @@ private:
     std::size_t queued_ = 0;
     std::deque<std::vector<std::uint8_t>> held_;  // traffic held while the queue is paused
     std::string lastRefusal_;
+    // The nickname as set; while in a room localPlayer() holds the one the room shows.
+    std::string chosenNickname_;
 
     bool inLobby_ = false;
     bool lobbyAnnounced_ = false;

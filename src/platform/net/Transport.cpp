@@ -31,9 +31,24 @@ bool resolve(const std::string& host, std::uint16_t port, ENetAddress& out, std:
 }  // namespace
 
 struct Transport::Impl {
+    // Bytes of packets queued for one peer and not yet freed by the library (a reliable packet
+    // is freed once acknowledged). Each packet points at its peer's count, so entries stay put
+    // until the library has let go of every packet of that peer.
+    struct Queue {
+        std::size_t bytes = 0;
+        std::size_t* total = nullptr;
+    };
+    static void released(ENetPacket* packet) {
+        auto* q = static_cast<Queue*>(packet->userData);
+        q->bytes -= packet->dataLength;
+        *q->total -= packet->dataLength;
+    }
+
     ENetHost* host = nullptr;
     TransportOptions options;
     std::unordered_map<PeerId, ENetPeer*> peers;
+    std::unordered_map<PeerId, Queue> queues;
+    std::size_t totalQueued = 0;
     PeerId nextId = 1;
     ENetPacket* held = nullptr;  // the packet the last Received event points into
     // Whether anything was queued since the library last sent: a flush over every connection
@@ -59,6 +74,8 @@ struct Transport::Impl {
         if (host) enet_host_destroy(host);
         host = nullptr;
         peers.clear();
+        queues.clear();  // after the library has freed every packet
+        totalQueued = 0;
     }
 
     bool create(const ENetAddress* address, const TransportOptions& o, std::string* error) {
@@ -71,6 +88,7 @@ struct Transport::Impl {
             return false;
         }
         host->maximumPacketSize = o.maxPacketBytes;
+        host->maximumWaitingData = o.maxWaitingBytes;
         host->duplicatePeers = o.maxPeersPerAddress;
         allocatedPeers = host->peerCount;
         host->peerCount = std::min(allocatedPeers, kReceivedPerPass);
@@ -94,6 +112,7 @@ struct Transport::Impl {
         if (nextId == 0) nextId = 1;
         peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         peers[id] = peer;
+        queues[id].total = &totalQueued;
         enet_peer_timeout(peer, 0, options.timeoutMs, options.timeoutMs);
         return id;
     }
@@ -120,7 +139,9 @@ bool Transport::listen(const std::string& host, std::uint16_t port, const Transp
 }
 
 bool Transport::open(const TransportOptions& options, std::string* error) {
-    return impl_->create(nullptr, options, error);
+    if (options.localHost.empty()) return impl_->create(nullptr, options, error);
+    ENetAddress local{};
+    return resolve(options.localHost, 0, local, error) && impl_->create(&local, options, error);
 }
 
 PeerId Transport::connect(const std::string& host, std::uint16_t port, std::string* error) {
@@ -192,6 +213,7 @@ bool Transport::Impl::translate(ENetEvent& e, TransportEvent& event) {
         case ENET_EVENT_TYPE_DISCONNECT: {
             PeerId id = idOf(e.peer);
             peers.erase(id);
+            queues.erase(id);  // the library reset the peer, freeing its packets, before telling
             e.peer->data = nullptr;
             event.kind = TransportEvent::Kind::Disconnected;
             event.peer = id;
@@ -207,6 +229,12 @@ bool Transport::send(PeerId peer, std::uint8_t channel, std::span<const std::uin
     if (bytes.size() > impl_->options.maxSendBytes) return false;
     ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
     if (!packet) return false;
+    Impl::Queue& queue = impl_->queues[peer];
+    queue.total = &impl_->totalQueued;
+    queue.bytes += packet->dataLength;
+    impl_->totalQueued += packet->dataLength;
+    packet->userData = &queue;
+    packet->freeCallback = Impl::released;
     // The library holds one size limit for both ways; a long list going out must not be cut to
     // the small limit that guards what comes in, so the limit is raised for the send alone.
     ENetHost* host = impl_->host;
@@ -238,10 +266,27 @@ void Transport::close() { impl_->close(); }
 
 std::string Transport::address(PeerId peer) const {
     ENetPeer* p = impl_->find(peer);
+    return p ? host(peer) + ":" + std::to_string(p->address.port) : "?";
+}
+
+std::string Transport::host(PeerId peer) const {
+    ENetPeer* p = impl_->find(peer);
     if (!p) return "?";
     char ip[64] = "?";
     enet_address_get_host_ip(&p->address, ip, sizeof ip);
-    return std::string(ip) + ":" + std::to_string(p->address.port);
+    return ip;
+}
+
+std::size_t Transport::queuedBytes(PeerId peer) const {
+    auto it = impl_->queues.find(peer);
+    return it == impl_->queues.end() ? 0 : it->second.bytes;
+}
+
+std::size_t Transport::queuedBytes() const { return impl_->totalQueued; }
+
+std::uint32_t Transport::silentMs(PeerId peer) const {
+    ENetPeer* p = impl_->find(peer);
+    return p ? enet_time_get() - p->lastReceiveTime : 0;
 }
 
 std::size_t Transport::peerCount() const { return impl_->peers.size(); }

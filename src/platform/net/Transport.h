@@ -23,6 +23,12 @@ struct TransportOptions {
     std::size_t channels = 2;
     // Connections one address may hold at once (many players can share one address).
     std::size_t maxPeersPerAddress = 4095;
+    // What one peer's packets may hold while they wait to be reassembled or read; past it the
+    // library drops them, so a sender that leaves gaps cannot grow the receiver without end.
+    std::size_t maxWaitingBytes = 32 << 20;
+    // Client side: the local address to send from (empty: any). Tests give players their own
+    // loopback addresses, 127.0.0.2 and on, so a server tells them apart as it would players.
+    std::string localHost;
 };
 
 struct TransportEvent {
@@ -71,6 +77,14 @@ public:
     void close();
 
     std::string address(PeerId peer) const;  // "a.b.c.d:port", for the log
+    std::string host(PeerId peer) const;     // "a.b.c.d": whose budget a connection draws on
+    // Bytes sent to the peer that it has not acknowledged yet, reliable ones waiting their turn
+    // included: what a peer that does not read costs this endpoint's memory. And over all peers.
+    std::size_t queuedBytes(PeerId peer) const;
+    std::size_t queuedBytes() const;
+    // Milliseconds since anything came from the peer (the library pings an idle link twice a
+    // second, so a live one is never silent for long).
+    std::uint32_t silentMs(PeerId peer) const;
     // Peers not yet disconnected, those still connecting included.
     std::size_t peerCount() const;
     // UDP payload bytes sent and received by this endpoint so far (protocol overhead included).

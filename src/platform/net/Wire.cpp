@@ -1,6 +1,7 @@
 #include "platform/net/Wire.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace dl::net {
@@ -13,6 +14,7 @@ const char* wireErrorName(WireError e) {
         case WireError::WrongType: return "value of another type";
         case WireError::TooLong: return "value over its size limit";
         case WireError::BadHeader: return "bad header";
+        case WireError::NotFinite: return "a number that is not finite";
     }
     return "?";
 }
@@ -186,11 +188,18 @@ bool Reader::readUInt8(std::uint8_t& out) {
     return true;
 }
 
+bool Reader::finite(std::span<const float> values) {
+    if (limits_.finiteOnly)
+        for (float v : values)
+            if (!std::isfinite(v)) return fail(WireError::NotFinite);
+    return true;
+}
+
 bool Reader::readFloat(float& out) {
     std::uint32_t v;
     if (!expect(ValueType::Float32) || !raw32(v)) return false;
     out = std::bit_cast<float>(v);
-    return true;
+    return finite({&out, 1});
 }
 
 bool Reader::readBool(bool& out) {
@@ -209,7 +218,9 @@ bool Reader::readVector3(Vec3& out) {
     std::uint32_t v[3];
     for (auto& x : v)
         if (!raw32(x)) return false;
-    out = Vec3(std::bit_cast<float>(v[0]), std::bit_cast<float>(v[1]), std::bit_cast<float>(v[2]));
+    const float f[3] = {std::bit_cast<float>(v[0]), std::bit_cast<float>(v[1]), std::bit_cast<float>(v[2])};
+    if (!finite(f)) return false;
+    out = Vec3(f[0], f[1], f[2]);
     return true;
 }
 
@@ -218,8 +229,10 @@ bool Reader::readQuaternion(Quat& out) {
     std::uint32_t v[4];
     for (auto& x : v)
         if (!raw32(x)) return false;
-    out = Quat(std::bit_cast<float>(v[3]), std::bit_cast<float>(v[0]), std::bit_cast<float>(v[1]),
-               std::bit_cast<float>(v[2]));
+    const float f[4] = {std::bit_cast<float>(v[0]), std::bit_cast<float>(v[1]), std::bit_cast<float>(v[2]),
+                        std::bit_cast<float>(v[3])};
+    if (!finite(f)) return false;
+    out = Quat(f[3], f[0], f[1], f[2]);
     return true;
 }
 

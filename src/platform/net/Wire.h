@@ -49,6 +49,7 @@ enum class WireError : std::uint8_t {
     WrongType,    // a known type, but not the one asked for
     TooLong,      // a string, table or payload over its limit
     BadHeader,    // another protocol version, or no header at all
+    NotFinite,    // a float, vector or quaternion holding NaN or an infinity
 };
 // Words for logs ("message too short"); "?" for a code outside the list.
 const char* wireErrorName(WireError e);
@@ -57,6 +58,9 @@ struct WireLimits {
     std::size_t maxStringBytes = 1024;
     std::size_t maxTableEntries = 64;
     std::size_t maxKeyBytes = 64;
+    // Refuse NaN and infinities wherever a float is read, nested payloads and tables included:
+    // one such value relayed or applied would poison every copy that glides from it.
+    bool finiteOnly = true;
 };
 
 class Writer {
@@ -146,6 +150,7 @@ public:
 
 private:
     bool fail(WireError e);
+    bool finite(std::span<const float> values);
     bool expect(ValueType t);
     bool take(std::size_t n, const std::uint8_t*& at);
     bool raw32(std::uint32_t& v);

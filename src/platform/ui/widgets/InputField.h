@@ -12,11 +12,11 @@ public:
     InputField() : Widget(Kind::InputField) {}
     std::string text;
     std::string placeholder;
-    int characterLimit = 0;  // 0: none
+    int characterLimit = 0;  // in characters, never bytes, and no character cut in half; 0: none
     bool focused = false;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
-    // Applies the limit (counted in bytes), notifies on change.
+    // Applies the limit, notifies on change.
     void setText(const std::string& t);
     // Ends the edit: onEndEdit hears the text.
     void submit() { onEndEdit.invoke(text); }

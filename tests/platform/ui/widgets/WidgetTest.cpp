@@ -1,5 +1,6 @@
 // Widget values: a NaN or infinite input never becomes the widget's value; huge ones clamp.
-// A text's drawn lines: from the top by default, the newest that fit for a log's window.
+// A text's drawn lines: from the top by default, the newest that fit for a log's window. A
+// field's limit counts characters and never keeps half of one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "platform/ui/widgets/InputField.h"
 #include "platform/ui/widgets/Joystick.h"
 #include "platform/ui/widgets/Slider.h"
 #include "platform/ui/widgets/Text.h"
@@ -92,6 +94,21 @@ TEST(TextLines, ALogWindowDrawsTheLastLinesThatFitItsHeight) {
         EXPECT_EQ(span.first, c.first);
         EXPECT_EQ(span.count, c.count);
     }
+}
+
+TEST(WidgetValues, AFieldLimitCountsCharactersAndNeverCutsOneInHalf) {
+    World world;
+    auto* field = world.createRoot("field")->addComponent<InputField>();
+    field->characterLimit = 200;
+    std::string accents = "a";
+    for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";  // 101 characters in 201 bytes
+    field->setText(accents);
+    EXPECT_EQ(field->text, accents);
+    field->setText(accents + accents);  // 202 characters: the last two go, whole
+    EXPECT_EQ(field->text, accents + accents.substr(0, accents.size() - 4));
+    field->characterLimit = 3;
+    field->setText("ab\xF0\x9F\x8F\x8D" "c");
+    EXPECT_EQ(field->text, "ab\xF0\x9F\x8F\x8D");
 }
 
 }  // namespace
