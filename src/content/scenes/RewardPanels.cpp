@@ -150,9 +150,11 @@ Node* buildWheelPanel(Node& parent) {
     auto* tick = p.createChild("WheelTick")->addComponent<AudioSource>();
     tick->clip = AudioClip::tone(1800, 0.015f, 0.25f);
     tick->playOnAwake = false;
+    tick->group = SoundGroup::Interface;
     auto* win = p.createChild("WheelWin")->addComponent<AudioSource>();
     win->clip = AudioClip::tone(880, 0.35f, 0.4f);
     win->playOnAwake = false;
+    win->group = SoundGroup::Interface;
     wheel->onTick.add([t = Ref<AudioSource>(tick)] {
         if (t) t->play();
     });
