@@ -4,7 +4,9 @@
 #include <string>
 
 #include "content/common/UiBuild.h"
+#include "content/scenes/DesktopSettings.h"
 #include "flow/FpsDisplay.h"
+#include "flow/GroupVolumes.h"
 #include "flow/Logicacontroles.h"
 #include "flow/SoundManager.h"
 #include "flow/boolfps.h"
@@ -190,6 +192,7 @@ Node* buildSettingsPanel(Node& parent) {
     statsFace->color = {0.06f, 0.07f, 0.09f, 0.9f};
     auto* statsText = uib::label(*stats, "txt", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 460}}, 34);
     stats->addComponent<stser>()->txt = statsText;
+    addDesktopPages(*panel);
     return attach(parent, std::move(panel));
 }
 
@@ -225,6 +228,7 @@ Node* addSettingsAppliers(Node& parent) {
     auto root = Node::create("SettingsAppliers");
     root->addComponent<startcalidad>();
     root->addComponent<Soundstart>();
+    root->addComponent<GroupVolumesStart>();
     Node* counter = root->createChild("fpsobject");
     auto* text = counter->addComponent<Text>();
     text->anchor = {1, 0};
