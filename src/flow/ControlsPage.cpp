@@ -83,19 +83,26 @@ void ControlsPage::relabel() {
 }
 
 std::function<void(World&)> storedBindingsHook() {
-    // The text applied last: a scene load that finds it unchanged has nothing to do or to say again.
-    auto applied = std::make_shared<std::optional<std::string>>();
+    // The text applied last, and the table it made: a load that finds both as they were has
+    // nothing to do or to say again.
+    struct Applied {
+        std::optional<std::string> text;
+        std::uint64_t version = 0;
+    };
+    auto applied = std::make_shared<Applied>();
     return [applied](World& world) {
         UiSystem* sys = UiSystem::of(world);
         if (!sys) return;
         std::string text = profile::keys::binds.get(world.profile());
-        if (*applied == text) return;
+        if (applied->text == text && applied->version == sys->bindingsVersion()) return;
         std::vector<std::string> problems;
         ui::Bindings table = ui::withChanges(sys->defaultBindings(), text, problems);
-        for (const std::string& p : problems)
-            log::warning("profile: \"binds\": " + p + "; that control keeps the game's own keys");
+        if (applied->text != text)
+            for (const std::string& p : problems)
+                log::warning("profile: \"binds\": " + p + "; that control keeps the game's own keys");
         sys->changeBindings(std::move(table));
-        *applied = std::move(text);
+        applied->text = std::move(text);
+        applied->version = sys->bindingsVersion();
     };
 }
 

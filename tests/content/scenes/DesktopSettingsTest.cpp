@@ -172,6 +172,11 @@ TEST(ControlsPage, StoredKeysApplyOnEachLoadAndABadEntryIsSaidOnceAndKept) {
     EXPECT_TRUE(log.contains("profile: \"binds\": \"nitro=X|\": no control is called \"nitro\"")) << log.text();
     EXPECT_EQ(log.lines(), 1) << log.text();
     EXPECT_EQ(k::binds.get(world.profile()), "throttle=T|RB;nitro=X|") << "nothing the player stored is lost";
+    // The game's table handed in again (a second set-up): the next load puts the player's back.
+    UiSystem::install(world).setBindings(gameBindings());
+    ASSERT_TRUE(world.loadSceneNow("Menu"));
+    EXPECT_EQ(UiSystem::install(world).bindings().controls[0].keys, std::vector<Key>{Key::T});
+    EXPECT_EQ(log.lines(), 1) << log.text();
     // A change made before the next load reaches it.
     k::binds.set(world.profile(), "");
     ASSERT_TRUE(world.loadSceneNow("Game"));
