@@ -15,6 +15,7 @@
 #include "Session.h"
 #include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
+#include "flow/DisplayChoice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/engine/Log.h"
@@ -26,6 +27,7 @@
 #include "platform/render/Renderer.h"
 #include "showcase/ShowcaseScene.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowDisplay.h"
 #include "platform/ui/draw/SystemBrowser.h"
 #include "platform/ui/draw/UiRenderer.h"
 
@@ -40,6 +42,7 @@ struct WindowArgs {
     long screenshotAt = 0;  // 0: the last frame
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool windowGiven = false;  // --width, --height or --fullscreen: over the stored display choice
     bool vsync = true;
     bool sceneGiven = false;
     bool profileGiven = false;
@@ -58,6 +61,9 @@ const char* kWindowUsage =
     "  --width W          window width (default 1280)\n"
     "  --height H         window height (default 720)\n"
     "  --fullscreen       start fullscreen (F11 toggles it while playing)\n"
+    "                     Without any of these three the window starts as the settings'\n"
+    "                     DISPLAY page last left it in the profile (fullscreen or a window\n"
+    "                     of a size), else at 1280 x 720\n"
     "  --no-vsync         do not wait for the display between frames where no frame rate is\n"
     "                     set (a scene that sets one holds it by sleeping, without vsync)\n";
 
@@ -116,8 +122,10 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
         } else if (a == "--width" || a == "--height") {
             if (!number(64, kMaxWindowSide, n)) return false;
             (a == "--width" ? w.width : w.height) = int(n);
+            w.windowGiven = true;
         } else if (a == "--fullscreen") {
             w.fullscreen = true;
+            w.windowGiven = true;
         } else if (a == "--no-vsync") {
             w.vsync = false;
         } else {
@@ -181,6 +189,8 @@ int main(int argc, char** argv) {
         if (auto* physics = PhysicsWorld::of(world)) physics->smoothing = true;
         registerShowcaseScene(world);
         installRenderer(world, window);
+        WindowDisplay::install(world, window);
+        if (!win.windowGiven) applyStoredDisplay(world);
         // Scripted runs stay silent and repeatable; the mixer still mixes.
         AudioMixer::install(world, win.scripted() ? AudioDeviceKind::Null : AudioDeviceKind::Sdl);
         UiLayer ui(world, window);

@@ -8,6 +8,7 @@
 
 #include "content/common/GameSettings.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Bindings.h"
 #include "profile/ProfileKeys.h"
 
 namespace dl::app {
@@ -163,8 +164,41 @@ bool parseInput(const std::string& text, ScriptedInput& out, std::string& error)
         out.typed = gap == std::string::npos ? "" : arg.substr(gap + 1);
         return true;
     }
+    using Kind = ScriptedInput::Kind;
+    const struct {
+        const char* verb;
+        Kind kind;
+        bool key;
+    } deviceVerbs[] = {{"key", Kind::Key, true},      {"keydown", Kind::KeyDown, true}, {"keyup", Kind::KeyUp, true},
+                       {"pad", Kind::Pad, false},     {"paddown", Kind::PadDown, false}, {"padup", Kind::PadUp, false}};
+    for (const auto& d : deviceVerbs) {
+        if (verb != d.verb) continue;
+        std::optional<int> code;
+        if (d.key) {
+            if (auto k = ui::keyNamed(arg)) code = int(*k);
+        } else if (auto b = ui::padButtonNamed(arg)) {
+            code = int(*b);
+        }
+        if (!code)
+            return bad(verb + " needs " +
+                       (d.key ? "a key as the help overlay names it (Up, T, 7, Space, Esc, Page up)"
+                              : "a pad button as the help overlay names it (A, RB, Start, D-pad up)") +
+                       ", not '" + arg + "'");
+        out.kind = d.kind;
+        out.code = *code;
+        return true;
+    }
+    if (verb == "pads") {
+        long n = 0;
+        if (!parseLong(arg, n) || n < 0 || n > 16)
+            return bad("pads needs how many game controllers are connected, 0 to 16");
+        out.kind = Kind::Pads;
+        out.index = static_cast<int>(n);
+        return true;
+    }
     return bad("the action is 'press NAME', 'release NAME', 'joystick X', 'select NAME INDEX', "
-               "'slide NAME VALUE', 'toggle NAME' or 'type NAME TEXT'");
+               "'slide NAME VALUE', 'toggle NAME', 'type NAME TEXT', 'key KEY', 'keydown KEY', 'keyup KEY', "
+               "'pad BUTTON', 'paddown BUTTON', 'padup BUTTON' or 'pads N'");
 }
 
 long frameCount(const Options& options) {
@@ -323,6 +357,12 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     INDEX' picks a dropdown's option (from 0), 'slide NAME VALUE'\n"
          "                     moves a slider (within its range), 'toggle NAME' flips a toggle,\n"
          "                     'type NAME TEXT' types TEXT over an input field's and submits it.\n"
+         "                     Keys and game controllers as the window's: 'key KEY' taps a key\n"
+         "                     (down and up in one frame), 'keydown KEY' and 'keyup KEY' hold it\n"
+         "                     and let go (KEY as the help overlay names it: Up, T, 7, Space,\n"
+         "                     Esc, Page up); 'pad BUTTON', 'paddown BUTTON', 'padup BUTTON' the\n"
+         "                     same for a pad button (A, RB, Start, D-pad up); 'pads N' says N\n"
+         "                     controllers (0 to 16) are connected, so hints name pad buttons.\n"
          "                     'uT:ACTION' times it on the unscaled clock, which runs on while\n"
          "                     time scale is 0 (an ad on screen): 'u6.5:press adclose'\n"
          "  --dump-scene       at the last frame print the scene tree as one JSON line\n"

@@ -22,15 +22,19 @@ struct ProfileSetting {
 };
 
 struct ScriptedInput {
-    enum class Kind { Press, Release, Joystick, Select, Slide, Toggle, Type };
+    // Key to Pads act on the UI system as the window's keys and game controllers do.
+    enum class Kind {
+        Press, Release, Joystick, Select, Slide, Toggle, Type, Key, KeyDown, KeyUp, Pad, PadDown, PadUp, Pads,
+    };
     double time = 0;  // scaled seconds, or unscaled ones when `unscaled`
     // "uT:ACTION": T on the unscaled clock, which runs on while time scale is 0 (an ad on
     // screen, a paused ride), so a script can reach what shows only then.
     bool unscaled = false;
     Kind kind = Kind::Press;
-    std::string button;  // the node name of the button or widget: all but Joystick
+    std::string button;  // the node name of the button or widget: Press to Type but Joystick
     float value = 0;     // Joystick, Slide
-    int index = 0;       // Select
+    int index = 0;       // Select; Pads: how many are connected
+    int code = 0;        // Key..PadUp: the ui::Key or ui::PadButton
     std::string typed;   // Type
     std::string text;    // as given, for messages
 };

@@ -124,6 +124,25 @@ bool useWidget(World& world, const ScriptedInput& in, std::string& error) {
     }
 }
 
+// Keys and pad buttons go down and up through the UI system, as the window's do: they press what
+// the key and pad table says, move the focus, or go to a control being rebound.
+void pressDevice(World& world, const ScriptedInput& in) {
+    using Kind = ScriptedInput::Kind;
+    UiSystem& ui = UiSystem::install(world);
+    const auto key = ui::Key(in.code);
+    const auto button = ui::PadButton(in.code);
+    switch (in.kind) {
+    case Kind::Key: ui.keyDown(key); ui.keyUp(key); break;
+    case Kind::KeyDown: ui.keyDown(key); break;
+    case Kind::KeyUp: ui.keyUp(key); break;
+    case Kind::Pad: ui.padButtonDown(button); ui.padButtonUp(button); break;
+    case Kind::PadDown: ui.padButtonDown(button); break;
+    case Kind::PadUp: ui.padButtonUp(button); break;
+    case Kind::Pads: ui.setPadsConnected(in.index); break;
+    default: break;
+    }
+}
+
 // A press goes where a finger could press at that moment: not on a hidden control, not under an
 // open modal panel. Releases always get through, as a lifting finger's would.
 bool reachable(World& world, Node& node) {
@@ -215,6 +234,10 @@ bool InputScript::apply(World& world, float dt, std::string& error) {
         while (next_ < inputs_.size() && done_[next_]) ++next_;
         char at[40];
         std::snprintf(at, sizeof at, in.unscaled ? "u%.4f" : "%.4f", in.unscaled ? time.unscaledTime : time.time);
+        if (in.kind >= ScriptedInput::Kind::Key) {
+            pressDevice(world, in);
+            continue;
+        }
         if (in.kind >= ScriptedInput::Kind::Select) {  // the widget uses, not the presses
             if (useWidget(world, in, error)) continue;
             error = "--input '" + in.text + "' at " + at + " s: " + error;

@@ -15,6 +15,8 @@
 #include "content/vehicle/VehicleLookHookup.h"
 #include "content/vehicle/VehicleSound.h"
 #include "content/vehicle/VehicleTemplates.h"
+#include "flow/ControlsPage.h"
+#include "flow/DisplayChoice.h"
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
 #include "platform/ads/HouseAds.h"
@@ -59,6 +61,9 @@ void setupGameWorld(World& world, const GameSettings& settings) {
     if (!world.service<GameSettings>()) world.ownService(std::make_unique<GameSettings>(settings));
     if (!AdsService::of(world)) AdsService::install<HouseAds>(world, settings.ads, houseAdCards());
     UiSystem::install(world).setBindings(gameBindings());
+    // The player's own keys over the game's, read again as each scene loads (a --set reaches it).
+    world.addSceneHook(storedBindingsHook());
+    keepFullscreenChanges(world);
     vehicleHooks(world).add(addVehicleSound);
     installRider(world);
     vehicleHooks(world).add(dressFromProfile);  // after the rider, whose helmet and gloves it dresses

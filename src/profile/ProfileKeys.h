@@ -117,6 +117,21 @@ inline constexpr IntKey numcalidad{"numcalidad", 2};       // graphics quality l
 inline constexpr FloatKey musicVolume{"musicVolume", 1.0f};
 inline constexpr IntKey numstroke{"numstroke", 0};  // engine sound 0 four-stroke, 1 two-stroke
 
+// --- Desktop settings. ---
+// The player's own keys and pad buttons: only the controls changed from the game's table, as
+// "throttle=T,W|RB;brake=Down,S|LB" (platform/ui/Rebinding.h). One value, so a swap that
+// changes two controls is stored whole or not at all.
+inline constexpr StringKey binds{"binds", ""};
+// The window: 0 a window, 1 fullscreen, and the window's size in pixels. Each absent until the
+// player chooses; then a start applies them unless its command line says otherwise.
+inline constexpr IntKey fullscreen{"fullscreen", 0};
+inline constexpr IntKey winw{"winw", 0};
+inline constexpr IntKey winh{"winh", 0};
+// Under the master volume, 0..1 each: the engines, the other sound effects, the menus' sounds.
+inline constexpr FloatKey volengine{"volengine", 1.0f};
+inline constexpr FloatKey voleffects{"voleffects", 1.0f};
+inline constexpr FloatKey volui{"volui", 1.0f};
+
 }  // namespace keys
 
 // One entry per stored key (the picker defaults are not separate keys).
@@ -138,7 +153,9 @@ inline constexpr std::array allKeys{
     info(keys::stconumpl), info(keys::username),  info(keys::naco),       info(keys::truco1),
     info(keys::truco2),    info(keys::truco3),    info(keys::modo),       info(keys::mapacode),
     info(keys::onlinemap), info(keys::numctrl),   info(keys::numswfps),   info(keys::numcalidad),
-    info(keys::musicVolume), info(keys::numstroke),
+    info(keys::musicVolume), info(keys::numstroke), info(keys::binds),    info(keys::fullscreen),
+    info(keys::winw),      info(keys::winh),      info(keys::volengine),  info(keys::voleffects),
+    info(keys::volui),
 };
 
 // The registry entry of a literal; null for a key the game does not use.

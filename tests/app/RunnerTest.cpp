@@ -120,6 +120,10 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLineSayingWhich) {
         {{"--frames", "5", "--setting", "ads.appKey=Secret123"}, "malformed --setting: ads.appKey: must be 9"},
         {{"--frames", "5", "--setting", "ads.colour=red"}, "malformed --setting: ads.colour: is not a setting"},
         {{"--frames", "5", "--setting", "ads.failLoads"}, "malformed --setting: expected NAME=VALUE"},
+        {{"--frames", "5", "--input", "0:key"}, "key needs a key as the help overlay names it"},
+        {{"--frames", "5", "--input", "0:keydown F11"}, "keydown needs a key as the help overlay names it"},
+        {{"--frames", "5", "--input", "0:pad RT"}, "pad needs a pad button as the help overlay names it"},
+        {{"--frames", "5", "--input", "0:pads -1"}, "pads needs how many game controllers are connected"},
     };
     for (const Case& c : cases) {
         std::string out, err;
@@ -202,6 +206,9 @@ TEST(Runner, HelpNamesEveryOption) {
     for (const char* o : {"--scene", "--profile", "--set", "--setting", "--flat-ground", "--seed", "--dump-scene", "--dt", "--frames",
                           "--seconds", "--input", "--every", "--dump-profile"})
         EXPECT_NE(out.find(o), std::string::npos) << o;
+    for (const char* action : {"'key KEY'", "'keydown KEY'", "'keyup KEY'", "'pad BUTTON'", "'paddown BUTTON'",
+                               "'padup BUTTON'", "'pads N'"})
+        EXPECT_NE(out.find(action), std::string::npos) << action;
     const std::string game = usage("dirtline", kCommonOptions);
     EXPECT_EQ(game.find("--frames"), std::string::npos);
     for (const char* o : {"--seed", "--dump-scene"}) EXPECT_NE(game.find(o), std::string::npos) << o;
@@ -524,6 +531,54 @@ TEST(Runner, ARideThatBuildsNothingSaysOnceWhichValueMatchedNothing) {
     applyOptions(world, o);
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(world.loadSceneNow("Game"));
     EXPECT_EQ(ridesWithNothing(capture), 1) << capture.text();
+}
+
+// Throttle rebound to T on the menu's CONTROLS page is the player's from then on: the next run with
+// the same profile drives with T and no longer with Up, until RESET brings Up and W back.
+TEST(Runner, ARebindOfThrottleToTDrivesTheNextRideAndResetBringsUpBack) {
+    std::string dir = (std::filesystem::temp_directory_path() / "dirtline-rebind-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string profile = dir + "/p.db";
+    std::string out, err;
+    const auto onControlsPage = [&](std::vector<const char*> inputs) {
+        std::vector<const char*> args{"--scene",  "Menu",    "--profile",        profile.c_str(),
+                                      "--frames", "30",      "--every",          "30",
+                                      "--dump-profile",      "--input",          "0:press settings",
+                                      "--input",             "0.1:press controlstab"};
+        for (const char* in : inputs) args.insert(args.end(), {"--input", in});
+        return run(args, out, err);
+    };
+    const auto drivenBy = [&](const char* key) {
+        const std::string hold = std::string("0.1:keydown ") + key;
+        const std::vector<const char*> args{"--profile", profile.c_str(), "--flat-ground", "--frames", "30",
+                                            "--input",   hold.c_str()};
+        EXPECT_EQ(run(args, out, err), 0) << err;
+        return firstDrivenFrame(out) > 0;
+    };
+    ASSERT_EQ(onControlsPage({"0.2:press keythrottle", "0.3:key T"}), 0) << err;
+    EXPECT_NE(out.find("\"binds\":\"throttle=T,W|RB\""), std::string::npos) << out;
+    EXPECT_TRUE(drivenBy("T"));
+    EXPECT_FALSE(drivenBy("Up"));
+    EXPECT_TRUE(drivenBy("W")) << "the second key stays";
+    ASSERT_EQ(onControlsPage({"0.2:press resetbinds"}), 0) << err;
+    EXPECT_NE(out.find("\"binds\":\"\""), std::string::npos) << out;
+    EXPECT_TRUE(drivenBy("Up"));
+    EXPECT_FALSE(drivenBy("T"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Runner, TheDisplayAndSoundPagesTakeTheScriptsSelectSlideAndToggle) {
+    const std::vector<const char*> args{
+        "--scene", "Menu", "--frames", "40", "--every", "40", "--dump-profile",
+        "--input", "0:press settings", "--input", "0.1:press displaytab",
+        "--input", "0.2:select windowSizeDropdown 0", "--input", "0.3:toggle fullscreenToggle",
+        "--input", "0.4:press soundtab", "--input", "0.5:slide engineVolumeSlider 0.25",
+        "--input", "0.5:slide interfaceVolumeSlider 0"};
+    std::string out, err;
+    ASSERT_EQ(run(args, out, err), 0) << err;
+    for (const char* stored : {"\"fullscreen\":1", "\"winw\":1920", "\"winh\":1080", "\"volengine\":0.25",
+                               "\"voleffects\":1.0", "\"volui\":0.0"})
+        EXPECT_NE(out.find(stored), std::string::npos) << stored << " in " << out;
 }
 
 TEST(Runner, TheLogGoesBesideTheProfileGiven) {

@@ -3,13 +3,17 @@
 
 #include <string>
 
+#include "content/common/ControlBindings.h"
 #include "content/common/GameSettings.h"
 #include "content/common/UiBuild.h"
 #include "content/maps/MapCatalogue.h"
+#include "content/scenes/DesktopSettings.h"
 #include "content/scenes/GaragePickers.h"
 #include "content/scenes/MapCards.h"
 #include "content/scenes/RewardPanels.h"
 #include "content/scenes/Showroom.h"
+#include "flow/DeviceHints.h"
+#include "flow/GroupVolumes.h"
 #include "flow/PauseMenu.h"
 #include "flow/activeconf.h"
 #include "flow/activemenu.h"
@@ -272,10 +276,14 @@ void buildSettingsScreen(Node& canvas, Node& mainPanel) {
     moveTo(*buildSettingsPanel(*conf), {110, 130});
     static constexpr Ref<Node> diaposdos::*hintFields[] = {&diaposdos::m1, &diaposdos::m2, &diaposdos::m3,
                                                           &diaposdos::m4, &diaposdos::m5, &diaposdos::m6};
-    static constexpr const char* hints[] = {"Arrows or the D-pad move the ring", "Enter, Space or A uses it",
-                                            "Esc or B closes a list", "Press H in a ride for the controls",
-                                            "F11: fullscreen", "The volume slider sets every sound"};
-    slideCard(*conf, "Hints", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {900, 96}}, hintFields, hints);
+    // Naming the keys, or a pad's buttons once one is connected.
+    const std::vector<std::string> hints = deviceHintTexts(gameBindings(), false);
+    diaposdos* card = slideCard(*conf, "Hints", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {900, 96}}, hintFields, hints);
+    auto* device = card->node().addComponent<DeviceHints>();
+    for (const auto field : hintFields) device->lines.emplace_back((card->*field)->getComponent<Text>());
+    device->texts = deviceHintTexts;
+    // The menu's sounds at the stored group volumes from the start; the sliders wait on their page.
+    canvas.addComponent<GroupVolumesStart>();
     auto* openConf = menn->addComponent<activeconf>();
     openConf->conf = conf;
     openConf->menn = menn;

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "content/common/UiBuild.h"
+#include "content/scenes/DesktopSettings.h"
 #include "flow/FpsDisplay.h"
+#include "flow/GroupVolumes.h"
 #include "flow/Logicacontroles.h"
 #include "flow/SoundManager.h"
 #include "flow/boolfps.h"
@@ -150,9 +152,11 @@ Node* buildWheelPanel(Node& parent) {
     auto* tick = p.createChild("WheelTick")->addComponent<AudioSource>();
     tick->clip = AudioClip::tone(1800, 0.015f, 0.25f);
     tick->playOnAwake = false;
+    tick->group = SoundGroup::Interface;
     auto* win = p.createChild("WheelWin")->addComponent<AudioSource>();
     win->clip = AudioClip::tone(880, 0.35f, 0.4f);
     win->playOnAwake = false;
+    win->group = SoundGroup::Interface;
     wheel->onTick.add([t = Ref<AudioSource>(tick)] {
         if (t) t->play();
     });
@@ -188,6 +192,7 @@ Node* buildSettingsPanel(Node& parent) {
     statsFace->color = {0.06f, 0.07f, 0.09f, 0.9f};
     auto* statsText = uib::label(*stats, "txt", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 460}}, 34);
     stats->addComponent<stser>()->txt = statsText;
+    addDesktopPages(*panel);
     return attach(parent, std::move(panel));
 }
 
@@ -223,6 +228,7 @@ Node* addSettingsAppliers(Node& parent) {
     auto root = Node::create("SettingsAppliers");
     root->addComponent<startcalidad>();
     root->addComponent<Soundstart>();
+    root->addComponent<GroupVolumesStart>();
     Node* counter = root->createChild("fpsobject");
     auto* text = counter->addComponent<Text>();
     text->anchor = {1, 0};

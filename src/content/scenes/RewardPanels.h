@@ -21,13 +21,14 @@ Node* buildShopPanel(Node& parent);
 // starts), its loading overlay "loadcanv", and the wheel's tick and win sounds.
 Node* buildWheelPanel(Node& parent);
 // "SettingsPanel": quality, frame-rate counter (dropdown and toggle), volume, steering controls,
-// engine stroke, and the statistics panel "StatsPanel" with its text "txt".
+// engine stroke, and the statistics panel "StatsPanel" with its text "txt"; over them the
+// desktop's pages and their tabs (DesktopSettings.h).
 Node* buildSettingsPanel(Node& parent);
 // "SettingsCanvas" of a ride: its settings appliers, and the button "settings" (top left, beside
 // the pause button) that opens and closes a narrow "SettingsPanel" of the same rows (no room
 // statistics) on the right, with "closesettings", so the ride shows beside it.
 Node* buildRideSettings(World& world);
-// What a scene without the settings panel needs: the stored quality, volume and frame-rate
+// What a scene without the settings panel needs: the stored quality, volumes and frame-rate
 // target applied on start, and the frame-rate counter "fpsobject" (top right) shown by
 // "numswfps".
 Node* addSettingsAppliers(Node& parent);

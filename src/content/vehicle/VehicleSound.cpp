@@ -30,6 +30,7 @@ void addEngineLoop(VehicleParts& parts) {
     source->clip = AudioClip::engineLoop(loop);
     source->loop = true;
     source->volume = 0.5f;
+    source->group = SoundGroup::Engine;
     auto* sound = parts.root->addComponent<MotoSound>();
     sound->engineRPM = dirtBikeEngineRPM();
     sound->EngineFlow = 4;

@@ -129,6 +129,7 @@ struct SynthVoice final : AudioMixer::Voice {
         engine.jumpToInputs();
     }
     EngineVoice engine;
+    float groupGain = 1;  // its group's volume, from the main thread
     float gainNow = 0;
 
     bool silent() const override { return released && gainNow < kSilent; }
@@ -136,7 +137,7 @@ struct SynthVoice final : AudioMixer::Voice {
     void mixInto(float* out, int frames, float* scratch) override {
         if (released && gainNow < kSilent) return;
         engine.render(scratch, frames);
-        const float target = released ? 0.0f : 1.0f;
+        const float target = released ? 0.0f : groupGain;
         for (int i = 0; i < frames; ++i) {
             gainNow += (target - gainNow) * kGainGlide;
             out[2 * i] += scratch[i] * gainNow;
@@ -145,11 +146,11 @@ struct SynthVoice final : AudioMixer::Voice {
     }
 };
 
-void syncSource(AudioSource& s, SourceVoice& v, bool& playingFlag, std::uint32_t playCount) {
+void syncSource(AudioSource& s, SourceVoice& v, bool& playingFlag, std::uint32_t playCount, float groupGain) {
     v.clip = s.clip;
     v.loop = s.loop;
     v.pitch = clampFinite(s.pitch, 0, 10);
-    v.volume = s.mute ? 0.0f : clampFinite(s.volume, 0, 1);
+    v.volume = s.mute ? 0.0f : clampFinite(s.volume, 0, 1) * groupGain;
     if (playingFlag && playCount != v.started) {
         v.started = playCount;
         v.playing = true;
@@ -239,6 +240,10 @@ void AudioMixer::sdlCallback(void* self, unsigned char* stream, int bytes) {
 
 void AudioMixer::setMasterVolume(float volume) { master_ = clampFinite(volume, 0, 1); }
 
+void AudioMixer::setGroupVolume(SoundGroup group, float volume) {
+    groups_[static_cast<std::size_t>(group)] = clampFinite(volume, 0, 1);
+}
+
 void AudioMixer::mix(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels, 0.0f);
     for (int done = 0; done < frames; done += kChunk) {
@@ -265,8 +270,13 @@ void AudioMixer::sync() {
     {
         std::lock_guard lock(mutex_);
         for (auto& e : sources_)
-            syncSource(*e.component, static_cast<SourceVoice&>(*e.voice), e.component->playing_, e.component->playCount_);
-        for (auto& e : synths_) static_cast<SynthVoice&>(*e.voice).engine.setInputs(e.component->inputs());
+            syncSource(*e.component, static_cast<SourceVoice&>(*e.voice), e.component->playing_,
+                       e.component->playCount_, groupVolume(e.component->group));
+        for (auto& e : synths_) {
+            auto& voice = static_cast<SynthVoice&>(*e.voice);
+            voice.engine.setInputs(e.component->inputs());
+            voice.groupGain = groupVolume(e.component->group);
+        }
         masterTarget_ = paused_ ? 0.0f : master_;
         holding_ = paused_;
         auto keep = std::stable_partition(voices_.begin(), voices_.end(), [](auto& v) { return !v->finished; });
@@ -348,7 +358,10 @@ void AudioMixer::add(AudioSource& source) {
 }
 void AudioMixer::remove(AudioSource& source) { leave(sources_, source); }
 void AudioMixer::add(EngineSynth& synth) {
-    if (synth.mixer_ != this) join(synths_, synth, std::make_shared<SynthVoice>(synth));
+    if (synth.mixer_ == this) return;
+    auto voice = std::make_shared<SynthVoice>(synth);
+    voice->groupGain = groupVolume(synth.group);  // a muted group stays silent before the next sync too
+    join(synths_, synth, std::move(voice));
 }
 void AudioMixer::remove(EngineSynth& synth) { leave(synths_, synth); }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The World's audio: mixes every playing AudioSource and EngineSynth, applies the master volume
-// and a soft limiter (output never leaves -1..1; below 0.8 it is untouched), and renders
-// interleaved stereo at 48 kHz. A World service and system: install() once per World.
+// The World's audio: mixes every playing AudioSource and EngineSynth, each scaled by the volume
+// of its sound group, applies the master volume and a soft limiter (output never leaves -1..1;
+// below 0.8 it is untouched), and renders interleaved stereo at 48 kHz. A World service and
+// system: install() once per World.
 //
 // Devices: the SDL device pulls from an audio thread; the game's fields are copied to the
 // audio side under a lock once per frame (sync() at the end of the frame), so the audio thread
@@ -11,12 +12,14 @@
 // tests can listen with recent()), and render() mixes on demand.
 // Limits: 2D; no effects beyond the limiter; a component stopped or removed while audible
 // fades out over about 20 ms (3 ms time constant).
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "platform/audio/SoundGroup.h"
 #include "platform/engine/World.h"
 
 namespace dl {
@@ -47,6 +50,10 @@ public:
 
     void setMasterVolume(float volume);  // kept within 0..1
     float masterVolume() const { return master_; }
+    // The volume of one group of sounds, under the master; kept within 0..1, heard from the
+    // next frame on with the same glide as a source's own volume.
+    void setGroupVolume(SoundGroup group, float volume);
+    float groupVolume(SoundGroup group) const { return groups_[static_cast<std::size_t>(group)]; }
     // Paused, the output fades to silence and every sound holds where it is until resumed.
     void setPaused(bool paused) { paused_ = paused; }
     bool paused() const { return paused_; }
@@ -85,6 +92,7 @@ private:
     AudioDeviceKind device_ = AudioDeviceKind::Null;
     std::uint32_t sdlDevice_ = 0;
     float master_ = 1;
+    std::array<float, kSoundGroupCount> groups_{1, 1, 1};
     bool paused_ = false;
 
     template <class T>

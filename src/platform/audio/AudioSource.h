@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundGroup.h"
 #include "platform/engine/Behaviour.h"
 
 namespace dl {
@@ -24,6 +25,7 @@ public:
     float pitch = 1;
     float volume = 1;
     bool mute = false;
+    SoundGroup group = SoundGroup::Effects;  // its volume scales this one's
     bool playOnAwake = true;  // starts playing each time it becomes active and enabled
 
     // From the start of the clip (again, if it was playing).

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/audio/EngineVoice.h"
+#include "platform/audio/SoundGroup.h"
 #include "platform/engine/Behaviour.h"
 
 namespace dl {
@@ -22,6 +23,7 @@ public:
     EngineStroke stroke = EngineStroke::Four;
     int cylinders = 1;
     float volume = 1;  // 0..1
+    SoundGroup group = SoundGroup::Engine;  // its volume scales this one's
     std::uint32_t seed = 0x2545F491u;  // read on activation: bikes with other seeds never fire in step
 
     // Its fields as the voice takes them, the throttle flag as 0 or 1.

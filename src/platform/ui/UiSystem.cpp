@@ -21,6 +21,16 @@ UiSystem::UiSystem(World& world)
 
 UiSystem::~UiSystem() = default;
 
+void UiSystem::setBindings(ui::Bindings bindings) {
+    defaults_ = bindings;
+    changeBindings(std::move(bindings));
+}
+
+void UiSystem::changeBindings(ui::Bindings bindings) {
+    controls_.setBindings(std::move(bindings));
+    ++bindingsVersion_;
+}
+
 void UiSystem::setScreenSize(Vec2 pixels) { screen_ = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)}; }
 
 float UiSystem::scale(const Canvas& c) const {
@@ -165,6 +175,7 @@ void UiSystem::sceneUnloaded(World&) {
     captures_.clear();
     looking_.clear();
     controls_.sceneUnloaded();
+    taker_ = nullptr;
     focused_ = nullptr;
     navigation_.sceneUnloaded();
 }
@@ -302,6 +313,14 @@ void UiSystem::deviceButton(bool key, bool down, int code) {
     if (!down) {
         controls_.buttonUp(pointerId, key, code);
         release(pointerId);  // a widget the focus pressed
+        return;
+    }
+    if (taker_) {
+        // Moved out first: the taker may ask for the next button again.
+        ButtonTaker take = std::move(taker_);
+        taker_ = nullptr;
+        if (key) take(ui::Key(code), std::nullopt);
+        else take(std::nullopt, ui::PadButton(code));
         return;
     }
     // An open list lies over everything and takes the menu keys first; the table's controls come

@@ -12,7 +12,9 @@
 // on the edges of any landscape screen.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,9 +60,25 @@ public:
     void pointerDown(int id, Vec2 screen);
     void pointerMove(int id, Vec2 screen);
     void pointerUp(int id, Vec2 screen);
-    // Keys and pads press the controls of this table as touches would.
-    void setBindings(ui::Bindings bindings) { controls_.setBindings(std::move(bindings)); }
+    // Keys and pads press the controls of this table as touches would; it is also the table
+    // defaultBindings() gives back.
+    void setBindings(ui::Bindings bindings);
+    // The player's own keys and buttons over the same controls; the defaults stay.
+    void changeBindings(ui::Bindings bindings);
     const ui::Bindings& bindings() const { return controls_.bindings(); }
+    const ui::Bindings& defaultBindings() const { return defaults_; }
+    // Changes with every setBindings and changeBindings, for those who show the table.
+    std::uint64_t bindingsVersion() const { return bindingsVersion_; }
+    // The next key or pad button that goes down is handed to `taker` instead of pressing
+    // anything (rebinding a control); its release then does nothing. A later call replaces the
+    // taker, stopTakingButtons() and a new scene drop it.
+    using ButtonTaker = std::function<void(std::optional<ui::Key>, std::optional<ui::PadButton>)>;
+    void takeNextButton(ButtonTaker taker) { taker_ = std::move(taker); }
+    void stopTakingButtons() { taker_ = nullptr; }
+    bool takingButton() const { return static_cast<bool>(taker_); }
+    // Game controllers plugged in, as the window's input counts them (scripts may say so too).
+    void setPadsConnected(int pads) { padsConnected_ = pads < 0 ? 0 : pads; }
+    int padsConnected() const { return padsConnected_; }
     // A key or pad button went down or up.
     void keyDown(ui::Key key);
     void keyUp(ui::Key key);
@@ -175,6 +193,10 @@ private:
     std::map<int, Vec2> looking_;  // pointers dragging on no widget, last screen position
     Vec2 look_{0, 0};
     bool helpVisible_ = false;
+    ui::Bindings defaults_;
+    std::uint64_t bindingsVersion_ = 0;
+    ButtonTaker taker_;
+    int padsConnected_ = 0;
     Ref<InputField> focused_;  // empty once the field is destroyed
     bool refocused_ = false;   // focusField() ran during a submit
     // canvases() and widgetsIn(), as of a tree version.

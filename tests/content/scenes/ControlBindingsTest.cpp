@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "content/common/ControlBindings.h"
 #include "support/Hud.h"
@@ -45,18 +48,47 @@ TEST(GameBindings, EachKeyPressesItsControlsNodeAsATouchWould) {
     }
 }
 
-// The help overlay shows the same table the README does.
-TEST(GameBindings, HelpLinesNameKeysAndPad) {
-    const auto lines = ui::helpLines(gameBindings());
-    const std::pair<std::string, std::string> expected[] = {
-        {"Up / W   (pad: RB / RT)", "Throttle"},
-        {"Left / A   (pad: Left stick)", "Steer left"},
-        {"R   (pad: Back)", "Retry after a crash"},
-        {"Esc   (pad: Start)", "Pause / resume"},
-        {"F11", "Fullscreen"},
+// The help overlay shows the same table the README does: the keys, or with a pad connected its
+// buttons, and the closing line names what closes it.
+TEST(GameBindings, HelpLinesNameTheKeysOrWithAPadItsButtons) {
+    using Line = std::pair<std::string, std::string>;
+    struct Case {
+        bool pad;
+        std::vector<Line> shown, absent;
+        const char* footer;
+    } cases[] = {
+        {false,
+         {{"Up / W", "Throttle"}, {"Left / A", "Steer left"}, {"R", "Retry after a crash"}, {"Esc", "Pause / resume"},
+          {"F11", "Fullscreen"}, {"Up / Down / Left / Right / Enter / Space / Esc", "Menus: move, use, close"}},
+         {{"RB / RT", "Throttle"}},
+         "H closes this help"},
+        {true,
+         {{"RB / RT", "Throttle"}, {"Left stick", "Steer left"}, {"Back", "Retry after a crash"},
+          {"Start", "Pause / resume"},
+          {"D-pad up / D-pad down / D-pad left / D-pad right / A / B", "Menus: move, use, close"}},
+         {{"Up / W", "Throttle"}, {"F11", "Fullscreen"}},
+         "D-pad down closes this help"},
     };
-    for (const auto& e : expected)
-        EXPECT_NE(std::find(lines.begin(), lines.end(), e), lines.end()) << e.first << " | " << e.second;
+    for (const Case& c : cases) {
+        const auto lines = ui::helpLines(gameBindings(), c.pad);
+        for (const auto& e : c.shown)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), e), lines.end()) << e.first << " | " << e.second;
+        for (const auto& e : c.absent)
+            EXPECT_EQ(std::find(lines.begin(), lines.end(), e), lines.end()) << e.first << " | " << e.second;
+        EXPECT_EQ(ui::helpFooter(gameBindings(), c.pad), c.footer);
+    }
+}
+
+// The ids are what a player's stored keys are filed under: each control has its own, for good.
+TEST(GameBindings, EveryControlHasItsOwnStoredId) {
+    std::set<std::string> ids;
+    for (const auto& c : gameBindings().controls) {
+        EXPECT_FALSE(c.id.empty()) << c.description;
+        EXPECT_TRUE(ids.insert(c.id).second) << c.id;
+    }
+    EXPECT_EQ(ids, (std::set<std::string>{"throttle", "brake", "steerleft", "steerright", "wheelie", "lift",
+                                          "stuntlift", "trick1", "trick2", "trick3", "view", "retry", "pause",
+                                          "help"}));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
@@ -53,6 +55,43 @@ TEST_F(MixerTest, LevelFollowsVolumeMuteAndMaster) {
         EXPECT_NEAR(test::rms(listen(kRate / 4)) / reference, c.ratio, 0.01)
             << "volume " << c.volume << " master " << c.master << " mute " << c.mute;
     }
+}
+
+// Engine, effects and interface each under their own volume, below the master.
+TEST_F(MixerTest, AGroupsVolumeScalesItsOwnSoundsAndNoOthers) {
+    auto* effect = addSource(AudioClip::tone(440, 1, 0.5f), true, "effect");
+    auto* menu = addSource(AudioClip::tone(440, 1, 0.5f), true, "menu");
+    menu->group = SoundGroup::Interface;
+    auto* engine = world.createRoot("engine")->addComponent<EngineSynth>();
+    engine->rpm = 4000;
+    engine->throttle = true;
+    // Each heard alone: the others muted or off.
+    const auto level = [&](const char* which) {
+        effect->mute = std::string(which) != "effect";
+        menu->mute = std::string(which) != "menu";
+        engine->setEnabled(std::string(which) == "engine");
+        return test::rms(listen(kRate / 4, kRate / 10));
+    };
+    const double effectRef = level("effect"), menuRef = level("menu"), engineRef = level("engine");
+    ASSERT_GT(engineRef, 0.01);
+    struct Case {
+        SoundGroup group;
+        float volume;
+    } cases[] = {{SoundGroup::Effects, 0.25f}, {SoundGroup::Interface, 0.5f}, {SoundGroup::Engine, 0},
+                 {SoundGroup::Effects, 2}};  // kept within 0..1
+    for (const Case& c : cases) {
+        for (SoundGroup g : {SoundGroup::Effects, SoundGroup::Engine, SoundGroup::Interface})
+            mixer.setGroupVolume(g, 1);
+        mixer.setGroupVolume(c.group, c.volume);
+        const auto expected = [&](SoundGroup g) { return g == c.group ? std::min(c.volume, 1.0f) : 1.0; };
+        const std::string which = std::to_string(int(c.group)) + " at " + std::to_string(c.volume);
+        EXPECT_NEAR(level("effect") / effectRef, expected(SoundGroup::Effects), 0.01) << which;
+        EXPECT_NEAR(level("menu") / menuRef, expected(SoundGroup::Interface), 0.01) << which;
+        EXPECT_NEAR(level("engine") / engineRef, expected(SoundGroup::Engine), 0.05) << which;
+    }
+    mixer.setGroupVolume(SoundGroup::Engine, 1);
+    mixer.setMasterVolume(0.5f);
+    EXPECT_NEAR(level("engine") / engineRef, 0.5, 0.05) << "the master over the group";
 }
 
 TEST_F(MixerTest, PitchAndClipRateSetThePlayedFrequency) {

@@ -5,10 +5,12 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
@@ -17,6 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "showcase/ShowcaseScene.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowDisplay.h"
 #include "support/FrameCheck.h"
 
 namespace dl {
@@ -137,6 +140,37 @@ TEST_F(WindowFixture, AResizedWindowRendersAndShootsAtItsNewSize) {
     // The scene fills the new frame: sky at the top, no unrendered band at the bottom.
     EXPECT_GT(img.pixel(240, 2)[2], img.pixel(240, 2)[0]);
     EXPECT_GT(img.pixel(240, 267)[1], 40);
+}
+
+// The settings' display choice over a real window: the display's sizes, a size applied at once, one
+// beyond the display refused with the window left as it was, fullscreen and back.
+TEST_F(WindowFixture, TheDisplayAppliesASizeAndRefusesOneBeyondTheScreen) {
+    World world;
+    WindowDisplay& display = WindowDisplay::install(world, *window);
+    EXPECT_EQ(&DisplaySettings::of(world), &display);
+    const auto sizes = display.windowSizes();
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), WindowSize{640, 360}), sizes.end()) << "its own size";
+    for (std::size_t i = 1; i < sizes.size(); ++i) EXPECT_GE(sizes[i - 1].width, sizes[i].width);
+    EXPECT_EQ(display.mode(), (DisplayMode{false, {640, 360}}));
+
+    if (!display.apply({false, {480, 270}})) GTEST_SKIP() << "the X server kept the old size";
+    EXPECT_EQ(display.mode(), (DisplayMode{false, {480, 270}}));
+    EXPECT_EQ(window->size().width, 480);
+
+    log::Capture log;
+    EXPECT_FALSE(display.apply({false, {sizes.front().width + 1000, 300}}));
+    EXPECT_EQ(display.mode(), (DisplayMode{false, {480, 270}}));
+    EXPECT_TRUE(log.contains("larger than the display's")) << log.text();
+    EXPECT_TRUE(log.contains("a 480 \u00d7 270 window stays")) << log.text();
+
+    if (display.apply({true, {480, 270}})) {
+        EXPECT_TRUE(display.mode().fullscreen);
+        EXPECT_TRUE(window->fullscreen());
+        ASSERT_TRUE(display.apply({false, {480, 270}}));
+        EXPECT_FALSE(window->fullscreen());
+    }
+    EXPECT_EQ(display.mode(), (DisplayMode{false, {480, 270}}));
 }
 
 TEST_F(WindowFixture, WithoutACameraTheFrameIsClearedNotGarbage) {

@@ -13,27 +13,45 @@ namespace dl {
 namespace {
 
 std::optional<ui::Key> keyOf(SDL_Keycode k) {
+    using ui::Key;
+    // Letters, digits and F1 to F10 run in order in both tables.
+    if (k >= SDLK_a && k <= SDLK_z) return Key(int(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return Key(int(Key::Num1) + (k - SDLK_KP_1));
+    if (k >= SDLK_F1 && k <= SDLK_F10) return Key(int(Key::F1) + (k - SDLK_F1));
     switch (k) {
-    case SDLK_UP: return ui::Key::Up;
-    case SDLK_DOWN: return ui::Key::Down;
-    case SDLK_LEFT: return ui::Key::Left;
-    case SDLK_RIGHT: return ui::Key::Right;
-    case SDLK_w: return ui::Key::W;
-    case SDLK_a: return ui::Key::A;
-    case SDLK_s: return ui::Key::S;
-    case SDLK_d: return ui::Key::D;
-    case SDLK_SPACE: return ui::Key::Space;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return ui::Key::Shift;
-    case SDLK_LCTRL: case SDLK_RCTRL: return ui::Key::Ctrl;
-    case SDLK_1: case SDLK_KP_1: return ui::Key::Num1;
-    case SDLK_2: case SDLK_KP_2: return ui::Key::Num2;
-    case SDLK_3: case SDLK_KP_3: return ui::Key::Num3;
-    case SDLK_c: return ui::Key::C;
-    case SDLK_r: return ui::Key::R;
-    case SDLK_ESCAPE: return ui::Key::Escape;
-    case SDLK_h: return ui::Key::H;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return ui::Key::Enter;
-    default: return std::nullopt;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_KP_0: return Key::Num0;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return Key::Shift;
+    case SDLK_LCTRL: case SDLK_RCTRL: return Key::Ctrl;
+    case SDLK_LALT: case SDLK_RALT: return Key::Alt;
+    case SDLK_INSERT: return Key::Insert;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_F12: return Key::F12;
+    case SDLK_MINUS: return Key::Minus;
+    case SDLK_EQUALS: return Key::Equals;
+    case SDLK_LEFTBRACKET: return Key::LeftBracket;
+    case SDLK_RIGHTBRACKET: return Key::RightBracket;
+    case SDLK_BACKSLASH: return Key::Backslash;
+    case SDLK_SEMICOLON: return Key::Semicolon;
+    case SDLK_QUOTE: return Key::Apostrophe;
+    case SDLK_COMMA: return Key::Comma;
+    case SDLK_PERIOD: return Key::Period;
+    case SDLK_SLASH: return Key::Slash;
+    case SDLK_BACKQUOTE: return Key::Backquote;
+    default: return std::nullopt;  // F11 among them: the window's
     }
 }
 
@@ -51,6 +69,8 @@ std::optional<ui::PadButton> padButtonOf(Uint8 b) {
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ui::PadButton::DpadDown;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ui::PadButton::DpadLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ui::PadButton::DpadRight;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return ui::PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return ui::PadButton::RightStick;
     default: return std::nullopt;
     }
 }
@@ -67,11 +87,13 @@ void SdlInput::openPads() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i))
             if (SDL_GameController* pad = SDL_GameControllerOpen(i)) pads_.push_back(pad);
+    UiSystem::install(world_).setPadsConnected(int(pads_.size()));
 }
 
 void SdlInput::closePads() {
     for (auto* p : pads_) SDL_GameControllerClose(p);
     pads_.clear();
+    if (UiSystem* sys = UiSystem::of(world_)) sys->setPadsConnected(0);
     if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     padsReady_ = false;
 }
@@ -154,7 +176,12 @@ bool SdlInput::handle(const SDL_Event& e) {
         return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+            // Pads plugged in before openPads are announced too: one entry, one reference each.
+            if (std::find(pads_.begin(), pads_.end(), pad) == pads_.end()) pads_.push_back(pad);
+            else SDL_GameControllerClose(pad);
+        }
+        sys.setPadsConnected(int(pads_.size()));
         return false;
     case SDL_CONTROLLERDEVICEREMOVED:
         std::erase_if(pads_, [&](SDL_GameController* p) {
@@ -162,6 +189,7 @@ bool SdlInput::handle(const SDL_Event& e) {
             SDL_GameControllerClose(p);
             return true;
         });
+        sys.setPadsConnected(int(pads_.size()));
         return false;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {

@@ -469,7 +469,8 @@ struct UiRenderer::Impl {
 
     void drawHelp(Vec2 screen) {
         const float s = std::min(screen.x / 1920, screen.y / 1080);
-        const auto lines = ui::helpLines(ui().bindings());
+        const bool pad = ui().padsConnected() > 0;  // a pad's buttons stand where the keys would
+        const auto lines = ui::helpLines(ui().bindings(), pad);
         const float rowH = 52, w = 1500, h = 170 + rowH * float(lines.size());
         const ImVec2 c{screen.x / 2, screen.y / 2};
         Box b{{c.x - w / 2 * s, c.y - h / 2 * s}, {c.x + w / 2 * s, c.y + h / 2 * s}};
@@ -487,7 +488,8 @@ struct UiRenderer::Impl {
             y += rowH * s;
         }
         Box foot{{b.min.x, b.max.y - 60 * s}, {b.max.x, b.max.y - 15 * s}};
-        drawRichText("H closes this help", false, {0.7f, 0.72f, 0.78f, 1}, false, 26, s, foot, Text::Align::Center, false);
+        drawRichText(ui::helpFooter(ui().bindings(), pad), false, {0.7f, 0.72f, 0.78f, 1}, false, 26, s, foot,
+                     Text::Align::Center, false);
     }
 
     void draw() {
