@@ -70,21 +70,35 @@ function(dirtline_library name)
   dirtline_include_root(${name} ${PROJECT_SOURCE_DIR}/src DIRS ${ARG_DIRS} EXCLUDE ${ARG_EXCLUDE})
 endfunction()
 
-# dirtline_test(NAME DIR LIBS... [EXCLUDE dir...]): one GoogleTest executable per test folder, less
-# the subfolders another executable runs; it sees the headers of what it links and tests/.
+# dirtline_test(NAME DIR LIBS... [EXCLUDE dir...]): the GoogleTest executable of a test folder, less
+# the subfolders another executable runs; it sees the headers of what it links and tests/. The
+# tests that open a window are named *WindowTest.cpp and build into NAME_window, labelled window
+# (not NAME), so a run can leave them out. Sources not named *Test.cpp are helpers both share.
 function(dirtline_test name dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${excluded}/")
   endforeach()
-  if(NOT sources)
+  set(helpers ${sources})
+  list(FILTER helpers EXCLUDE REGEX "Test\\.cpp$")
+  set(window ${sources})
+  list(FILTER window INCLUDE REGEX "WindowTest\\.cpp$")
+  set(plain ${sources})
+  list(FILTER plain INCLUDE REGEX "Test\\.cpp$")
+  list(FILTER plain EXCLUDE REGEX "WindowTest\\.cpp$")
+  _dirtline_test_executable(${name} "${plain}" "${helpers}" "${name}" ${ARG_UNPARSED_ARGUMENTS})
+  _dirtline_test_executable(${name}_window "${window}" "${helpers}" window ${ARG_UNPARSED_ARGUMENTS})
+endfunction()
+
+function(_dirtline_test_executable name tests helpers label)
+  if(NOT tests)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${tests} ${helpers})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label})
 endfunction()
 
 # dirtline_bench(NAME SOURCE LIBS...): one Google Benchmark executable in build/bin. Benchmarks
