@@ -19,6 +19,7 @@
 #include "platform/audio/EngineSynth.h"
 #include "platform/physics/RigidBody.h"
 #include "rider/MotoCamera.h"
+#include "support/Sanitizers.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MobileController.h"
 #include "vehicle/MotoController.h"
@@ -291,7 +292,9 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
     }
 
     // Every owner rides off; each copy of theirs stays within half a metre of the path its owner
-    // rode in the last half second of real time, the clock the streams run on.
+    // rode in the last half second of real time, the clock the streams run on. Under the thread
+    // sanitizer the owners' physics falls behind that clock; the other runs hold this.
+    if (test::kThreadSanitizer) GTEST_SKIP() << "following in real time is not measured under the thread sanitizer";
     using Clock = std::chrono::steady_clock;
     struct Pose {
         Clock::time_point at;

@@ -104,8 +104,11 @@ TEST(WidgetValues, AFieldLimitCountsCharactersAndNeverCutsOneInHalf) {
     for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";  // 101 characters in 201 bytes
     field->setText(accents);
     EXPECT_EQ(field->text, accents);
-    field->setText(accents + accents);  // 202 characters: the last two go, whole
-    EXPECT_EQ(field->text, accents + accents.substr(0, accents.size() - 4));
+    std::string twice = accents;
+    twice.append(accents);  // 202 characters: the last two go, whole
+    field->setText(twice);
+    twice.resize(twice.size() - 4);
+    EXPECT_EQ(field->text, twice);
     field->characterLimit = 3;
     field->setText("ab\xF0\x9F\x8F\x8D" "c");
     EXPECT_EQ(field->text, "ab\xF0\x9F\x8F\x8D");
