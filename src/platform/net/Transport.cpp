@@ -292,6 +292,8 @@ std::uint32_t Transport::silentMs(PeerId peer) const {
 std::size_t Transport::peerCount() const { return impl_->peers.size(); }
 std::uint64_t Transport::bytesSent() const { return impl_->host ? impl_->host->totalSentData : 0; }
 std::uint64_t Transport::bytesReceived() const { return impl_->host ? impl_->host->totalReceivedData : 0; }
+std::uint64_t Transport::datagramsSent() const { return impl_->host ? impl_->host->totalSentPackets : 0; }
+std::uint64_t Transport::datagramsReceived() const { return impl_->host ? impl_->host->totalReceivedPackets : 0; }
 
 bool splitHostPort(const std::string& text, std::string& host, std::uint16_t& port) {
     auto colon = text.rfind(':');
