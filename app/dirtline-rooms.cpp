@@ -38,10 +38,10 @@ const char* const kUsageTail = R"()
   --max-peers N        connections at most, 1 to 4095 (default 4000)
   --max-rooms N        rooms open at once at most, 1 to 1000000 (default 5000)
   --timeout-ms N       a client silent this long is dropped, 100 to 600000 (default 10000)
-  --batch-ms N         hold the states bound for one client up to N ms, 0 to 255, so they go
-                       on in fewer, fuller packets: fewer bytes to each player and less server
-                       CPU for up to N ms more latency (default 0: only the states of one
-                       millisecond go together)
+  --batch-ms N         the states bound for one client gather up to N ms, 0 to 255, and go
+                       on as one packet: fewer bytes to each player and less server CPU for up
+                       to N ms more latency (default 3; 0: only the states of one millisecond
+                       go together)
   --list-ms N          least time between two room lists to one lobby player, 10 to 60000
                        (default 500); a list goes only when it changed or the player asks
   --peer-queue-kb N    KiB waiting for one client that does not read them before it is

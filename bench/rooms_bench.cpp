@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -29,6 +30,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRoomSize = 49;
 constexpr int kMaxClients = 490;
 constexpr double kWindowSeconds = 5.0;
+// States written this close to the window's end are not counted: they may still be on the way.
+constexpr double kLateSeconds = 0.3;
+// What each datagram costs on the link beyond the UDP payload ENet counts: IPv4 and UDP headers.
+constexpr double kIpUdpHeaderBytes = 28;
 constexpr int kServiceThreads = 4;
 
 std::uint32_t nowMicros() {
@@ -43,9 +48,18 @@ double threadCpuSeconds(pthread_t thread) {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// The states a run counts: those written in [fromUs, fromUs + spanUs) of the microsecond clock,
+// wherever they are read, so a state still in flight at the window's end is not counted lost.
+struct Window {
+    std::uint32_t fromUs = 0, spanUs = 0;
+    bool holds(std::uint32_t us) const { return spanUs != 0 && us - fromUs < spanUs; }
+};
+
 struct LoadClient : RoomListener {
     RoomClient client;
     std::vector<std::uint32_t>* latencies = nullptr;
+    const Window* window = nullptr;
+    std::uint64_t written = 0;  // states this client wrote inside the window
     std::string nickname;
 
     void onObjectCreated(const NetObject& o) override {
@@ -54,8 +68,9 @@ struct LoadClient : RoomListener {
             // The state is the game's own, value for value; the send time rides in the position
             // (two 16-bit halves of a microsecond clock, exact as floats), so it costs no byte
             // a player's state would not.
-            h.writeStream = [](Writer& w) {
+            h.writeStream = [this](Writer& w) {
                 std::uint32_t sent = nowMicros();
+                if (window->holds(sent)) ++written;
                 w.writeVector3(Vec3(static_cast<float>(sent & 0xffff), static_cast<float>(sent >> 16), 2));
                 w.writeQuaternion(Quat(1, 0, 0, 0));
                 for (std::int16_t a : {std::int16_t(10), std::int16_t(3599), std::int16_t(1800)}) w.writeInt16(a);
@@ -67,7 +82,7 @@ struct LoadClient : RoomListener {
                 std::int16_t a;
                 if (r.readVector3(p) && r.readQuaternion(q) && r.readInt16(a) && r.readInt16(a) && r.readInt16(a)) {
                     auto sent = static_cast<std::uint32_t>(p.x) | static_cast<std::uint32_t>(p.y) << 16;
-                    latencies->push_back(nowMicros() - sent);
+                    if (window->holds(sent)) latencies->push_back(nowMicros() - sent);
                 }
             };
         }
@@ -100,7 +115,7 @@ void BM_RoomLoad(benchmark::State& state) {
     settings.chatMethod = "SendMessage";
     settings.chatOpen = "<b>";
     settings.chatClose = ":</b>";
-    settings.batchHoldMs = static_cast<std::uint32_t>(state.range(2));
+    if (state.range(2) >= 0) settings.batchHoldMs = static_cast<std::uint32_t>(state.range(2));
     server::RoomServer server(settings);
     std::string error;
     if (!server.start(&error)) {
@@ -113,6 +128,7 @@ void BM_RoomLoad(benchmark::State& state) {
         server.run(stop);
     });
     std::vector<std::uint32_t> latencies;
+    Window window;
     latencies.reserve(static_cast<std::size_t>(n) * kRoomSize * 5 * 8);
 
     for (auto _ : state) {
@@ -122,6 +138,7 @@ void BM_RoomLoad(benchmark::State& state) {
         for (int i = 0; i < n; ++i) {
             auto& c = *clients.emplace_back(std::make_unique<LoadClient>());
             c.latencies = &latencies;
+            c.window = &window;
             c.nickname = "Load" + std::to_string(i);
             c.client.addListener(&c);
             c.client.setNickname(c.nickname);
@@ -155,13 +172,17 @@ void BM_RoomLoad(benchmark::State& state) {
         for (auto& c : clients) c->client.instantiate("SMX", Vec3(0), Quat(1, 0, 0, 0));
         serviceUntil(clients, [] { return false; }, 1.0);  // everyone has everyone's vehicle
 
-        std::vector<std::uint64_t> sent0, received0;
+        std::vector<std::uint64_t> sent0, received0, datagramsUp0, datagrams0;
         for (auto& c : clients) {
             sent0.push_back(c->client.bytesSent());
             received0.push_back(c->client.bytesReceived());
+            datagramsUp0.push_back(c->client.datagramsSent());
+            datagrams0.push_back(c->client.datagramsReceived());
         }
         double cpu0 = threadCpuSeconds(serverThread.native_handle());
         auto t0 = Clock::now();
+        window.fromUs = nowMicros();
+        window.spanUs = static_cast<std::uint32_t>((kWindowSeconds - kLateSeconds) * 1e6);
         // Each thread services its share of the clients and speaks for them: about one chat
         // line per player every ten seconds.
         const int threads = std::min(kServiceThreads, n);
@@ -198,25 +219,33 @@ void BM_RoomLoad(benchmark::State& state) {
         int chatLines = 0;
         for (int c : chats) chatLines += c;
         double cpu = threadCpuSeconds(serverThread.native_handle()) - cpu0;
-        std::uint64_t up = 0, down = 0;
+        std::uint64_t up = 0, down = 0, datagramsUp = 0, datagrams = 0, written = 0;
         for (std::size_t i = 0; i < clients.size(); ++i) {
             up += clients[i]->client.bytesSent() - sent0[i];
+            datagramsUp += clients[i]->client.datagramsSent() - datagramsUp0[i];
             down += clients[i]->client.bytesReceived() - received0[i];
+            datagrams += clients[i]->client.datagramsReceived() - datagrams0[i];
+            written += std::exchange(clients[i]->written, 0);
         }
+        window = {};
+        const double expected = static_cast<double>(written) * (kRoomSize - 1);  // every room is full
         std::sort(latencies.begin(), latencies.end());
         auto quantile = [&](double q) {
             return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(q * double(latencies.size() - 1))] / 1000.0;
         };
+        const double perClientSecond = 1.0 / seconds / n;
         state.counters["clients"] = n;
         state.counters["spread"] = spread;
         state.counters["hold_ms"] = static_cast<double>(settings.batchHoldMs);
-        state.counters["server_cpu_%"] = 100.0 * cpu / seconds;
-        state.counters["cpu_us_per_client_s"] = 1e6 * cpu / seconds / n;
-        state.counters["relay_p50_ms"] = quantile(0.50);
-        state.counters["relay_p99_ms"] = quantile(0.99);
-        state.counters["states_received"] = static_cast<double>(latencies.size());
-        state.counters["up_B_per_client_s"] = static_cast<double>(up) / seconds / n;
-        state.counters["down_B_per_client_s"] = static_cast<double>(down) / seconds / n;
+        state.counters["cpuUsPerClient"] = 1e6 * cpu * perClientSecond;
+        state.counters["datagramsPerClient"] = static_cast<double>(datagrams) * perClientSecond;
+        state.counters["ipBytesDownPerClient"] =
+            (static_cast<double>(down) + kIpUdpHeaderBytes * static_cast<double>(datagrams)) * perClientSecond;
+        state.counters["ipBytesUpPerClient"] =
+            (static_cast<double>(up) + kIpUdpHeaderBytes * static_cast<double>(datagramsUp)) * perClientSecond;
+        state.counters["delivered"] = expected > 0 ? static_cast<double>(latencies.size()) / expected : 0;
+        state.counters["p50ms"] = quantile(0.50);
+        state.counters["p99ms"] = quantile(0.99);
         state.counters["chat_lines"] = chatLines;
         for (auto& c : clients) c->client.removeListener(c.get());
     }
@@ -225,10 +254,10 @@ void BM_RoomLoad(benchmark::State& state) {
 }
 
 // Arguments: clients, whether their joins (so their writes) are spread over a write period, and
-// how long the server holds states to send them together.
+// how long the server holds states to send them together (-1: as long as it does by default).
 BENCHMARK(BM_RoomLoad)
-    ->ArgsProduct({{49, 98, 196, 490}, {0, 1}, {0}})
-    ->ArgsProduct({{49, 196, 490}, {1}, {5, 10, 20}})
+    ->ArgsProduct({{49, 196, 490}, {0, 1}, {-1}})
+    ->ArgsProduct({{196, 490}, {1}, {0, 10}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

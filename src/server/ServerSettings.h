@@ -74,10 +74,11 @@ struct ServerSettings {
     // changed, or when the player asks for it by joining the lobby.
     std::uint32_t roomListIntervalMs = 500;
     std::uint32_t statisticsIntervalMs = 1000;
-    // How long the states bound for one client may wait for later ones to go on in the same
-    // packet (at most 255): fewer, fuller packets for that much latency. 0: only the states of
-    // one millisecond go together.
-    std::uint32_t batchHoldMs = 0;
+    // How long the states bound for one client gather before they go on as one packet (at most
+    // 255): each packet costs the server a send and the link 38 bytes of headers, so a few
+    // milliseconds save most of both for that much latency. 0: only the states of one
+    // millisecond go together.
+    std::uint32_t batchHoldMs = 3;
 
     // --- The game's rules ---
     // Names networked objects may be created from; any other is refused.

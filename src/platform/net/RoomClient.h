@@ -57,6 +57,8 @@ public:
     // This connection's UDP payload bytes so far, protocol overhead included; 0 while disconnected.
     std::uint64_t bytesSent() const { return transport_.bytesSent(); }
     std::uint64_t bytesReceived() const { return transport_.bytesReceived(); }
+    std::uint64_t datagramsSent() const { return transport_.datagramsSent(); }
+    std::uint64_t datagramsReceived() const { return transport_.datagramsReceived(); }
 
     // Ends the connection without a word to the server, as a crashed game would (for tests).
     void vanish();

@@ -117,6 +117,21 @@ struct Transport::Impl {
         return id;
     }
 
+    // Once the handshake is done (the library compares the throttle settings during it), a
+    // connection is set up for a stream of small unreliable states:
+    // - the library pings a peer it has heard no acknowledgement from for a while, and with
+    //   states unacknowledged that is every peer, each way, twice a second: a wake-up of the
+    //   server per player per 250 ms for nothing. A quarter of the timeout still notices a dead
+    //   peer in time (and the client's own silence check stays well inside its timeout).
+    // - the library thins unreliable packets to a peer whose round trip grows, which on a busy
+    //   server drops one state in ten while the link has room to spare; a state is a few dozen
+    //   bytes, and what waits for a slow reader is bounded by the server's queue caps.
+    void tune(ENetPeer* peer) const {
+        enet_peer_ping_interval(peer, std::max<std::uint32_t>(ENET_PEER_PING_INTERVAL, options.timeoutMs / 4));
+        peer->packetThrottleDeceleration = 0;
+        peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+    }
+
     static PeerId idOf(const ENetPeer* peer) {
         return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
     }
@@ -199,6 +214,7 @@ bool Transport::Impl::translate(ENetEvent& e, TransportEvent& event) {
         case ENET_EVENT_TYPE_CONNECT: {
             PeerId id = idOf(e.peer);
             if (id == 0 || !find(id)) id = adopt(e.peer);  // an incoming peer
+            tune(e.peer);
             event.kind = TransportEvent::Kind::Connected;
             event.peer = id;
             return true;
@@ -292,6 +308,8 @@ std::uint32_t Transport::silentMs(PeerId peer) const {
 std::size_t Transport::peerCount() const { return impl_->peers.size(); }
 std::uint64_t Transport::bytesSent() const { return impl_->host ? impl_->host->totalSentData : 0; }
 std::uint64_t Transport::bytesReceived() const { return impl_->host ? impl_->host->totalReceivedData : 0; }
+std::uint64_t Transport::datagramsSent() const { return impl_->host ? impl_->host->totalSentPackets : 0; }
+std::uint64_t Transport::datagramsReceived() const { return impl_->host ? impl_->host->totalReceivedPackets : 0; }
 
 bool splitHostPort(const std::string& text, std::string& host, std::uint16_t& port) {
     auto colon = text.rfind(':');

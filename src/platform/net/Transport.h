@@ -90,6 +90,10 @@ public:
     // UDP payload bytes sent and received by this endpoint so far (protocol overhead included).
     std::uint64_t bytesSent() const;
     std::uint64_t bytesReceived() const;
+    // UDP datagrams sent and received so far: each one costs another 28 bytes of IP and UDP
+    // headers on the link, which the byte counts leave out.
+    std::uint64_t datagramsSent() const;
+    std::uint64_t datagramsReceived() const;
 
 private:
     struct Impl;
