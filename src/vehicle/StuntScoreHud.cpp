@@ -24,21 +24,21 @@ void clear(Text* t) {
 }  // namespace
 
 void StuntScoreHud::setPopupAlpha(float alpha) {
-    for (Text* t : {popupName, popupPoints})
+    for (Text* t : {moveName, movePoints})
         if (t) t->color.w = alpha;
 }
 
 void StuntScoreHud::showMove() {
     const StuntTally& t = score->tally();
-    if (popupName) {
+    if (moveName) {
         const std::string_view name = stuntMoveName(t.lastMove(), t.lastPose());
-        popupName->text.assign(name.data(), name.size());
+        moveName->text.assign(name.data(), name.size());
     }
     switch (t.lastMove()) {
-        case StuntMove::Wheelie: print(popupPoints, "%.0f m  +%d", double(t.lastAmount()), t.lastPoints()); break;
+        case StuntMove::Wheelie: print(movePoints, "%.0f m  +%d", double(t.lastAmount()), t.lastPoints()); break;
         case StuntMove::Air:
-        case StuntMove::Pose: print(popupPoints, "%.1f s  +%d", double(t.lastAmount()), t.lastPoints()); break;
-        default: print(popupPoints, "+%d", t.lastPoints()); break;
+        case StuntMove::Pose: print(movePoints, "%.1f s  +%d", double(t.lastAmount()), t.lastPoints()); break;
+        default: print(movePoints, "+%d", t.lastPoints()); break;
     }
     popupAge_ = 0;
     popupShown_ = true;
@@ -62,14 +62,14 @@ void StuntScoreHud::frameTick() {
         shownTotal_ = t.total();
         shownOver_ = t.over();
         // Crashed, the crash panel tells the score instead.
-        if (shownOver_) clear(total);
-        else print(total, "SCORE %d", shownTotal_);
+        if (shownOver_) clear(scoreTotal);
+        else print(scoreTotal, "SCORE %d", shownTotal_);
         print(crashScore, "SCORE %d", shownTotal_);
     }
     if (t.combo() != shownCombo_) {
         shownCombo_ = t.combo();
-        if (shownCombo_ > 1) print(combo, "COMBO \u00d7%g", double(shownCombo_));
-        else clear(combo);
+        if (shownCombo_ > 1) print(scoreCombo, "COMBO \u00d7%g", double(shownCombo_));
+        else clear(scoreCombo);
     }
     if (t.over()) {
         popupShown_ = false;

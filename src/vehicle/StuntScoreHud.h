@@ -1,7 +1,8 @@
 #pragma once
 // The stunt score on the ride's HUD: the ride's total and the combo at the top, each move scored
-// popping up with its points for a moment, and the crash panel's score and best. A label comes
-// and goes by its text and colour, never by switching nodes, so steady frames allocate nothing.
+// popping up with its points for a moment, and the crash panel's score and best. Each label's node
+// is named after its field. A label comes and goes by its text and colour, never by switching
+// nodes, so steady frames allocate nothing.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 
@@ -13,12 +14,12 @@ class Text;
 class StuntScoreHud : public Behaviour {
 public:
     Ref<StuntScore> score;
-    Text* total = nullptr;        // "SCORE 1250"; empty while crashed, when the panel tells it
-    Text* combo = nullptr;        // "COMBO ×1.5" while a chain is alive, else empty
-    Text* popupName = nullptr;    // "WHEELIE", for the values' popupSeconds after a move
-    Text* popupPoints = nullptr;  // "12 m  +120"
-    Text* crashScore = nullptr;   // the crash panel's "SCORE 1250"
-    Text* crashBest = nullptr;    // "BEST 3400" or "NEW BEST!"; empty where no best is kept
+    Text* scoreTotal = nullptr;  // "SCORE 1250"; empty while crashed, when the panel tells it
+    Text* scoreCombo = nullptr;  // "COMBO ×1.5" while a chain is alive, else empty
+    Text* moveName = nullptr;    // "WHEELIE", for the values' popupSeconds after a move
+    Text* movePoints = nullptr;  // "12 m  +120"
+    Text* crashScore = nullptr;  // the crash panel's "SCORE 1250"
+    Text* crashBest = nullptr;   // "BEST 3400" or "NEW BEST!"; empty where no best is kept
 
     void frameTick() override;
 

@@ -15,7 +15,7 @@ TEST(StuntScore, AWheelieHeldInTheTrickWindowForThreeSecondsScoresWheeliePoints)
     ScoredRide r(0);
     ASSERT_NE(r.score, nullptr);
     r.frames(ScoredRide::kFrame);
-    EXPECT_EQ(r.label("ScoreTotal").text, "SCORE 0");
+    EXPECT_EQ(r.label("scoreTotal").text, "SCORE 0");
     ASSERT_GE(r.holdWheelie(3), 3.0f);
     const StuntTally& t = r.tally();
     ASSERT_EQ(t.lastMove(), StuntMove::Wheelie);
@@ -23,14 +23,14 @@ TEST(StuntScore, AWheelieHeldInTheTrickWindowForThreeSecondsScoresWheeliePoints)
     EXPECT_EQ(t.lastPoints(), static_cast<int>(t.lastAmount()) * r.score->values.wheeliePointsPerMetre);
     EXPECT_EQ(t.total(), t.lastPoints());
     // The move pops up, and the total and the combo show at the top.
-    EXPECT_EQ(r.label("MoveName").text, "WHEELIE");
-    EXPECT_EQ(r.label("MoveName").color.w, 1);
-    EXPECT_EQ(r.label("MovePoints").text.find('+' + std::to_string(t.lastPoints())) != std::string::npos, true)
-        << r.label("MovePoints").text;
-    EXPECT_EQ(r.label("ScoreTotal").text, "SCORE " + std::to_string(t.total()));
-    EXPECT_EQ(r.label("ScoreCombo").text, "COMBO \u00d71.5");
+    EXPECT_EQ(r.label("moveName").text, "WHEELIE");
+    EXPECT_EQ(r.label("moveName").color.w, 1);
+    EXPECT_NE(r.label("movePoints").text.find('+' + std::to_string(t.lastPoints())), std::string::npos)
+        << r.label("movePoints").text;
+    EXPECT_EQ(r.label("scoreTotal").text, "SCORE " + std::to_string(t.total()));
+    EXPECT_EQ(r.label("scoreCombo").text, "COMBO \u00d71.5");
     r.frames(r.score->values.popupSeconds + 0.1f);
-    EXPECT_EQ(r.label("MoveName").color.w, 0) << "only briefly";
+    EXPECT_EQ(r.label("moveName").color.w, 0) << "only briefly";
 }
 
 TEST(StuntScore, AJumpOnMapFiveScoresAirAndACleanLanding) {
@@ -55,7 +55,7 @@ TEST(StuntScore, AJumpOnMapFiveScoresAirAndACleanLanding) {
     EXPECT_GT(airSeconds, 0.5f) << "over the first kicker";
     EXPECT_EQ(airPoints, static_cast<int>(std::floor(airSeconds * 10 + 1e-3f)) * r.score->values.airPointsPerTenth);
     EXPECT_FALSE(r.crashed());
-    EXPECT_EQ(r.label("MoveName").text, "CLEAN LANDING");
+    EXPECT_EQ(r.label("moveName").text, "CLEAN LANDING");
 }
 
 TEST(StuntScore, ACrashResetsTheComboAndKeepsTheTotalForTheCrashPanel) {
@@ -70,9 +70,9 @@ TEST(StuntScore, ACrashResetsTheComboAndKeepsTheTotalForTheCrashPanel) {
     EXPECT_EQ(r.tally().combo(), 1);
     EXPECT_EQ(r.tally().total(), total) << "the loop itself scores nothing";
     EXPECT_TRUE(r.world.find("CrashPanel")->activeInHierarchy());
-    EXPECT_EQ(r.label("CrashScore").text, "SCORE " + std::to_string(total));
-    EXPECT_EQ(r.label("ScoreTotal").text, "") << "the panel tells it";
-    EXPECT_EQ(r.label("ScoreCombo").text, "");
+    EXPECT_EQ(r.label("crashScore").text, "SCORE " + std::to_string(total));
+    EXPECT_EQ(r.label("scoreTotal").text, "") << "the panel tells it";
+    EXPECT_EQ(r.label("scoreCombo").text, "");
 }
 
 TEST(StuntScore, OnAnOpenMapTheBestOfTheKindIsKeptAndNeverLowered) {
@@ -98,11 +98,11 @@ TEST(StuntScore, OnAnOpenMapTheBestOfTheKindIsKeptAndNeverLowered) {
         if (c.map == 5) {
             EXPECT_FALSE(r.score->keepsBest()) << c.what;
             EXPECT_FALSE(r.world.profile().hasKey(key)) << c.what;
-            EXPECT_EQ(r.label("CrashBest").text, "") << c.what;
+            EXPECT_EQ(r.label("crashBest").text, "") << c.what;
             continue;
         }
         EXPECT_EQ(r.world.profile().getInt(key), c.beaten ? total : c.kept) << c.what;
-        EXPECT_EQ(r.label("CrashBest").text, c.beaten ? "NEW BEST!" : "BEST " + std::to_string(c.kept)) << c.what;
+        EXPECT_EQ(r.label("crashBest").text, c.beaten ? "NEW BEST!" : "BEST " + std::to_string(c.kept)) << c.what;
     }
 }
 

@@ -42,15 +42,15 @@ void addScoreViews(RideViews& views, Node& root) {
     Node* top = views.hud->createChild("Score");
     auto* hud = top->addComponent<StuntScoreHud>();
     hud->score = score;
-    hud->total = line(*top, "ScoreTotal", {0.5f, 0}, {0, 140}, {420, 50}, 46);
-    hud->combo = line(*top, "ScoreCombo", {0.5f, 0}, {390, 140}, {300, 50}, 38, kOrange);
+    hud->scoreTotal = line(*top, "scoreTotal", {0.5f, 0}, {0, 140}, {420, 50}, 46);
+    hud->scoreCombo = line(*top, "scoreCombo", {0.5f, 0}, {390, 140}, {300, 50}, 38, kOrange);
     Node* popup = top->createChild("ScorePopup");
-    hud->popupName = line(*popup, "MoveName", {1, 0}, {-340, 378}, {600, 76}, 60, kOrange);
-    hud->popupPoints = line(*popup, "MovePoints", {1, 0}, {-340, 450}, {600, 56}, 44);
-    hud->popupName->color.w = hud->popupPoints->color.w = 0;
+    hud->moveName = line(*popup, "moveName", {1, 0}, {-340, 378}, {600, 76}, 60, kOrange);
+    hud->movePoints = line(*popup, "movePoints", {1, 0}, {-340, 450}, {600, 56}, 44);
+    hud->moveName->color.w = hud->movePoints->color.w = 0;
     if (views.crashPanel) {
-        hud->crashScore = line(*views.crashPanel, "CrashScore", {0.5f, 0.37f}, {0, 0}, {500, 56}, 44);
-        hud->crashBest = line(*views.crashPanel, "CrashBest", {0.5f, 0.5f}, {0, 0}, {500, 46}, 36, kOrange);
+        hud->crashScore = line(*views.crashPanel, "crashScore", {0.5f, 0.37f}, {0, 0}, {500, 56}, 44);
+        hud->crashBest = line(*views.crashPanel, "crashBest", {0.5f, 0.5f}, {0, 0}, {500, 46}, 36, kOrange);
     }
 }
 
