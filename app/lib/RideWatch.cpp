@@ -7,6 +7,7 @@
 #include "vehicle/CrashPanel.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/CrashStatus.h"
+#include "vehicle/StuntScore.h"
 #include "vehicle/Velocimetro.h"
 #include "vehicle/trickmov.h"
 
@@ -67,6 +68,11 @@ RideTraceFields rideTraceFields(World& world) {
     if (Node* root = rideRoot(world)) {
         f.dislodged = CrashPanel::crashed(*root);
         if (auto* s = root->getComponent<CrashStatus>()) f.ragdoll = static_cast<bool>(s->instantiatedRagdoll);
+        if (auto* s = root->getComponent<StuntScore>()) {
+            f.score = s->tally().total();
+            f.combo = s->tally().combo();
+            f.lastMove = stuntMoveName(s->tally().lastMove(), s->tally().lastPose());
+        }
     }
     if (auto* t = world.findObjectOfType<trickmov>()) f.trick = t->activeTrick();
     if (Camera* c = drawingCamera(world)) {

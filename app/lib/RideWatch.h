@@ -1,7 +1,9 @@
 #pragma once
 // What the headless runner reports about the rider and the views on each trace line: crash
 // transitions so far (counted every frame, across ride reloads), whether a thrown body exists,
-// the active trick and where the drawing camera is.
+// the active trick, the stunt score and where the drawing camera is.
+#include <string_view>
+
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/World.h"
@@ -42,6 +44,9 @@ struct RideTraceFields {
     int crashes = 0;
     bool ragdoll = false;
     int trick = 0;
+    int score = 0;          // the stunt score's ride total
+    float combo = 1;        // what the next chained move earns
+    std::string_view lastMove;  // the last move scored this ride, "" before one
     bool hasCamera = false;
     Vec3 camera{0, 0, 0};
 };

@@ -164,6 +164,11 @@ std::string traceLine(World& world, long frame) {
     o += ",\"ragdoll\":";
     o += ride.ragdoll ? "true" : "false";
     o += ",\"trick\":" + std::to_string(ride.trick);
+    o += ",\"score\":" + std::to_string(ride.score);
+    o += ",\"combo\":";
+    num(o, ride.combo);
+    o += ",\"lastMove\":";
+    str(o, ride.lastMove);
     o += ",\"camera\":";
     if (ride.hasCamera) vec(o, ride.camera);
     else o += "null";

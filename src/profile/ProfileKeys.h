@@ -131,8 +131,43 @@ inline constexpr IntKey winh{"winh", 0};
 inline constexpr FloatKey volengine{"volengine", 1.0f};
 inline constexpr FloatKey voleffects{"voleffects", 1.0f};
 inline constexpr FloatKey volui{"volui", 1.0f};
+// --- Stunt score bests. ---
+// The best score of one open map ("mapacode" 1-4, the maps ridden offline and online) on one
+// vehicle kind, 0 until a ride there scores: "best" + map + "." + caption, as "best4.PIT BIKE".
+inline constexpr std::string_view bestPrefix = "best";
+inline constexpr int bestFirstMap = 1, bestLastMap = 4;
 
 }  // namespace keys
+
+// A key whose literal is made from its family's pattern (the bests); an empty name is no key.
+struct FamilyIntKey {
+    std::string name;
+    int def = 0;
+
+    int get(const ProfileStore& s) const { return s.getInt(name, def); }
+    void set(ProfileStore& s, int v) const { s.setInt(name, v); }
+    explicit operator bool() const { return !name.empty(); }
+};
+
+// Whether a literal is the best key of an open map and one of the eighteen kinds.
+constexpr bool isBestKey(std::string_view name) {
+    const std::string_view p = keys::bestPrefix;
+    if (name.size() < p.size() + 3 || name.substr(0, p.size()) != p || name[p.size() + 1] != '.') return false;
+    const int map = name[p.size()] - '0';
+    if (map < keys::bestFirstMap || map > keys::bestLastMap) return false;
+    const std::string_view kind = name.substr(p.size() + 2);
+    for (std::string_view k : kinds::all)
+        if (k == kind) return true;
+    return false;
+}
+
+// The best key of a map and kind; no key (empty) for a map that keeps none or an unknown kind.
+inline FamilyIntKey bestScore(int map, std::string_view kind) {
+    if (map < keys::bestFirstMap || map > keys::bestLastMap) return {};
+    std::string name = std::string(keys::bestPrefix) + char('0' + map) + "." + std::string(kind);
+    if (!isBestKey(name)) return {};
+    return {std::move(name)};
+}
 
 // One entry per stored key (the picker defaults are not separate keys).
 struct KeyInfo {
@@ -158,10 +193,14 @@ inline constexpr std::array allKeys{
     info(keys::volui),
 };
 
-// The registry entry of a literal; null for a key the game does not use.
+// Every best key shares one entry, named by the family's prefix.
+inline constexpr KeyInfo bestFamily{keys::bestPrefix, KeyType::Int};
+
+// The registry entry of a literal (a best key's is bestFamily); null for a key the game does not use.
 constexpr const KeyInfo* find(std::string_view name) {
     for (const KeyInfo& k : allKeys)
         if (k.name == name) return &k;
+    if (isBestKey(name)) return &bestFamily;
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // The three stunt poses struck with buttons A, B, C while in a wheelie: fixed placements of the
 // rider's foot, knee and hip targets, written every frame tick.
 #include <array>
+#include <string_view>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
@@ -50,6 +51,8 @@ public:
     // Pitch readings strictly between these open the window (nose up by 10..85 degrees).
     static bool windowOpen(float pitch) { return pitch > 275 && pitch < 350; }
     static const TrickPose& normalPose();
+    // What the set-up panel and the score call the first, second and third pose.
+    static constexpr std::array<std::string_view, 3> poseNames{"NO HANDER", "SUPERMAN", "CAN CAN"};
     // The first, second and third pose (index 0, 1, 2).
     static const std::array<TrickPose, 3>& poses();
 

@@ -13,6 +13,7 @@
 #include "Runner.h"
 #include "SceneDump.h"
 #include "Session.h"
+#include "Trace.h"
 #include "content/GameSetup.h"
 #include "platform/engine/DataFile.h"
 #include "platform/engine/Log.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/widgets/Slider.h"
 #include "platform/ui/widgets/Text.h"
 #include "platform/ui/widgets/Toggle.h"
+#include "support/ScoredRide.h"
 
 namespace dl::app {
 namespace {
@@ -61,7 +63,8 @@ TEST(CommandLine, SetValuesTakeTheirType) {
                  {"numctrl=-1", -1},                    {"username=1e3", std::string("1e3")},
                  {"onlinemap=0.1", std::string("0.1")}, {"numbie=PIT BIKE", std::string("PIT BIKE")},
                  {"username=", std::string()},          {"x=2", 2},               {"x=1.5", 1.5f},
-                 {"x=1e3", std::string("1e3")},         {"x=99999999999", std::string("99999999999")}};
+                 {"x=1e3", std::string("1e3")},         {"x=99999999999", std::string("99999999999")},
+                 {"best4.PIT BIKE=1200", 1200}};
     for (const Case& c : cases) {
         ProfileSetting s;
         std::string error;
@@ -151,7 +154,8 @@ TEST(Runner, PrintsEveryKFramesAndTheLastSameBytesEachRun) {
     EXPECT_EQ(lines[2].rfind("{\"frame\":90,", 0), 0u) << lines[2];
     for (const char* field : {"\"euler\":[", "\"speed\":", "\"gear\":\"(1)\"", "\"currentGear\":", "\"gearRatio\":",
                               "\"speedometer\":\"", "\"steer\":", "\"lean\":", "\"drive\":", "\"rawDrive\":2.0000",
-                              "\"airborne\":false", "\"seed\":12345}"})
+                              "\"airborne\":false", "\"trick\":0,\"score\":0,\"combo\":1.0000,\"lastMove\":\"\",",
+                              "\"seed\":12345}"})
         EXPECT_NE(lines[0].find(field), std::string::npos) << field << " in " << lines[0];
     // The ride's settings store the full volume when none is kept.
     EXPECT_EQ(lines[3], "{\"profile\":{\"musicVolume\":1.0,\"numbie\":\"QUAD\"}}");
@@ -579,6 +583,36 @@ TEST(Runner, TheDisplayAndSoundPagesTakeTheScriptsSelectSlideAndToggle) {
     for (const char* stored : {"\"fullscreen\":1", "\"winw\":1920", "\"winh\":1080", "\"volengine\":0.25",
                                "\"voleffects\":1.0", "\"volui\":0.0"})
         EXPECT_NE(out.find(stored), std::string::npos) << stored << " in " << out;
+}
+
+TEST(Runner, TracesTheStuntScoreAndTheBestSurvivesARestartWithTheProfile) {
+    std::string dir = (std::filesystem::temp_directory_path() / "dirtline-best-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    const std::string path = dir + "/p.db";
+    int best = 0;
+    {
+        // A wheelie on the island, on the profile file.
+        Options o;
+        o.profile = path;
+        const auto store = openProfile(o);
+        test::ScoredRide r(1, true, "SMX", store.get());
+        r.holdWheelie(2);
+        best = r.score->best();
+        ASSERT_GT(best, 0);
+        const std::string line = traceLine(r.world, 1);
+        EXPECT_NE(line.find(",\"score\":" + std::to_string(best) + ",\"combo\":1.5000,\"lastMove\":\"WHEELIE\","),
+                  std::string::npos)
+            << line;
+    }
+    std::string out, err;
+    ASSERT_EQ(run({"--profile", path.c_str(), "--scene", "Menu", "--input", "0:press maps", "--frames", "2",
+                   "--dump-scene", "--dump-profile"},
+                  out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find("\"best1.SMX\":" + std::to_string(best)), std::string::npos) << lines(out).back();
+    EXPECT_NE(out.find("\"text\":\"BEST " + std::to_string(best) + "\""), std::string::npos) << "on the island's card";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Runner, TheLogGoesBesideTheProfileGiven) {

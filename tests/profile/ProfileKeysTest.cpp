@@ -16,6 +16,30 @@ TEST(ProfileKeys, EveryLiteralIsRegisteredOnce) {
     EXPECT_EQ(find("nosuchkey"), nullptr);
 }
 
+TEST(ProfileKeys, ABestKeyIsOneOpenMapAndOneKindAndIsRegisteredAsAnInteger) {
+    struct Case {
+        int map;
+        std::string_view kind;
+        std::string_view name;  // empty: no key
+    } cases[] = {
+        {1, "SMX", "best1.SMX"}, {4, "PIT BIKE", "best4.PIT BIKE"}, {2, "MXE-06", "best2.MXE-06"},
+        {0, "SMX", ""},          {5, "SMX", ""},                    {1, "smx", ""}, {1, "", ""},
+    };
+    for (const Case& c : cases) {
+        const FamilyIntKey key = bestScore(c.map, c.kind);
+        EXPECT_EQ(key.name, c.name) << c.map << " " << c.kind;
+        EXPECT_EQ(static_cast<bool>(key), !c.name.empty());
+        if (key) {
+            ASSERT_NE(find(key.name), nullptr) << key.name;
+            EXPECT_EQ(find(key.name)->type, KeyType::Int);
+        }
+    }
+    for (std::string_view bad : {"best", "best1", "best1.", "best1SMX", "best9.SMX", "best1.SMX ", "xbest1.SMX"})
+        EXPECT_EQ(find(bad), nullptr) << bad;
+    MemoryProfileStore store;
+    EXPECT_EQ(bestScore(3, "QUAD").get(store), 0) << "none until a ride scores";
+}
+
 TEST(ProfileKeys, PickerDefaultsReadRegisteredKeys) {
     // Another reader's default of a stored key, never a key of its own.
     for (const FloatKey& k : {keys::rvPicker, keys::gvPicker, keys::bvPicker, keys::rvhPicker, keys::gvhPicker,

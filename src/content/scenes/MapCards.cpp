@@ -7,6 +7,9 @@
 #include "content/common/UiBuild.h"
 #include "flow/selectormapas.h"
 #include "platform/engine/Node.h"
+#include "platform/engine/ProfileStore.h"
+#include "platform/engine/World.h"
+#include "profile/ProfileKeys.h"
 
 namespace dl {
 
@@ -16,7 +19,22 @@ constexpr Vec2 kCard{320, 270};
 constexpr Vec2 kGap{25, 40};
 constexpr int kPerRow = 5;
 
-std::unique_ptr<Node> buildCard(const MapEntry& m) {
+// The best stunt score of the chosen kind on this map, once there is one.
+void addBest(Node& card, World& world, const MapEntry& m) {
+    const ProfileStore& p = world.profile();
+    const profile::FamilyIntKey key = profile::bestScore(m.number, profile::keys::numbie.get(p));
+    const int best = key ? key.get(p) : 0;
+    if (best <= 0) return;
+    Image* pill = uib::panel(card, "best", {{1, 0}, {1, 0}, {-18, 18}, {190, 46}}, {0.05f, 0.05f, 0.07f, 0.8f});
+    pill->cornerRadius = 23;
+    Text* text = uib::label(pill->node(), "bestscore", "BEST " + std::to_string(best),
+                            {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 46}}, 28);
+    text->bold = true;
+    text->richText = false;
+    text->color = {1, 0.62f, 0.15f, 1};
+}
+
+std::unique_ptr<Node> buildCard(World& world, const MapEntry& m) {
     auto card = Node::create(std::string(m.cardName));
     auto* b = card->addComponent<Button>();
     uib::place(*b, {{0, 0}, {0, 0}, {0, 0}, kCard});
@@ -43,6 +61,7 @@ std::unique_ptr<Node> buildCard(const MapEntry& m) {
     Text* name = uib::label(*card, "name", std::string(m.name), {{0.5f, 1}, {0.5f, 1}, {0, -12}, {300, 74}}, 40);
     name->bold = true;
     name->richText = false;
+    addBest(*card, world, m);
     return card;
 }
 
@@ -75,7 +94,7 @@ public:
 };
 
 Template mapCard(const MapEntry& map) {
-    return Template{std::string(map.cardName), [map](World&) { return buildCard(map); }};
+    return Template{std::string(map.cardName), [map](World& world) { return buildCard(world, map); }};
 }
 
 void setMapCards(mapsvisual& list) {

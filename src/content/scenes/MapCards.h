@@ -1,6 +1,7 @@
 #pragma once
 // The maps panel's cards, one per map of the catalogue: the map's picture, number and name on a
-// button whose press records the map (selectormapas), laid out in centred rows in "Content".
+// button whose press records the map (selectormapas), and the chosen kind's best stunt score on
+// an open map once it has one; laid out in centred rows in "Content".
 #include "content/maps/MapCatalogue.h"
 
 namespace dl {

@@ -2,6 +2,7 @@
 #include "content/scenes/MenuPanels.h"
 
 #include <string>
+#include <string_view>
 
 #include "content/common/ControlBindings.h"
 #include "content/common/GameSettings.h"
@@ -44,6 +45,7 @@
 #include "profile/VehicleKinds.h"
 #include "rider/cameramenumov.h"
 #include "vehicle/setuptrucos.h"
+#include "vehicle/trickmov.h"
 
 namespace dl {
 
@@ -150,7 +152,7 @@ void addTrickSetup(Node& bike, Node& riderMenu, cameramenumov* camMove) {
         uib::label(*setup, std::string(r.name) + " caption", r.caption, {{0, 0}, {0, 0}, {30, ty}, {80, 90}}, 48);
         auto* d = setup->createChild(r.name)->addComponent<Dropdown>();
         uib::place(*d, {{0, 0}, {0, 0}, {120, ty + 8}, {460, 76}});
-        d->options = {"NO HANDER", "SUPERMAN", "CAN CAN"};
+        for (std::string_view pose : trickmov::poseNames) d->options.emplace_back(pose);
         tricks->*r.field = d;
         d->onValueChanged.add([store = uib::call(tricks, r.store)](int) { store(); });
         ty += 130;

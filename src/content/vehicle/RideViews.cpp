@@ -3,6 +3,7 @@
 #include "content/common/Widgets.h"
 #include "flow/ResetScene.h"
 
+#include "content/vehicle/ScoreViews.h"
 #include "content/vehicle/VehicleTemplates.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Log.h"
@@ -165,14 +166,14 @@ RideViews addRideViews(World& world, Node& root) {
     auto* panel = v.crashPanel->addComponent<Image>();
     panel->anchor = panel->pivot = {0.5f, 0};
     panel->offset = {0, 130};
-    panel->size = {560, 280};
+    panel->size = {560, 400};
     panel->color = {0.05f, 0.05f, 0.07f, 0.85f};
     auto* title = v.crashPanel->createChild("Title")->addComponent<Text>();
     title->text = "<b>CRASHED!</b>";
     title->fontSize = 56;
-    title->anchor = {0.5f, 0.27f};
+    title->anchor = {0.5f, 0.17f};
     title->size = {480, 90};
-    v.retry = widgets::button(*v.crashPanel, "retry", "RETRY", {0.5f, 0.72f}, {0, 0}, {320, 120});
+    v.retry = widgets::button(*v.crashPanel, "retry", "RETRY", {0.5f, 0.92f}, {0, 0}, {320, 120});
     v.retry->normalColor = {0.95f, 0.55f, 0.1f, 0.9f};
     v.crashPanel->setActive(false);
     auto* shower = v.hud->addComponent<CrashPanel>();
@@ -230,6 +231,7 @@ RideViews addRideViews(World& world, Node& root) {
     tricks->rodillai = parts.rodillai;
     tricks->cadera = parts.cadera;
     tricks->mot = &root;
+    addScoreViews(v, root);
     return v;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The rider and crash status a vehicle template carries, and what the ride scene adds around a
 // vehicle: the chase camera with its target switch, the first/third-person switch and its
-// button, the crash panel with `retry`, the trick buttons, and the followers that mark the
-// vehicle's head point, the chase camera's aim and its heading on the ground.
+// button, the crash panel with `retry`, the trick buttons, the stunt score with its HUD
+// (ScoreViews.h), and the followers that mark the vehicle's head point, the chase camera's aim and
+// its heading on the ground.
 #include <string>
 
 #include "content/vehicle/Rider.h"

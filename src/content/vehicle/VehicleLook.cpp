@@ -141,18 +141,7 @@ std::vector<std::string> VehicleLook::anchorsUsed() const {
 }
 
 std::optional<VehicleLook> loadVehicleLook(const std::filesystem::path& file, std::string& error) {
-    DataValue root;
-    std::string why;
-    if (!loadDataFile(file, root, why)) {
-        error = file.string() + ": " + why;
-        return std::nullopt;
-    }
-    try {
-        return read(root, file.string());
-    } catch (const Invalid& e) {
-        error = file.string() + ": " + e.what();
-        return std::nullopt;
-    }
+    return readFile(file, error, [&](const DataValue& root) { return read(root, file.string()); });
 }
 
 bool buildVehicleLook(const VehicleLook& look, const LookAnchors& anchors, std::string& error) {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "content/common/ContentPaths.h"
+#include "content/common/DataFields.h"
 #include "platform/engine/DataFile.h"
 
 namespace dl {
@@ -22,9 +23,7 @@ std::string fmt(double f) {
     return b;
 }
 
-struct Invalid : std::runtime_error {
-    Invalid(const std::string& field, const std::string& reason) : std::runtime_error(field + ": " + reason) {}
-};
+using data::Invalid;
 
 class Reader {
 public:
@@ -213,18 +212,7 @@ VehicleTuning read(const DataValue& root, const VehicleKind& kind) {
 
 std::optional<VehicleTuning> loadVehicleTuning(const std::filesystem::path& file, const VehicleKind& kind,
                                                std::string& error) {
-    DataValue root;
-    std::string why;
-    if (!loadDataFile(file, root, why)) {
-        error = file.string() + ": " + why;
-        return std::nullopt;
-    }
-    try {
-        return read(root, kind);
-    } catch (const Invalid& e) {
-        error = file.string() + ": " + e.what();
-        return std::nullopt;
-    }
+    return data::readFile(file, error, [&](const DataValue& root) { return read(root, kind); });
 }
 
 std::optional<VehicleTuning> loadVehicleTuningFor(const VehicleKind& kind, std::string& error) {

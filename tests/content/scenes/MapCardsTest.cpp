@@ -77,6 +77,27 @@ TEST(MapCards, TheUnlocksOwnedDecideTheCardsAndThePrompt) {
     }
 }
 
+TEST(MapCards, AnOpenMapsCardShowsTheChosenKindsBestOnceThereIsOne) {
+    // The maps that keep a best are the open ones, those ridden online too.
+    for (const MapEntry& e : mapCatalogue())
+        EXPECT_EQ(static_cast<bool>(profile::bestScore(e.number, "SMX")), e.online) << e.number;
+    MapsPanel m({"map1", "map2"});
+    k::numbie.set(m.world.profile(), "QUAD");
+    m.world.profile().setInt("best1.QUAD", 1840);
+    m.world.profile().setInt("best1.SMX", 99);
+    m.world.profile().setInt("best4.SMX", 620);
+    m.tap("maps");
+    for (int n : m.cards()) {
+        Node* best = m.world.find(findMap(n)->cardName)->findDescendant("bestscore");
+        if (n == 1) {
+            ASSERT_NE(best, nullptr);
+            EXPECT_EQ(best->getComponent<Text>()->text, "BEST 1840");
+        } else {
+            EXPECT_EQ(best, nullptr) << "card " << n << ": no best of the QUAD";
+        }
+    }
+}
+
 TEST(MapCards, RefreshingAgainLeavesOneCopyOfEachCard) {
     MapsPanel m;
     m.tap("maps");

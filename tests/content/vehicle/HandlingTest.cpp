@@ -8,6 +8,7 @@
 
 #include "RideWatch.h"
 #include "support/RideFixture.h"
+#include "support/WheelieRider.h"
 #include "vehicle/trickmov.h"
 
 namespace dl::test {
@@ -34,10 +35,6 @@ struct HandlingRide : Ride {
         if (mc) setUpOnly();
     }
     bool crashed() { return RideWatch::of(world)->crashes() > 0; }
-    float pitchUp() const {
-        const float p = mc->transform().eulerAngles().x;
-        return p > 180 ? 360 - p : -p;
-    }
     // Throttle in bursts, as a rider holds a speed.
     void holdSpeed(float target) {
         if (speed() < target && !mc->forward->buttonPressed) press(mc->forward);
@@ -46,16 +43,11 @@ struct HandlingRide : Ride {
     // Seconds the pitch stays in the trick window, throttle held, from when it first opens
     // (within 2 s of the first blip).
     float tappedWheelie() {
-        Node& uop = *mc->node().findDescendant("uop");
-        bool down = false, entered = false;
-        float inWindow = 0, last = pitchUp();
+        WheelieRider rider(*mc);
+        bool entered = false;
+        float inWindow = 0;
         for (float t = 0; t < 8 && inWindow < 3; t += kStep) {
-            // A rider blips the button while the nose, a quarter second ahead, would sit below 30 degrees.
-            const float up = pitchUp();
-            const bool want = up + (up - last) / kStep * 0.25f < 30;
-            last = up;
-            if (want != down) (want ? ui::pointerDown : ui::pointerUp)(uop, {});
-            down = want;
+            rider.blip(kStep);
             world.advanceFrame(kStep);
             const bool open = trickmov::windowOpen(mc->transform().eulerAngles().x);
             if (open) entered = true;

@@ -3,23 +3,19 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "content/common/ContentPaths.h"
 #include "content/vehicle/VehicleTemplates.h"
 #include "content/vehicle/VehicleTuning.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "support/FileEdits.h"
 
 namespace dl {
 namespace {
 
-std::string readSmx() {
-    std::ifstream in(contentPath("vehicles/smx.json"));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string readSmx() { return test::readText(contentPath("vehicles/smx.json")); }
 
 std::filesystem::path scratchDir() {
     auto d = std::filesystem::temp_directory_path() / ("dl-tuning-" + std::to_string(::getpid()));
@@ -38,11 +34,7 @@ TEST(Tuning, ShippedFilesLoadForEveryKind) {
 }
 
 TEST(Tuning, BadFilesAreRefusedNamingFileFieldAndReason) {
-    struct Case {
-        const char* from;
-        const char* to;
-        const char* message;
-    } cases[] = {
+    const std::vector<test::FileEdit> cases = {
         {"\"numOfGears\": 5,", "", "engine.numOfGears: missing"},
         {"\"numOfGears\": 5", "\"numOfGears\": 0", "engine.numOfGears: must be between 1 and 20, is 0"},
         {"\"numOfGears\": 5", "\"numOfGears\": 2.5", "engine.numOfGears: must be a whole number"},
@@ -72,20 +64,10 @@ TEST(Tuning, BadFilesAreRefusedNamingFileFieldAndReason) {
          "body[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper"},
     };
     const VehicleKind& smx = *findVehicleKind("SMX");
-    const std::string good = readSmx();
-    ASSERT_FALSE(good.empty());
     const auto file = scratchDir() / "vehicles" / "smx.json";
-    for (const Case& c : cases) {
-        std::string text = good;
-        const auto at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos) << c.from;
-        text.replace(at, std::string(c.from).size(), c.to);
-        std::ofstream(file) << text;
-        std::string error;
-        EXPECT_FALSE(loadVehicleTuning(file, smx, error)) << c.message;
-        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-        EXPECT_NE(error.find(c.message), std::string::npos) << error;
-    }
+    test::expectEditsRefused(readSmx(), file, cases, [&](const std::filesystem::path& f, std::string& error) {
+        return loadVehicleTuning(f, smx, error);
+    });
     std::string error;
     EXPECT_FALSE(loadVehicleTuning(file.parent_path() / "none.json", smx, error));
     EXPECT_NE(error.find("none.json: (file): cannot be opened"), std::string::npos) << error;

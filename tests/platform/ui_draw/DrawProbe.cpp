@@ -44,6 +44,8 @@ void setHello(World& world, const char* text, int maxVisibleLines, bool keepLast
     t->keepLastLines = keepLastLines;
 }
 
+void setHelloAlpha(World& world, float alpha) { world.findObjectOfType<Text>()->color.w = alpha; }
+
 bool pressed(World& world) { return world.find("forward")->getComponent<Button>()->pressed(); }
 void setScreen(World& world, float w, float h) { UiSystem::install(world).setScreenSize({w, h}); }
 bool helpVisible(World& world) { return UiSystem::install(world).helpVisible(); }

@@ -11,6 +11,8 @@ void build(World& world);
 bool pressed(World& world);
 // The text's words, a smaller size to fit four lines, its line limit and whether it keeps the last.
 void setHello(World& world, const char* text, int maxVisibleLines, bool keepLastLines = false);
+// The text's colour's alpha: 0 see-through, 1 opaque.
+void setHelloAlpha(World& world, float alpha);
 void setScreen(World& world, float w, float h);
 bool helpVisible(World& world);
 // One of every widget kind in a grid on a canvas of its own; returns their rectangles in

@@ -39,11 +39,11 @@ struct UiWindow : ::testing::Test {
         probe::build(world);
     }
     void TearDown() override { layer.reset(); }
-    PixelImage frame() {
+    PixelImage frame(float background = 0) {
         window->pumpEvents(&world);
         world.advanceFrame(1.0f / 60);
         window->bindFrameBuffer();
-        glClearColor(0, 0, 0, 1);
+        glClearColor(background, background, background, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         window->drawOverlays();
         return window->readPixels();
@@ -88,6 +88,20 @@ TEST_F(UiWindow, TextIsDrawnInsideItsRectangle) {
         }
     EXPECT_GT(inside, 500) << "HELLO should cover a good part of its box";
     EXPECT_EQ(outside, 0);
+}
+
+// On white, the white HELLO shows only by its shadow, which fades with the text.
+TEST_F(UiWindow, AFadedTextTakesItsShadowWithIt) {
+    const auto shaded = [&](float alpha) {
+        probe::setHelloAlpha(world, alpha);
+        const PixelImage img = frame(1);
+        int dark = 0;
+        for (int y = 28; y <= 105; ++y)
+            for (int x = 60; x <= 305; ++x) dark += img.pixel(x, y)[0] < 200;
+        return dark;
+    };
+    EXPECT_GT(shaded(1), 100);
+    EXPECT_EQ(shaded(0), 0);
 }
 
 TEST_F(UiWindow, ATextDrawsNoMoreThanItsVisibleLines) {

@@ -191,8 +191,10 @@ struct UiRenderer::Impl {
                 const char* begin = piece.text.data();
                 const char* end = begin + piece.text.size();
                 const float off = std::max(1.0f, px * 0.06f);
+                // As see-through as its text, so a fading label takes its shadow with it.
+                const ImU32 shade = ((piece.color >> IM_COL32_A_SHIFT) & 0xFF) * 150 / 255;
                 if (shadow)
-                    dl->AddText(piece.font, px, {x + off, y + off + px * 0.075f}, IM_COL32(0, 0, 0, 150), begin, end);
+                    dl->AddText(piece.font, px, {x + off, y + off + px * 0.075f}, IM_COL32(0, 0, 0, shade), begin, end);
                 dl->AddText(piece.font, px, {x, y + px * 0.075f}, piece.color, begin, end);
                 x += piece.width;
             }
