@@ -245,6 +245,17 @@ TEST_F(LobbyTest, AConnectionIsRefusedUnlessDisconnected) {
     EXPECT_TRUE(pumpUntil([&] { return a.events.connectedToMaster == 2; }));
 }
 
+// A frame that holds the thread past the timeout (a long scene load, here with the server on the
+// same thread) is the client's own stall, not the server's silence: both resume and stay connected.
+TEST_F(LobbyTest, AStallOfTheClientsOwnThreadIsNotALostServer) {
+    startServer();
+    TestClient& c = connect("0.1", "", "", 600);
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    pumpFor(300);
+    EXPECT_EQ(c.client.state(), ConnectionState::OnMaster);
+    EXPECT_EQ(c.events.disconnected, 0);
+}
+
 TEST_F(LobbyTest, NoServerAtTheAddressEndsInDisconnectedWithinTheTimeout) {
     startServer();
     // A socket that holds a loopback port and never answers.

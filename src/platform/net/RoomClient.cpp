@@ -104,6 +104,9 @@ void RoomClient::lost(std::string_view why) {
 
 void RoomClient::service() {
     if (state_ == ConnectionState::Disconnected) return;
+    const std::uint32_t started = nowMs();
+    if (started - lastServiceMs_ > settings_.timeoutMs / 2) listeningSinceMs_ = started;
+    lastServiceMs_ = started;
     TransportEvent e;
     for (std::size_t n = 0; n < kMaxEventsPerService && transport_.poll(e, 0); ++n) {
         switch (e.kind) {
@@ -134,8 +137,9 @@ void RoomClient::service() {
         if (state_ == ConnectionState::Disconnected) return;
     }
     // The library notices a dead server only when a resend comes due, which backs off to well
-    // past the timeout; silence (its pings go unanswered) says so in time.
-    if (state_ != ConnectionState::Connecting && transport_.silentMs(server_) > settings_.timeoutMs) {
+    // past the timeout; silence (its pings go unanswered) while this client listened says so in time.
+    if (state_ != ConnectionState::Connecting && transport_.silentMs(server_) > settings_.timeoutMs &&
+        nowMs() - listeningSinceMs_ > settings_.timeoutMs) {
         transport_.close();
         lost("the server has not answered for " + std::to_string(settings_.timeoutMs) + " ms");
         return;

@@ -97,6 +97,11 @@ private:
     std::uint32_t sendIntervalMs_ = 50;
     std::uint32_t writeIntervalMs_ = 100;
     std::uint32_t nextSendMs_ = 0;
+    // When this client last pumped, and since when it has listened without a stall of its own:
+    // a frame that held the thread past half the timeout (a long scene load) does not count as
+    // the server's silence.
+    std::uint32_t lastServiceMs_ = 0;
+    std::uint32_t listeningSinceMs_ = 0;
     std::uint32_t nextWriteMs_ = 0;
     // Server clock minus ours, in ms (wraps like the clock).
     std::uint32_t clockOffsetMs_ = 0;

@@ -226,10 +226,10 @@ TEST(RemoteCopyOnline, KeepsItsStreamLabelAndDressAndRunsNoneOfTheOwnersParts) {
     for (const VehicleKind& kind : vehicleCatalogue()) {
         if (!kind.buildable()) continue;
         SCOPED_TRACE(kind.caption);
+        net::NullRoomService rooms;  // outlives the World, whose copies detach from it as they go
         World world;
         setupGameWorld(world);
         world.addRoot(buildFlatGround(world));
-        net::NullRoomService rooms;
         net::NetObject o;
         o.owner = 2;
         o.id = net::ObjectId(o.owner) * net::kObjectsPerActor + 1;
