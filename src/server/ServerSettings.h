@@ -79,6 +79,17 @@ struct ServerSettings {
     // one millisecond go together.
     std::uint32_t batchHoldMs = 0;
 
+    // --- The fleet (RoomServerFleet.cpp) ---
+    // redis://HOST:PORT of the directory the fleet's servers share; empty: this server runs alone.
+    std::string directory;
+    // host:port the fleet sends clients to for this server's rooms; empty: the listening host and
+    // port (a server listening on every interface must be told).
+    std::string publicAddress;
+    // The heartbeat that renews this server's entries and reads everyone's, and how long an
+    // entry outlives its last renewal.
+    std::uint32_t directoryRefreshMs = 1000;
+    std::uint32_t directoryTtlMs = 3000;
+
     // --- The game's rules ---
     // Names networked objects may be created from; any other is refused.
     std::vector<std::string> allowedTemplates;
