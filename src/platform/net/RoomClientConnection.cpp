@@ -128,7 +128,8 @@ void RoomClient::follow(const std::string& address, const std::string& room) {
     if (state_ != ConnectionState::JoiningRoom || pending_ == Pending::Create || !redirectRoom_.empty()) return;
     std::string host;
     std::uint16_t port = 0;
-    if (redirected_ || room.empty() || !splitHostPort(address, host, port)) {
+    if (redirected_ || room.empty() || !splitHostPort(address, host, port) ||
+        (settings_.redirectAllowed && !settings_.redirectAllowed(host))) {
         log::warning("Room service: a redirect to \"" + address + "\" was not followed");
         Op op = pending_ == Pending::Random ? Op::JoinRandom : Op::JoinRoom;
         return refused(Refusal::NoSuchRoom, op, 0, room);
