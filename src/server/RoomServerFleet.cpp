@@ -117,6 +117,7 @@ void RoomServer::redirect(Session& s, const directory::RoomEntry& room) {
 
 void RoomServer::fleetTimers(std::uint32_t now) {
     if (!directory_ || !reached(now, nextHeartbeatMs_)) return;
+    auto began = std::chrono::steady_clock::now();
     nextHeartbeatMs_ = now + std::max<std::uint32_t>(settings_.directoryRefreshMs, 10);
     net::Statistics own;
     for (const auto& [peer, s] : sessions_)
@@ -141,6 +142,8 @@ void RoomServer::fleetTimers(std::uint32_t now) {
                                : " has its name held by another server now; listed here alone until it is free"));
         }
     takeSnapshot(up ? directory_->read() : std::nullopt);
+    counters_.directoryMicros += static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began).count());
 }
 
 void RoomServer::takeSnapshot(std::optional<directory::Snapshot> snapshot) {

@@ -2,11 +2,8 @@
 // online count for all, joins by name and at random that land wherever the room is, the first
 // claim of a name winning, a server killed with -9 leaving the lists in time, and Redis stopped
 // leaving each server serving its own rooms until it returns.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +19,7 @@
 #include "ChildProcess.h"
 #include "online/Nickname.h"
 #include "platform/directory/Directory.h"
+#include "platform/directory/LocalRedis.h"
 #include "platform/net/RoomClient.h"
 
 namespace {
@@ -31,31 +29,6 @@ using namespace std::chrono_literals;
 using dl::net::ConnectionState;
 using dl::net::Refusal;
 using Clock = std::chrono::steady_clock;
-
-const char* const kRedis = "/usr/bin/redis-server";
-
-std::uint16_t freeTcpPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
-bool answers(std::uint16_t port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    close(fd);
-    return ok;
-}
 
 // What one headless player hears of its joins.
 struct Player : dl::net::RoomListener {
@@ -82,9 +55,9 @@ struct Player : dl::net::RoomListener {
 class FleetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (access(kRedis, X_OK) != 0)
-            GTEST_SKIP() << kRedis << " is not installed (scripts/install-deps.sh installs redis-server)";
-        redisPort_ = freeTcpPort();
+        if (!dl::directory::LocalRedis::installed())
+            GTEST_SKIP() << "redis-server is not installed (scripts/install-deps.sh installs it)";
+        redisPort_ = dl::directory::LocalRedis::freePort();
         startRedis();
         for (Child& server : servers_) {
             server = startProgram(DIRTLINE_ROOMS_BINARY, {"--host", "127.0.0.1", "--port", "0", "--directory",
@@ -108,20 +81,8 @@ protected:
         stopRedis();
     }
 
-    void startRedis() {
-        redis_ = startProgram(kRedis, {"--port", std::to_string(redisPort_), "--bind", "127.0.0.1", "--save", "",
-                                       "--appendonly", "no"});
-        auto until = Clock::now() + 5s;
-        while (!answers(redisPort_) && Clock::now() < until) std::this_thread::sleep_for(10ms);
-        ASSERT_TRUE(answers(redisPort_)) << "redis-server did not start";
-    }
-    void stopRedis() {
-        if (redis_.pid <= 0) return;
-        kill(redis_.pid, SIGKILL);
-        waitExit(redis_.pid);
-        close(redis_.out);
-        redis_ = {};
-    }
+    void startRedis() { ASSERT_TRUE(redis_.start(redisPort_)) << "redis-server did not start"; }
+    void stopRedis() { redis_.stop(); }
     void killServer(int i) {
         kill(servers_[i].pid, SIGKILL);
         waitExit(servers_[i].pid);
@@ -176,7 +137,7 @@ protected:
     }
 
     std::uint16_t redisPort_ = 0;
-    Child redis_;
+    dl::directory::LocalRedis redis_;
     std::array<Child, 3> servers_;
     std::vector<std::string> ports_;
     std::vector<std::unique_ptr<Player>> players_;
