@@ -12,6 +12,8 @@
 #include "content/online/GameRoomRules.h"
 #include "platform/engine/Log.h"
 #include "profile/VehicleKinds.h"
+#include "platform/directory/Directory.h"
+#include "platform/net/Transport.h"
 #include "server/RoomServer.h"
 
 namespace {
@@ -59,6 +61,13 @@ const char* const kUsageTail = R"()
   --address-rooms N    rooms created from it and open at once, 1 to 100000 (default 16)
   --address-lobby-kb N KiB of properties its open rooms list in the lobby, 0 to 65536
                        (default 8)
+
+  A fleet: several servers share one directory on Redis, so every lobby lists every
+  server's rooms, the online count is the fleet's, and a join whose room another server
+  holds is sent there. Without --directory the server runs alone.
+  --directory URL      join the fleet whose directory is at redis://HOST:PORT
+  --public-address A   HOST:PORT the fleet sends clients to for this server's rooms
+                       (default: --host and the listening port; needed with --host 0.0.0.0)
 
   --help               this text
 
@@ -115,6 +124,21 @@ bool apply(dl::server::ServerSettings& s, const std::string& name, const std::st
         s.addressJoinBurst = std::max(10.0, static_cast<double>(n));
     }
     else if (name == "address-rooms") { if (!number(1, 100000)) return false; s.maxRoomsPerAddress = n; }
+    else if (name == "directory") {
+        std::string host;
+        std::uint16_t port = 0;
+        if (!dl::directory::Directory::parseUrl(value, host, port, error)) return false;
+        s.directory = value;
+    }
+    else if (name == "public-address") {
+        std::string host;
+        std::uint16_t port = 0;
+        if (!dl::net::splitHostPort(value, host, port) || host.empty()) {
+            error = "wants HOST:PORT with a port from 1 to 65535, not \"" + value + "\"";
+            return false;
+        }
+        s.publicAddress = value;
+    }
     else if (name == "address-lobby-kb") { if (!number(0, 65536)) return false; s.maxLobbyBytesPerAddress = n << 10; }
     else {
         error = "is not a setting (--help lists them)";

@@ -1,3 +1,7 @@
+// BM_FleetDirectory: rooms spread over several servers of one fleet, each one player's, with a
+// private redis-server on a loopback port: what the directory costs per room per second, in the
+// servers' heartbeats and in Redis's own CPU.
+//
 // Load on the room server: N real clients on loopback fill rooms of 49, each owning one vehicle
 // that streams its pose and three part angles at 5 per second, with a chat line now and then.
 // The server runs on its own thread so its CPU time can be read alone; while it is measured, the
@@ -17,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/directory/LocalRedis.h"
 #include "platform/engine/Log.h"
 #include "platform/net/RoomClient.h"
 #include "server/RoomServer.h"
@@ -252,6 +257,83 @@ void BM_RoomLoad(benchmark::State& state) {
     stop = true;
     serverThread.join();
 }
+
+void BM_FleetDirectory(benchmark::State& state) {
+    const int servers = static_cast<int>(state.range(0));
+    const int rooms = std::min<int>(static_cast<int>(state.range(1)), kMaxClients);
+    log::setConsoleLevel(log::Level::Warning);
+    directory::LocalRedis redis;
+    if (!directory::LocalRedis::installed() || !redis.start()) {
+        state.SkipWithError("redis-server is not installed (scripts/install-deps.sh installs it)");
+        return;
+    }
+    std::vector<std::unique_ptr<server::RoomServer>> fleet;
+    for (int i = 0; i < servers; ++i) {
+        server::ServerSettings settings;
+        settings.port = 0;
+        settings.maxPeersPerAddress = kMaxClients;
+        settings.addressJoinsPerSecond = settings.addressJoinBurst = 1e6;
+        settings.maxRoomsPerAddress = kMaxClients;
+        settings.directory = "redis://127.0.0.1:" + std::to_string(redis.port());
+        std::string error;
+        if (!fleet.emplace_back(std::make_unique<server::RoomServer>(settings))->start(&error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    // The servers and clients take turns on this thread, so the counters are read between polls.
+    std::vector<std::unique_ptr<LoadClient>> clients;
+    auto pumpFor = [&](double seconds, auto done) {
+        auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < until && !done()) {
+            for (auto& s : fleet) s->poll(0);
+            for (auto& c : clients) c->client.service();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return done();
+    };
+    for (auto _ : state) {
+        clients.clear();
+        for (int i = 0; i < rooms; ++i) {
+            auto& c = *clients.emplace_back(std::make_unique<LoadClient>());
+            RoomSettings rs;
+            rs.serverAddress = "127.0.0.1:" + std::to_string(fleet[static_cast<std::size_t>(i % servers)]->port());
+            c.client.connect(rs);
+            c.client.setGameVersion("0.1");
+        }
+        auto all = [&](auto pred) { return std::all_of(clients.begin(), clients.end(), [&](auto& c) { return pred(*c); }); };
+        bool ready = pumpFor(20, [&] { return all([](LoadClient& c) { return c.client.isConnected(); }); });
+        for (int i = 0; ready && i < rooms; ++i) clients[static_cast<std::size_t>(i)]->client.createRoom("fleet-" + std::to_string(i), {});
+        ready = ready && pumpFor(20, [&] { return all([](LoadClient& c) { return c.client.inRoom(); }); });
+        if (!ready) {
+            state.SkipWithError("the rooms were not all made in time");
+            break;
+        }
+        pumpFor(1.5, [] { return false; });  // every server has read every room once
+        std::uint64_t micros0 = 0;
+        for (auto& s : fleet) micros0 += s->counters().directoryMicros;
+        double redis0 = redis.cpuSeconds();
+        auto t0 = Clock::now();
+        pumpFor(kWindowSeconds, [] { return false; });
+        double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        std::uint64_t micros = 0;
+        for (auto& s : fleet) micros += s->counters().directoryMicros;
+        double redisCpu = redis.cpuSeconds() - redis0;
+        state.counters["servers"] = servers;
+        state.counters["rooms"] = rooms;
+        state.counters["heartbeat_us_per_room_s"] = static_cast<double>(micros - micros0) / seconds / rooms;
+        state.counters["redis_cpu_us_per_room_s"] = 1e6 * redisCpu / seconds / rooms;
+        state.counters["heartbeat_ms_per_server_s"] = static_cast<double>(micros - micros0) / 1000 / seconds / servers;
+    }
+    clients.clear();
+}
+
+// Arguments: servers, rooms (one player each) spread over them.
+BENCHMARK(BM_FleetDirectory)
+    ->ArgsProduct({{1, 3}, {49, 490}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // Arguments: clients, whether their joins (so their writes) are spread over a write period, and
 // how long the server holds states to send them together (-1: as long as it does by default).

@@ -107,6 +107,8 @@ public:
         net::RoomSettings settings;
         settings.serverAddress = serverAddress;
         settings.appId = kAppId;
+        // Whatever address a mutated redirect names, nothing leaves loopback.
+        settings.redirectAllowed = [](std::string_view host) { return host == "127.0.0.1"; };
         ready_ = client_.connect(settings);
         deliver(welcome(1000));
         client_.joinLobby();

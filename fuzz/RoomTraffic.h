@@ -169,7 +169,11 @@ class Scene {
 public:
     Scene() : server_(serverSettings()) {
         server_.watchSends([this](net::PeerId, std::span<const std::uint8_t> bytes) {
-            net::Reader r(bytes, net::serverMessageLimits());
+            // A client of an older version hears its refusal in that version's framing, whose
+            // body is ours: read it under our header.
+            Bytes framed(bytes.begin(), bytes.end());
+            if (!framed.empty() && framed[0] >= 1 && framed[0] < net::kProtocolVersion) framed[0] = net::kProtocolVersion;
+            net::Reader r(framed, net::serverMessageLimits());
             std::uint8_t op = 0;
             if (r.readHeader(op) && r.skipAll()) return;
             if (unreadable_++ == 0) firstUnreadable_.assign(bytes.begin(), bytes.end());

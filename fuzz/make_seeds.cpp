@@ -120,6 +120,13 @@ Bytes refused(net::Refusal code, Op op, net::ObjectId id) {
     return bytesOf(w);
 }
 
+Bytes redirect(const std::string& address, const std::string& room) {
+    Writer w = serverMessage(Op::Redirect);
+    w.writeString(address);
+    w.writeString(room);
+    return bytesOf(w);
+}
+
 std::vector<Seed> clientSeeds() {
     Writer honk;
     honk.writeString("<b>Ana:</b> hi");
@@ -161,6 +168,10 @@ std::vector<Seed> clientSeeds() {
           fromServer(created(kOtherActor, kOwnerObject, 1410))}},
         {"join-refused", {request(0), fromServer(left), request(2), fromServer(refused(net::Refusal::RoomFull, Op::JoinRandom, 0))}},
         {"lobby-list", {request(0), fromServer(left), request(4), fromServer(roomList())}},
+        // The room is on another server of the fleet (a loopback port nothing listens on).
+        {"redirected-join",
+         {request(0), fromServer(left), request(1), fromServer(redirect("127.0.0.1:9", kRoom)), fromServer(welcome(1500)),
+          fromServer(joined(1600))}},
     };
 }
 

@@ -16,6 +16,7 @@ fi
 # New inputs go to a scratch folder, so the checked-in seeds stay as they are.
 found=$(mktemp -d)
 trap 'rm -rf "$found"' EXIT
-options=(-runs=200000 -max_total_time=20 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+# libFuzzer's own failure code is 77, which CTest takes for a skip: a crash must fail.
+options=(-runs=200000 -max_total_time=20 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -error_exitcode=1)
 [[ -n $dict ]] && options+=("-dict=$dict")
 "$fuzzer" "${options[@]}" "$found" "$seeds"

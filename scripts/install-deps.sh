@@ -10,6 +10,7 @@ packages=(
   libgl1-mesa-dev libgl1-mesa-dri libepoxy-dev libpng-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  redis-server libhiredis-dev  # the room servers' fleet directory, and its tests
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

@@ -24,7 +24,7 @@ RoomServer::RoomServer(ServerSettings settings)
       random_(std::random_device{}()),
       batchHoldMs_(std::min<std::uint32_t>(settings_.batchHoldMs, 255)) {}
 
-RoomServer::~RoomServer() = default;
+RoomServer::~RoomServer() { stopFleet(); }
 
 std::uint32_t RoomServer::clockMs() const {
     using namespace std::chrono;
@@ -44,7 +44,7 @@ bool RoomServer::start(std::string* error) {
     options.channels = net::kChannelCount;
     if (!transport_.listen(settings_.host, settings_.port, options, error)) return false;
     log::info("Room server listening on " + settings_.host + ":" + std::to_string(port()));
-    return true;
+    return startFleet(error);
 }
 
 void RoomServer::run(const std::atomic<bool>& stop) {
@@ -169,7 +169,12 @@ void RoomServer::onReceived(PeerId peer, std::span<const std::uint8_t> bytes) {
     std::uint8_t op = 0;
     if (!r.readHeader(op)) {
         const char* why = bytes.size() < 2 ? "a message with no header" : "another protocol version";
-        refuse(s, Refusal::WrongProtocol, Op::Hello, 0, why);
+        // A client of an older version reads its refusal in its own framing (the refusal's layout
+        // has not changed); anyone else gets ours.
+        std::uint8_t theirs = bytes.size() >= 2 && bytes[0] >= 1 && bytes[0] < net::kProtocolVersion
+                                  ? bytes[0]
+                                  : net::kProtocolVersion;
+        refuse(s, Refusal::WrongProtocol, Op::Hello, 0, why, theirs);
         return dropPeer(s, why);
     }
     if (!s.welcomed && static_cast<Op>(op) != Op::Hello) {
@@ -269,7 +274,8 @@ bool RoomServer::setNickname(Session& s, Reader& r) {
 
 // --- Refusals and drops ---
 
-void RoomServer::refuse(Session& s, Refusal code, Op op, ObjectId id, const std::string& why) {
+void RoomServer::refuse(Session& s, Refusal code, Op op, ObjectId id, const std::string& why,
+                        std::uint8_t protocolVersion) {
     ++counters_.refused;
     std::uint32_t now = clockMs();
     // A flood would fill the log, and answering each message would echo it back: one line a
@@ -284,7 +290,10 @@ void RoomServer::refuse(Session& s, Refusal code, Op op, ObjectId id, const std:
     out_.writeUInt8(static_cast<std::uint8_t>(op));
     out_.writeUInt32(id);
     out_.writeString(why);
-    send(s.peer, out_);
+    if (protocolVersion == net::kProtocolVersion) return send(s.peer, out_);
+    std::vector<std::uint8_t> framed(out_.bytes().begin(), out_.bytes().end());
+    framed[0] = protocolVersion;
+    send(s.peer, framed, false);
 }
 
 void RoomServer::strike(Session& s, Refusal code, Op op, ObjectId id, const std::string& why) {

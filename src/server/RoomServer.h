@@ -16,12 +16,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/directory/Directory.h"
 #include "platform/net/Protocol.h"
 #include "platform/net/Transport.h"
 #include "server/AddressBudget.h"
@@ -105,6 +107,7 @@ private:
         std::uint32_t emptyUntilMs = 0;  // when an empty room that is kept a while closes
         AddressBudget* creator = nullptr;
         std::size_t lobbyBytes = 0;
+        bool nameHeldElsewhere = false;  // the fleet's directory gave the name to another server
     };
     // One game version's lobby: the serial of its list's last change, and the list as last
     // written (built: the serial it was written for).
@@ -123,7 +126,8 @@ private:
     void refuseConnection(PeerId peer, const std::string& host, const std::string& why);
     Session* session(PeerId peer);
     std::string who(const Session& s) const;
-    void refuse(Session& s, net::Refusal code, net::Op op, ObjectId id, const std::string& why);
+    void refuse(Session& s, net::Refusal code, net::Op op, ObjectId id, const std::string& why,
+                std::uint8_t protocolVersion = net::kProtocolVersion);
     // A message that breaks the rules: refused, and one strike; too many and the peer goes.
     void strike(Session& s, net::Refusal code, net::Op op, ObjectId id, const std::string& why);
     // Drops a peer: what is queued for it goes first (so a refusal arrives), unless it holds so
@@ -178,6 +182,23 @@ private:
     const std::vector<std::uint8_t>& listOf(const std::string& version, Pool& pool);
     void timers();
 
+    // --- RoomServerFleet.cpp ---
+    bool startFleet(std::string* error);
+    void stopFleet();
+    void fleetTimers(std::uint32_t now);
+    // Takes the name across the fleet; false when another server holds it. Alone, or with the
+    // directory away, every name this server does not hold is free.
+    bool claimName(const std::string& version, const std::string& name, const net::RoomOptions& options);
+    void releaseName(const Room& room);
+    // The room of that name another server holds, when the fleet has one.
+    const directory::RoomEntry* remoteRoom(const std::string& version, const std::string& name);
+    // Rooms of other servers a random join may go to.
+    std::vector<const directory::RoomEntry*> remoteCandidates(const std::string& version) const;
+    void redirect(Session& s, const directory::RoomEntry& room);
+    void appendRemoteRooms(const std::string& version, std::vector<const directory::RoomEntry*>& out) const;
+    directory::RoomEntry entryOf(const Room& room) const;
+    void takeSnapshot(std::optional<directory::Snapshot> snapshot);
+
     ServerSettings settings_;
     net::Transport transport_;
     std::set<std::string, std::less<>> templates_;
@@ -203,6 +224,14 @@ private:
     std::vector<PeerId> overQueued_;
     ServerCounters counters_;
     SendWatcher sendWatcher_;
+
+    // The fleet: other servers' entries as last read, with this server's own left out, and
+    // their rooms by (version, name).
+    std::unique_ptr<directory::Directory> directory_;
+    std::string publicAddress_;
+    std::map<std::string, directory::ProcessEntry, std::less<>> processes_;
+    std::map<std::pair<std::string, std::string>, directory::RoomEntry> remoteRooms_;
+    std::uint32_t nextHeartbeatMs_ = 0;
 };
 
 }  // namespace dl::server

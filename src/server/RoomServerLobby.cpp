@@ -32,11 +32,17 @@ const std::vector<std::uint8_t>& RoomServer::listOf(const std::string& version, 
     std::vector<const Room*> listed;
     for (auto it = rooms_.lower_bound({version, ""}); it != rooms_.end() && it->first.first == version; ++it)
         if (it->second->options.visible && listed.size() < settings_.maxListedRooms) listed.push_back(it->second.get());
-    out_.writeInt32(static_cast<std::int32_t>(listed.size()));
+    // The fleet's other servers' rooms follow this one's; they list no custom properties.
+    std::vector<const directory::RoomEntry*> remote;
+    appendRemoteRooms(version, remote);
+    remote.resize(std::min(remote.size(), settings_.maxListedRooms - listed.size()));
+    out_.writeInt32(static_cast<std::int32_t>(listed.size() + remote.size()));
     for (const Room* room : listed) net::writeRoomInfo(out_, infoOf(*room));
+    for (const directory::RoomEntry* room : remote)
+        net::writeRoomInfo(out_, {room->name, room->players, room->capacity, room->open, room->visible, {}});
     pool.list.assign(out_.bytes().begin(), out_.bytes().end());
     pool.builtVersion = pool.version;
-    pool.empty = listed.empty();
+    pool.empty = listed.empty() && remote.empty();
     return pool.list;
 }
 
@@ -68,8 +74,14 @@ net::Statistics RoomServer::statistics() const {
         ++st.playersConnected;
         if (s.room) ++st.playersInRooms;
     }
-    st.playersOnMaster = st.playersConnected - st.playersInRooms;
     st.rooms = static_cast<std::int32_t>(rooms_.size());
+    // The fleet's: the other servers' counts as their last heartbeat gave them.
+    for (const auto& [address, p] : processes_) {
+        st.playersConnected += p.players;
+        st.playersInRooms += p.playersInRooms;
+        st.rooms += p.rooms;
+    }
+    st.playersOnMaster = st.playersConnected - st.playersInRooms;
     return st;
 }
 
@@ -90,12 +102,15 @@ void RoomServer::timers() {
             if (room->members.empty() && reached(now, room->emptyUntilMs)) expired.push_back(room.get());
         for (Room* room : expired) closeRoom(*room);
         addresses_.sweep(now);
-        // A pool with no room lists nothing, which a missing pool lists too.
+        // A pool with no room, here or in the fleet, lists nothing, which a missing pool lists too.
         std::erase_if(pools_, [this](const auto& entry) {
             auto it = rooms_.lower_bound({entry.first, ""});
-            return it == rooms_.end() || it->first.first != entry.first;
+            auto remote = remoteRooms_.lower_bound({entry.first, ""});
+            return (it == rooms_.end() || it->first.first != entry.first) &&
+                   (remote == remoteRooms_.end() || remote->first.first != entry.first);
         });
     }
+    fleetTimers(now);
     if (reached(now, nextListCheckMs_)) {
         nextListCheckMs_ = now + std::clamp<std::uint32_t>(settings_.roomListIntervalMs / 5, 1, 50);
         sendRoomLists(now);

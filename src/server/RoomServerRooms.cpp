@@ -57,6 +57,7 @@ bool RoomServer::createRoom(Session& s, Reader& r) {
         return tooMany("lobby properties over this address's share");
     if (rooms_.size() >= settings_.maxRooms) return tooMany("the server holds all the rooms it may");
     // The rule for a room created without a name: the server names it.
+    const std::string requested = name;
     while (name.empty() || (name.rfind("room-", 0) == 0 && findRoom(s.version, name)))
         name = "room-" + std::to_string(++roomSerial_);
     if (findRoom(s.version, name)) {
@@ -65,6 +66,16 @@ bool RoomServer::createRoom(Session& s, Reader& r) {
     }
     if (!s.roomCreates.take(1, clockMs())) return tooMany("too many rooms created");
     if (!mayJoin(s, Op::CreateRoom)) return true;
+    // Across the fleet the first claim of a name wins; a name this server made up tries the next.
+    bool madeUp = requested.empty() || requested.rfind("room-", 0) == 0;
+    for (int tries = 0; !claimName(s.version, name, options); ++tries) {
+        if (!madeUp || tries == 8) {
+            refuse(s, Refusal::NameTaken, Op::CreateRoom, 0, quoted(name));
+            return true;
+        }
+        do name = "room-" + std::to_string(++roomSerial_);
+        while (findRoom(s.version, name));
+    }
     auto room = std::make_unique<Room>();
     room->version = s.version;
     room->name = name;
@@ -93,6 +104,14 @@ bool RoomServer::joinRoom(Session& s, Reader& r) {
     std::string name;
     if (!r.readString(name) || !r.atEnd()) return false;
     Room* room = s.room ? nullptr : findRoom(s.version, name);
+    if (!s.room && !room && !name.empty() && directory_) {
+        // Asking the directory costs a round trip, so it draws on the address's joins.
+        if (!mayJoin(s, Op::JoinRoom)) return true;
+        if (const directory::RoomEntry* elsewhere = remoteRoom(s.version, name)) {
+            redirect(s, *elsewhere);
+            return true;
+        }
+    }
     Refusal why = s.room                                     ? Refusal::NotAllowed
                   : !room                                    ? Refusal::NoSuchRoom
                   : !room->options.open                      ? Refusal::RoomClosed
@@ -114,12 +133,17 @@ bool RoomServer::joinRandom(Session& s, Reader& r) {
             Room& room = *it->second;
             if (room.options.open && room.options.visible && room.members.size() < room.capacity) open.push_back(&room);
         }
-    if (open.empty()) {
+    std::vector<const directory::RoomEntry*> elsewhere;
+    if (!s.room) elsewhere = remoteCandidates(s.version);
+    if (open.empty() && elsewhere.empty()) {
         refuse(s, s.room ? Refusal::NotAllowed : Refusal::NoRoomAvailable, Op::JoinRandom, 0, "");
         return true;
     }
-    if (mayJoin(s, Op::JoinRandom))
-        enter(s, *open[std::uniform_int_distribution<std::size_t>(0, open.size() - 1)(random_)], false);
+    if (!mayJoin(s, Op::JoinRandom)) return true;
+    // Every open room of the fleet alike, wherever it is held.
+    std::size_t pick = std::uniform_int_distribution<std::size_t>(0, open.size() + elsewhere.size() - 1)(random_);
+    if (pick < open.size()) enter(s, *open[pick], false);
+    else redirect(s, *elsewhere[pick - open.size()]);
     return true;
 }
 
@@ -174,6 +198,7 @@ void RoomServer::leave(Session& s) {
 void RoomServer::closeRoom(Room& room) {
     log::info("Room closed: " + quoted(room.name));
     changed(room);
+    releaseName(room);
     --room.creator->rooms;
     room.creator->lobbyBytes -= room.lobbyBytes;
     rooms_.erase({room.version, room.name});

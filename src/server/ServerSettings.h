@@ -80,6 +80,17 @@ struct ServerSettings {
     // millisecond go together.
     std::uint32_t batchHoldMs = 3;
 
+    // --- The fleet (RoomServerFleet.cpp) ---
+    // redis://HOST:PORT of the directory the fleet's servers share; empty: this server runs alone.
+    std::string directory;
+    // host:port the fleet sends clients to for this server's rooms; empty: the listening host and
+    // port (a server listening on every interface must be told).
+    std::string publicAddress;
+    // The heartbeat that renews this server's entries and reads everyone's, and how long an
+    // entry outlives its last renewal.
+    std::uint32_t directoryRefreshMs = 1000;
+    std::uint32_t directoryTtlMs = 3000;
+
     // --- The game's rules ---
     // Names networked objects may be created from; any other is refused.
     std::vector<std::string> allowedTemplates;
@@ -103,6 +114,7 @@ struct ServerCounters {
     std::uint64_t dropped = 0;  // connections dropped for abuse
     std::uint64_t relayed = 0;  // messages sent on to other clients
     std::uint64_t refusedConnections = 0;  // over the per-address limit or the server's capacity
+    std::uint64_t directoryMicros = 0;     // spent on the fleet's heartbeat (its round trips included)
 };
 
 }  // namespace dl::server

@@ -53,13 +53,14 @@ TEST(RoomsServerApp, HelpTellsTheOptionsAndNonsenseIsRefused) {
     for (const char* option : {"--config", "--host", "--port", "--app-id", "--templates", "--max-peers", "--max-rooms",
                                "--timeout-ms", "--batch-ms", "--list-ms", "--peer-queue-kb", "--queue-mb",
                                "--max-per-address", "--address-messages", "--address-kb", "--address-joins",
-                               "--address-rooms", "--address-lobby-kb"})
+                               "--address-rooms", "--address-lobby-kb", "--directory", "--public-address"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
     EXPECT_NE(text.find("refused connections"), std::string::npos);
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"}, {"--port", "-1"},
                                          {"--port"}, {"--batch-ms", "256"}, {"--frobnicate", "1"}, {"stray"},
                                          {"--peer-queue-kb", "1"}, {"--address-joins", "0"}, {"--list-ms", "x"},
+                                         {"--directory", "127.0.0.1:6379"}, {"--public-address", "nowhere"},
                                          {"--config", "/nonexistent/rooms.conf"}}) {
         Child run = start(bad);
         EXPECT_EQ(readAll(run.out), "");

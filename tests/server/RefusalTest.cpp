@@ -378,6 +378,23 @@ TEST_F(RefusalTest, AConnectionTurnedAwayHearsWhyBeforeItIsDisconnected) {
     othersStillServed();
 }
 
+TEST_F(RefusalTest, AClientOfTheOlderProtocolReadsItsRefusalInItsOwnFraming) {
+    Writer hello = HostileClient::hello("0.1", nick("Older"));
+    Bytes older(hello.bytes().begin(), hello.bytes().end());
+    older[0] = kProtocolVersion - 1;
+    HostileClient& p = opened();
+    p.sendBytes(older);
+    ASSERT_TRUE(pumpUntil([&] { return p.gone; }));
+    ASSERT_EQ(p.received.size(), 1u);
+    Bytes answer = p.received[0];
+    EXPECT_EQ(answer[0], kProtocolVersion - 1);
+    // Its layout is the one the older client knows: read with our header, it says why.
+    answer[0] = kProtocolVersion;
+    p.received = {answer};
+    EXPECT_TRUE(p.sawRefusal(Refusal::WrongProtocol));
+    othersStillServed();
+}
+
 TEST(SilentPeer, AConnectionThatNeverSaysHelloIsDroppedInTime) {
     RoomFixture::Settings settings = RoomFixture::testSettings();
     settings.helloTimeoutMs = 300;

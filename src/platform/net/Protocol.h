@@ -62,6 +62,9 @@ enum class Op : std::uint8_t {
     // states a while to fill its packets.
     StreamBatch = 76,
     CallRelay = 77,      // sender actor, id, method, args, time
+    // address, room name: the answer to a join whose room another process of the fleet holds;
+    // the client connects to that address and joins the room there by name.
+    Redirect = 78,
 };
 
 enum class Refusal : std::int32_t {

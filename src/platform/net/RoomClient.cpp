@@ -8,10 +8,6 @@ namespace dl::net {
 
 namespace {
 
-// Held traffic beyond this is thrown away rather than growing without end while a scene loads.
-constexpr std::size_t kMaxHeldMessages = 20000;
-constexpr std::size_t kMaxEventsPerService = 4096;
-
 std::uint32_t intervalFor(int perSecond) { return perSecond > 0 ? static_cast<std::uint32_t>(1000 / perSecond) : 0; }
 
 }  // namespace
@@ -44,115 +40,6 @@ void RoomClient::noteServerTime(std::uint32_t ms) {
     std::uint32_t offset = ms - nowMs();
     if (!clockKnown_ || static_cast<std::int32_t>(offset - clockOffsetMs_) > 0) clockOffsetMs_ = offset;
     clockKnown_ = true;
-}
-
-// --- Connection ---
-
-bool RoomClient::connect(const RoomSettings& settings) {
-    if (state_ != ConnectionState::Disconnected) return false;
-    std::string host;
-    std::uint16_t port = 0;
-    if (!splitHostPort(settings.serverAddress, host, port)) {
-        log::error("Room service: server address \"" + settings.serverAddress + "\" is not host:port");
-        return false;
-    }
-    TransportOptions options;
-    options.maxPacketBytes = kMaxServerMessageBytes;
-    options.timeoutMs = settings.timeoutMs;
-    std::string error;
-    if (!transport_.open(options, &error) || (server_ = transport_.connect(host, port, &error)) == 0) {
-        log::error("Room service: " + error);
-        transport_.close();
-        return false;
-    }
-    settings_ = settings;
-    state_ = ConnectionState::Connecting;
-    lastRefusal_.clear();
-    return true;
-}
-
-void RoomClient::disconnect() {
-    if (state_ == ConnectionState::Disconnected) return;
-    sendQueued();
-    transport_.disconnect(server_, false);
-    transport_.flush();
-    transport_.close();
-    lost("disconnected by the game");
-}
-
-void RoomClient::vanish() {
-    if (state_ == ConnectionState::Disconnected) return;
-    transport_.close();
-    lost("vanished");
-}
-
-void RoomClient::lost(std::string_view why) {
-    state_ = ConnectionState::Disconnected;
-    server_ = 0;
-    helloSent_ = false;
-    queued_ = 0;
-    held_.clear();
-    inLobby_ = false;
-    pending_ = Pending::None;
-    clockKnown_ = false;
-    // Whatever it was doing (riding, leaving, joining): nothing of the room outlives the link.
-    leftRoom();
-    roomList_.clear();
-    std::string reason = lastRefusal_.empty() ? std::string(why) : lastRefusal_;
-    notify([&](RoomListener& l) { l.onDisconnected(reason); });
-}
-
-void RoomClient::service() {
-    if (state_ == ConnectionState::Disconnected) return;
-    const std::uint32_t started = nowMs();
-    if (started - lastServiceMs_ > settings_.timeoutMs / 2) listeningSinceMs_ = started;
-    lastServiceMs_ = started;
-    TransportEvent e;
-    for (std::size_t n = 0; n < kMaxEventsPerService && transport_.poll(e, 0); ++n) {
-        switch (e.kind) {
-            case TransportEvent::Kind::Connected: {
-                Writer hello(static_cast<std::uint8_t>(Op::Hello));
-                hello.writeString(settings_.appId);
-                hello.writeString(gameVersion_);
-                hello.writeString(settings_.region);
-                hello.writeString(local_.nickname);
-                hello.writeTable(local_.properties);
-                transport_.send(server_, kReliableChannel, hello.bytes(), true);
-                helloSent_ = true;
-                break;
-            }
-            case TransportEvent::Kind::Received:
-                if (queuePaused_) {
-                    if (held_.size() < kMaxHeldMessages) held_.emplace_back(e.data.begin(), e.data.end());
-                } else {
-                    onReceived(e.data);
-                }
-                break;
-            case TransportEvent::Kind::Disconnected:
-                transport_.close();
-                lost("connection lost");
-                return;
-            case TransportEvent::Kind::None: break;
-        }
-        if (state_ == ConnectionState::Disconnected) return;
-    }
-    // The library notices a dead server only when a resend comes due, which backs off to well
-    // past the timeout; silence (its pings go unanswered) while this client listened says so in time.
-    if (state_ != ConnectionState::Connecting && transport_.silentMs(server_) > settings_.timeoutMs &&
-        nowMs() - listeningSinceMs_ > settings_.timeoutMs) {
-        transport_.close();
-        lost("the server has not answered for " + std::to_string(settings_.timeoutMs) + " ms");
-        return;
-    }
-    std::uint32_t now = nowMs();
-    if (state_ == ConnectionState::InRoom && static_cast<std::int32_t>(now - nextWriteMs_) >= 0) {
-        nextWriteMs_ = now + writeIntervalMs_;
-        writeStreams();
-    }
-    if (static_cast<std::int32_t>(now - nextSendMs_) >= 0) {
-        nextSendMs_ = now + sendIntervalMs_;
-        sendQueued();
-    }
 }
 
 void RoomClient::setMessageQueuePaused(bool paused) {
@@ -360,10 +247,17 @@ void RoomClient::handle(Reader& r, Op op) {
     switch (op) {
         case Op::Welcome: {
             std::uint32_t time = 0;
-            if (!r.readUInt32(time) || state_ != ConnectionState::Connecting) return;
+            if (!r.readUInt32(time)) return;
+            if (!redirectRoom_.empty()) return arrived(time);
+            if (state_ != ConnectionState::Connecting) return;
             noteServerTime(time);
             state_ = ConnectionState::OnMaster;
             notify([](RoomListener& l) { l.onConnectedToMaster(); });
+            return;
+        }
+        case Op::Redirect: {
+            std::string address, name;
+            if (r.readString(address) && r.readString(name)) follow(address, name);
             return;
         }
         case Op::Statistics: readStatistics(r, statistics_); return;
@@ -539,6 +433,7 @@ void RoomClient::enterRoom(Reader& r) {
     nextOwnObject_ = 1;
     inLobby_ = false;
     pending_ = Pending::None;
+    redirected_ = false;
     state_ = ConnectionState::InRoom;
     nextWriteMs_ = nowMs();
     if (created) notify([](RoomListener& l) { l.onCreatedRoom(); });
@@ -569,6 +464,7 @@ void RoomClient::refused(Refusal code, Op op, ObjectId id, const std::string& te
     if (joining) {
         Pending was = pending_;
         pending_ = Pending::None;
+        redirected_ = false;
         state_ = ConnectionState::OnMaster;
         if (was == Pending::Create) notify([&](RoomListener& l) { l.onCreateRoomFailed(code, why); });
         else if (was == Pending::ByName) notify([&](RoomListener& l) { l.onJoinRoomFailed(code, why); });

@@ -80,6 +80,8 @@ private:
     void writeStreams();
     void handle(Reader& r, Op op);
     void enterRoom(Reader& r);
+    void follow(const std::string& address, const std::string& room);
+    void arrived(std::uint32_t serverMs);
     void leftRoom();
     void lost(std::string_view why);
     void refused(Refusal code, Op op, ObjectId id, const std::string& text);
@@ -118,6 +120,9 @@ private:
     bool lobbyAnnounced_ = false;
     std::vector<RoomInfo> roomList_;
     Pending pending_ = Pending::None;
+    // While a redirected join connects to the room's server: the room it joins there.
+    std::string redirectRoom_;
+    bool redirected_ = false;  // this join has followed its one redirect
     RoomInfo room_;
     RoomOptions roomOptions_;
     std::vector<Player> players_;

@@ -24,6 +24,8 @@ struct RoomSettings {
     std::string region;
     // Silence from the server for this long ends the connection.
     std::uint32_t timeoutMs = 10000;
+    // Hosts a server's redirect may send a join on to (another server of its fleet); empty: any.
+    std::function<bool(std::string_view host)> redirectAllowed;
 };
 
 enum class ConnectionState {

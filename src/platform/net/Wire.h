@@ -17,7 +17,9 @@
 
 namespace dl::net {
 
-inline constexpr std::uint8_t kProtocolVersion = 3;
+// 4: the fleet's redirect. A server answers a client of an older version in that version's framing,
+// so the refusal still reads there.
+inline constexpr std::uint8_t kProtocolVersion = 4;
 
 enum class ValueType : std::uint8_t {
     Int32 = 1,
