@@ -1,13 +1,31 @@
 #include "rider/cameramenumov.h"
 
 #include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/widgets/Image.h"
 #include "platform/ui/widgets/Text.h"
 
 namespace dl {
 
+void cameramenumov::frame(bool upright) {
+    Camera* cam = node().getComponent<Camera>();
+    if (!framed_) {
+        landscapeTurn_ = transform().rotation();
+        landscapeFieldOfView_ = cam ? cam->fieldOfView : 0;
+        framed_ = true;
+    }
+    if (upright == upright_) return;
+    upright_ = upright;
+    transform().setRotation(upright ? quatFromEuler(kUprightTurn) : landscapeTurn_);
+    if (cam) cam->fieldOfView = upright ? kUprightFieldOfView : landscapeFieldOfView_;
+}
+
 void cameramenumov::physicsStep() {
-    const Vec3 goal = rid ? kRiderView : kBikeView;
+    const UiSystem* ui = UiSystem::of(world());
+    frame(ui && ui->screenSize().y > ui->screenSize().x);
+    const Vec3 goal = upright_ ? (rid ? kRiderViewUpright : kBikeViewUpright) : (rid ? kRiderView : kBikeView);
     Transform& t = transform();
     t.setPosition(t.position() + (goal - t.position()) * 0.1f);
     auto paint = [](auto* w, const Vec4& c) {

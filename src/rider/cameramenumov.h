@@ -26,10 +26,22 @@ public:
 
     static constexpr Vec3 kRiderView{-0.29f, 0.85f, -2.15f};
     static constexpr Vec3 kBikeView{-0.9f, 1.65f, -3.0f};
+    // On a window taller than wide: further back, wider and looking down, so the vehicle and the
+    // rider stand whole in the top half, over the pickers.
+    static constexpr Vec3 kRiderViewUpright{0.58f, 0.94f, -2.3f};
+    static constexpr Vec3 kBikeViewUpright{-0.7f, 0.85f, -4.2f};
+    static constexpr Vec3 kUprightTurn{20, 12, 0};
+    static constexpr float kUprightFieldOfView = 70;
 
     void physicsStep() override;
     void Bike() { rid = false; }
     void Rider() { rid = true; }
+
+private:
+    void frame(bool upright);
+    bool framed_ = false, upright_ = false;
+    Quat landscapeTurn_{};
+    float landscapeFieldOfView_ = 0;
 };
 
 }  // namespace dl

@@ -19,6 +19,22 @@ void place(Widget& w, const Place& p) {
     w.size = p.size;
 }
 
+std::vector<std::string> layOutUpright(Node& canvas, std::span<const Upright> places) {
+    if (auto* c = canvas.getComponent<Canvas>()) c->portraitReference = kPortraitReference;
+    std::vector<std::string> missing;
+    for (const Upright& u : places) {
+        Node* n = canvas.findPath(u.path);
+        if (!n || !n->getComponent<Widget>()) {
+            missing.emplace_back(u.path);
+            continue;
+        }
+        // Every widget of the node: a button may carry its own picture of the same rectangle.
+        for (Widget* w : n->getComponents<Widget>())
+            w->portrait = Widget::Placement{u.place.anchor, u.place.pivot, u.place.offset, u.place.size};
+    }
+    return missing;
+}
+
 Image* panel(Node& parent, const std::string& name, const Place& p, Vec4 color) {
     auto* img = parent.createChild(name)->addComponent<Image>();
     place(*img, p);

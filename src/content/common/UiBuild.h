@@ -1,7 +1,9 @@
 #pragma once
 // Small builders for laying out screens in code: a canvas, a panel, a label, a button.
 // Positions are in reference pixels (1920 × 1080): anchor and pivot 0..1, top left is 0,0.
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
@@ -22,6 +24,18 @@ struct Place {
     Vec2 offset{0, 0};
     Vec2 size{100, 100};
 };
+
+// The reference a canvas lays out by on a window taller than wide, fitted by its width.
+constexpr Vec2 kPortraitReference{1080, 1920};
+
+// Where a widget goes on a portrait canvas: its node's path under the canvas ("menn/Play").
+struct Upright {
+    const char* path;
+    Place place;
+};
+// Lays a built canvas out for portrait too: its portrait reference and each widget's portrait
+// placement. Gives back the paths that name no widget, so a renamed node shows in the tests.
+std::vector<std::string> layOutUpright(Node& canvas, std::span<const Upright> places);
 
 // A root node with a Canvas, drawn above canvases of lower sort order.
 Node* canvas(World& world, const std::string& name, int sortOrder = 0);

@@ -9,6 +9,7 @@
 #include "content/common/UiBuild.h"
 #include "content/scenes/MenuPanels.h"
 #include "content/scenes/Showroom.h"
+#include "content/scenes/UprightLayout.h"
 #include "flow/PauseMenu.h"
 #include "garage/menubik.h"
 #include "platform/engine/Node.h"
@@ -68,6 +69,7 @@ void buildMenuScene(World& world) {
     buildSettingsScreen(*canvas, *menn);
     Node* shopPanel = buildShopScreen(*canvas, *menn);
     buildMapsScreen(*canvas, *menn, *shopPanel, openMaps);
+    layOutMenuUpright(*canvas);
 
     world.addRoot(std::move(owned));
     world.addRoot(std::move(canvas));
@@ -112,6 +114,7 @@ Node* buildPauseUi(World& world) {
         y += 145;
     }
     panel->setActive(false);
+    layOutPauseUpright(*root);
     return root;
 }
 

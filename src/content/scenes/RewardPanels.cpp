@@ -18,6 +18,7 @@
 #include "flow/stser.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Node.h"
+#include "platform/ui/widgets/Canvas.h"
 #include "platform/engine/QualitySettings.h"
 #include "platform/engine/World.h"
 #include "rewards/InicioNewAds.h"
@@ -221,6 +222,11 @@ Node* buildRideSettings(World& world) {
     open->onClick.add([ref = Ref<Node>(panel)] {
         if (ref) ref->setActive(!ref->activeSelf());
     });
+    // Upright, the button keeps its place by the pause button's portrait scale; the panel itself
+    // is a landscape one, shown fitted by width.
+    const uib::Upright upright[] = {{"settings", at({190, 60}, {260, 90})}};
+    uib::layOutUpright(*canvas, upright);
+    canvas->getComponent<Canvas>()->landscapeOnly.emplace_back(panel);
     return canvas;
 }
 

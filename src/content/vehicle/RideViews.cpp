@@ -1,5 +1,6 @@
 #include "content/vehicle/RideViews.h"
 
+#include "content/common/UiBuild.h"
 #include "content/common/Widgets.h"
 #include "flow/ResetScene.h"
 
@@ -42,6 +43,18 @@ Status* fill(Status* s, const RiderParts& p, Node* standIn) {
     s->camfps = p.firstPersonView;
     return s;
 }
+// Upright, the view button keeps its corner; the crash panel and its retry come down to the
+// middle and the trick buttons to a row above the riding controls.
+constexpr Vec2 kTopCentre{0.5f, 0}, kBottomRight{1, 1};
+const uib::Upright kUprightHud[] = {
+    {"CrashPanel", {kTopCentre, kTopCentre, {0, 800}, {560, 400}}},
+    {"Tricks/trickA", {kBottomRight, kBottomRight, {-320, -570}, {120, 120}}},
+    {"Tricks/TricksBC/trickB", {kBottomRight, kBottomRight, {-180, -570}, {120, 120}}},
+    {"Tricks/TricksBC/trickC", {kBottomRight, kBottomRight, {-40, -570}, {120, 120}}},
+    {"Tricks/TricksBCLock/trickBLocked", {kBottomRight, kBottomRight, {-180, -570}, {120, 120}}},
+    {"Tricks/TricksBCLock/trickCLocked", {kBottomRight, kBottomRight, {-40, -570}, {120, 120}}},
+};
+
 }  // namespace
 
 RiderParts attachRiderAndStatus(World& world, Node& root, MotoController& controller, const RiderMount& mount,
@@ -232,6 +245,7 @@ RideViews addRideViews(World& world, Node& root) {
     tricks->cadera = parts.cadera;
     tricks->mot = &root;
     addScoreViews(v, root);
+    uib::layOutUpright(*v.hud, kUprightHud);
     return v;
 }
 

@@ -1,6 +1,7 @@
 #include "content/vehicle/VehicleControls.h"
 
 #include "content/vehicle/VehicleTemplates.h"
+#include "content/common/UiBuild.h"
 #include "content/common/Widgets.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/widgets/Button.h"
@@ -44,6 +45,21 @@ Text* label(Node& canvas, const std::string& name, const std::string& text, Vec2
     l->bold = true;
     return l;
 }
+
+// Upright, the steering sits bottom left and throttle and brake bottom right as in landscape, the
+// trick buttons a row above them; all within the lower half.
+constexpr Vec2 kBottomLeft{0, 1}, kBottomRight{1, 1};
+const uib::Upright kUprightControls[] = {
+    {"left", {kBottomLeft, kBottomLeft, {40, -80}, {220, 220}}},
+    {"right", {kBottomLeft, kBottomLeft, {280, -80}, {220, 220}}},
+    {"Joystick", {kBottomLeft, kBottomLeft, {60, -60}, {380, 380}}},
+    {"go", {kBottomLeft, kBottomLeft, {40, -480}, {190, 180}}},
+    {"st", {kBottomLeft, kBottomLeft, {250, -480}, {190, 180}}},
+    {"forward", {kBottomRight, kBottomRight, {-40, -80}, {230, 280}}},
+    {"backward", {kBottomRight, kBottomRight, {-290, -80}, {220, 220}}},
+    {"up", {kBottomRight, kBottomRight, {-40, -400}, {230, 130}}},
+    {"uop", {kBottomRight, kBottomRight, {-290, -340}, {220, 160}}},
+};
 
 }  // namespace
 
@@ -102,6 +118,7 @@ void buildControls(Node& root, MotoController& mc, VehicleParts& parts) {
     auto* v = parts.speedLabel->node().addComponent<Velocimetro>();
     v->Speedvelociti = parts.speedLabel;
     v->Personaje = parts.body;
+    uib::layOutUpright(*canvasNode, kUprightControls);
 }
 
 }  // namespace dl

@@ -34,7 +34,7 @@ void UiSystem::changeBindings(ui::Bindings bindings) {
 void UiSystem::setScreenSize(Vec2 pixels) { screen_ = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)}; }
 
 float UiSystem::scale(const Canvas& c) const {
-    const Vec2 ref = c.referenceResolution;
+    const Vec2 ref = c.upright(screen_) ? c.portraitReference : c.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0) return 1;
     // Match height on wide screens, width on narrow ones: the whole reference area always fits.
     return std::min(screen_.x / ref.x, screen_.y / ref.y);

@@ -9,7 +9,8 @@
 // Screen to reference pixels: each canvas's reference resolution (1920 × 1080) is scaled to fit
 // the window by its height, or by its width when the window is narrower than the reference
 // aspect; the layout area then stretches in the other direction, so edge-anchored controls stay
-// on the edges of any landscape screen.
+// on the edges of any landscape screen. A canvas with a portrait reference (1080 × 1920) uses it on
+// a window taller than wide, and its widgets their portrait placements.
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -502,7 +502,10 @@ struct UiRenderer::Impl {
         const ImVec2 ds = ImGui::GetIO().DisplaySize;
         const Vec2 screen{std::max(1.0f, ds.x), std::max(1.0f, ds.y)};
         sys.setScreenSize(screen);
-        const float scale = std::min(screen.x / 1920, screen.y / 1080) * ImGui::GetIO().DisplayFramebufferScale.y;
+        // Baked for the largest canvas scale: a portrait canvas draws larger than the landscape ones.
+        float canvasScale = std::min(screen.x / 1920, screen.y / 1080);
+        for (const Canvas* c : sys.canvases()) canvasScale = std::max(canvasScale, sys.scale(*c));
+        const float scale = canvasScale * ImGui::GetIO().DisplayFramebufferScale.y;
         if (std::abs(scale - fontScale) > 0.02f * std::max(scale, 0.01f)) {
             bakeFonts(scale);
             ImGui_ImplOpenGL3_DestroyFontsTexture();

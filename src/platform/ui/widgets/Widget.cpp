@@ -15,11 +15,14 @@ Widget::Rect Widget::rect(Vec2 canvasSize) const {
         }
     }
     if (fillParent) return parent;
+    const bool upright = portrait && canvasSize.y > canvasSize.x;
+    const Vec2 a = upright ? portrait->anchor : anchor, pv = upright ? portrait->pivot : pivot;
+    const Vec2 o = upright ? portrait->offset : offset, sz = upright ? portrait->size : size;
     Rect r;
-    r.w = size.x;
-    r.h = size.y;
-    r.x = parent.x + anchor.x * parent.w + offset.x - pivot.x * size.x;
-    r.y = parent.y + anchor.y * parent.h + offset.y - pivot.y * size.y;
+    r.w = sz.x;
+    r.h = sz.y;
+    r.x = parent.x + a.x * parent.w + o.x - pv.x * sz.x;
+    r.y = parent.y + a.y * parent.h + o.y - pv.y * sz.y;
     return r;
 }
 

@@ -3,6 +3,8 @@
 // scaled to the screen). Widgets' logic is headless; platform/ui's input system feeds them pointer
 // events and ui/draw shows them. Every pointer is captured by the widget that took its
 // pointer-down until its pointer-up, so a throttle and a steering button can be held together.
+#include <optional>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
 
@@ -39,6 +41,15 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 offset{0, 0};
     Vec2 size{100, 100};
+    // The placement on a canvas taller than wide (a phone held upright), in its portrait reference
+    // pixels; none: the one above serves both.
+    struct Placement {
+        Vec2 anchor{0.5f, 0.5f};
+        Vec2 pivot{0.5f, 0.5f};
+        Vec2 offset{0, 0};
+        Vec2 size{100, 100};
+    };
+    std::optional<Placement> portrait;
     bool fillParent = false;    // covers its parent's rectangle (backgrounds, dimmers); ignores the above
     bool raycastTarget = true;  // takes pointer events
     bool interactable = true;

@@ -1,0 +1,139 @@
+// The menu, the garage and the ride on a phone held upright (720 × 1280): every control inside the
+// screen and clear of the others, and the ride's throttle, brake and steering under the thumbs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/GameSetup.h"
+#include "content/common/UiBuild.h"
+#include "content/scenes/UprightLayout.h"
+#include "flow/PauseMenu.h"
+#include "platform/engine/Node.h"
+#include "platform/engine/World.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Widget.h"
+#include "profile/ProfileKeys.h"
+#include "support/Tap.h"
+
+namespace dl {
+namespace {
+
+constexpr Vec2 kPhone{720, 1280};
+
+struct Shown {
+    std::string name;
+    Widget::Rect r;  // screen pixels
+};
+
+struct Upright : ::testing::Test {
+    World world;
+    UiSystem& ui = UiSystem::install(world);
+
+    void SetUp() override {
+        PauseMenu::GameIsPaused = false;
+        setupGameWorld(world);
+        ui.setScreenSize(kPhone);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.advanceFrame(1.0f / 60);
+    }
+    // The controls a finger could press now, where they are drawn.
+    std::vector<Shown> controls() {
+        std::vector<Shown> out;
+        for (Canvas* c : ui.canvases())
+            for (Widget* w : ui.widgetsIn(*c)) {
+                if (!w->isActiveAndEnabled() || !(UiSystem::focusable(*w) || w->kind() == Widget::Kind::Joystick)) continue;
+                Widget::Rect r = w->rect(ui.layoutSize(*c));
+                const float s = ui.scale(*c);
+                out.push_back({w->node().name(), {r.x * s, r.y * s, r.w * s, r.h * s}});
+            }
+        return out;
+    }
+    void expectLaidOut(const char* screen) {
+        const std::vector<Shown> shown = controls();
+        ASSERT_FALSE(shown.empty()) << screen;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const Widget::Rect& a = shown[i].r;
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= kPhone.x && a.y + a.h <= kPhone.y)
+                << screen << ": " << shown[i].name << " leaves the screen at " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const Widget::Rect& b = shown[j].r;
+                const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+                EXPECT_TRUE(apart) << screen << ": " << shown[i].name << " overlaps " << shown[j].name;
+            }
+        }
+    }
+    const Shown* find(const std::string& name) {
+        static std::vector<Shown> last;
+        last = controls();
+        for (const Shown& s : last)
+            if (s.name == name) return &s;
+        return nullptr;
+    }
+};
+
+TEST_F(Upright, MenuAndGarageButtonsFitApartInTheBottomHalf) {
+    ASSERT_TRUE(world.loadSceneNow("Menu"));
+    frames(2);
+    expectLaidOut("menu");
+    // The title stays up top; every button of the main panel comes down under the thumbs.
+    for (const Shown& s : controls()) EXPECT_GE(s.r.y, kPhone.y / 2) << "menu: " << s.name;
+
+    test::tap(world, "garage");
+    frames(30);
+    ASSERT_NE(find("closegarage"), nullptr);
+    expectLaidOut("garage, vehicle");
+    test::tap(world, "ridertab");
+    frames(30);
+    ASSERT_NE(find("setup"), nullptr);
+    expectLaidOut("garage, rider");
+}
+
+TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
+    profile::keys::mapacode.set(world.profile(), 1);
+    ASSERT_TRUE(world.loadSceneNow("Game"));
+    frames(2);
+    expectLaidOut("ride");
+    for (const char* name : {"forward", "backward", "left", "right"}) {
+        const Shown* s = find(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_GE(s->r.y, kPhone.y / 2) << name;
+    }
+    test::tap(world, "pause");
+    frames(2);
+    ASSERT_TRUE(PauseMenu::GameIsPaused);
+    for (const char* name : {"resume", "restart", "menu", "quit"}) {
+        const Shown* s = find(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_GE(s->r.y, kPhone.y / 2) << "pause: " << name;
+    }
+    PauseMenu::GameIsPaused = false;
+}
+
+// A renamed node would silently drop its portrait placement: every path must name a widget.
+TEST_F(Upright, EveryPortraitPlacementNamesAWidget) {
+    ASSERT_TRUE(world.loadSceneNow("Menu"));
+    EXPECT_EQ(layOutMenuUpright(*world.find("MenuCanvas")), std::vector<std::string>{});
+    profile::keys::mapacode.set(world.profile(), 1);
+    ASSERT_TRUE(world.loadSceneNow("Game"));
+    EXPECT_EQ(layOutPauseUpright(*world.find("PauseCanvas")), std::vector<std::string>{});
+}
+
+// A landscape window keeps the landscape placements and reference, untouched.
+TEST_F(Upright, LandscapeKeepsItsLayout) {
+    ui.setScreenSize({1280, 720});
+    ASSERT_TRUE(world.loadSceneNow("Menu"));
+    Widget* play = world.find("Play")->getComponent<Widget>();
+    const Canvas& c = *UiSystem::canvasOf(*play);
+    EXPECT_EQ(ui.layoutSize(c), Vec2(1920, 1080));
+    const Widget::Rect r = play->rect(ui.layoutSize(c));
+    EXPECT_EQ(Vec2(r.x, r.y), Vec2(60, 430));
+    ui.setScreenSize(kPhone);
+    EXPECT_EQ(ui.layoutSize(c), uib::kPortraitReference);
+    EXPECT_EQ(play->rect(ui.layoutSize(c)).y, 1120);
+}
+
+}  // namespace
+}  // namespace dl
