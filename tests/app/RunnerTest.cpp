@@ -294,7 +294,9 @@ TEST(Runner, AnUnscaledInputClosesTheAdAndTheSeededWheelPaysOnlyItsWinningSlices
         const bool wins = slice == 1 || slice == 4 || slice == 7;
         (wins ? sawWin : sawLoss) = true;
         EXPECT_EQ(field(900, "numgem").number, wins ? 1 : 0) << "slice " << slice;
-        EXPECT_EQ(all.back(), wins ? "{\"profile\":{\"numgem\":1}}" : "{\"profile\":{}}") << "slice " << slice;
+        // A fresh profile keeps full volume from the menu's first frame.
+        EXPECT_EQ(all.back(), wins ? "{\"profile\":{\"musicVolume\":1.0,\"numgem\":1}}" : "{\"profile\":{\"musicVolume\":1.0}}")
+            << "slice " << slice;
         // The ticket comes when the wheel stops, not before.
         for (long f = 481; f <= 900; ++f) {
             if (wheel(f, "state").string != "idle") {
