@@ -159,6 +159,7 @@ void UiSystem::submitText() { push(Kind::Submit); }
 
 void UiSystem::deliver() {
     for (Canvas* c : canvases()) c->layoutSize = layoutSize(*c);
+    if (repressHeld_) repressHeldControls();
     Input& in = world_.input();
     in.pointerDown = in.pointerUp = false;
     look_ = {0, 0};
@@ -183,7 +184,10 @@ void UiSystem::deliver() {
 }
 
 void UiSystem::sceneUnloaded(World&) {
-    // The captured widgets died with the scene; held keys must not press the next scene's controls.
+    // The captured widgets died with the scene. A key or pad button still held on a control of the
+    // table presses that control again in the next scene, once, at its first input stage: a
+    // throttle held through a retry drives the new ride.
+    repressHeld_ = !heldControls_.empty();
     captures_.clear();
     looking_.clear();
     steerHeld_.clear();
@@ -379,25 +383,6 @@ void UiSystem::holdFromAxis(int control, bool on) {
         padAxisHeld_.erase(control);
         controlUp(kAxisPointer + control, control);
     }
-}
-
-void UiSystem::deviceButton(bool down, int pointerId, const std::vector<int>& controls, ui::NavCommand nav) {
-    using ui::NavCommand;
-    if (!down) {
-        for (int c : controls) controlUp(pointerId, c);
-        release(pointerId);  // a widget the focus pressed
-        return;
-    }
-    // An open list lies over everything and takes the menu keys first.
-    if (nav != NavCommand::None && navigateOpenList(nav)) return;
-    bool acted = false, help = false;
-    for (int c : controls) {
-        if (bindings_.controls[c].togglesHelp) help = true;
-        else acted = controlDown(pointerId, c) || acted;
-    }
-    if (acted) return;
-    if (nav != NavCommand::None && navigate(nav, pointerId)) return;
-    if (help) helpVisible_ = !helpVisible_;
 }
 
 bool UiSystem::navigateOpenList(ui::NavCommand nav) {

@@ -127,6 +127,7 @@ private:
     bool press(int pointerId, int control);
     void release(int pointerId, bool inside = true);
     void deviceButton(bool down, int pointerId, const std::vector<int>& controls, ui::NavCommand nav);
+    void repressHeldControls();
     bool navigateOpenList(ui::NavCommand nav);
     bool navigate(ui::NavCommand nav, int pointerId);
     void pressWidget(int pointerId, Widget& w);
@@ -155,6 +156,8 @@ private:
     Ref<Joystick> keyJoystick_;
     float padSteer_ = 0;
     std::set<int> padAxisHeld_;  // controls held by a trigger or the stick
+    std::map<int, std::vector<int>> heldControls_;  // key and pad pointers: the controls they press
+    bool repressHeld_ = false;  // a scene went with some of them held
     bool helpVisible_ = false;
     Ref<InputField> focused_;  // empty once the field is destroyed
     bool refocused_ = false;   // focusField() ran during a submit
