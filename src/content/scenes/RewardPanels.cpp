@@ -6,6 +6,7 @@
 #include "content/common/UiBuild.h"
 #include "flow/FpsDisplay.h"
 #include "flow/Logicacontroles.h"
+#include "flow/SettingsHold.h"
 #include "flow/SoundManager.h"
 #include "flow/boolfps.h"
 #include "flow/fpsonof.h"
@@ -71,7 +72,7 @@ Dropdown* dropdown(Node& panel, const Columns& c, const char* name, const char* 
 // slider's SoundManager goes on `volumeHost`, which wakes with the scene when it is not the panel.
 std::unique_ptr<Node> settingsPanel(Node& parent, bool onRide, Node* volumeHost = nullptr) {
     const Columns& c = onRide ? kRideColumns : kMenuColumns;
-    auto root = panelRoot("SettingsPanel", onRide ? Vec2{800, 900} : Vec2{1700, 940});
+    auto root = panelRoot("SettingsPanel", onRide ? Vec2{800, 860} : Vec2{1700, 940});
     Node& p = *root;
     uib::label(p, "Title", "<b>SETTINGS</b>", at({c.labelX, 30}, {600, 90}), 64, Text::Align::Left)->color = {1, 0.62f, 0.15f, 1};
 
@@ -223,7 +224,8 @@ Node* buildRideSettings(World& world) {
     face->color.w = 1;
     face->anchor = {1, 0};
     face->pivot = {1, 0};
-    face->offset = {-40, 140};  // below the view button
+    face->offset = {-40, 180};  // clear of the view button above it
+    panel->addComponent<SettingsHold>();
     Button* close = uib::button(*panel, "closesettings", "CLOSE", at({560, 30}, {210, 90}));
     close->fontSize = 40;
     close->onClick.add([ref = Ref<Node>(panel)] {
