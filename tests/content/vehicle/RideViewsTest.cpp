@@ -8,6 +8,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "rider/MotoCamera.h"
@@ -222,6 +223,17 @@ TEST(RideViews, FirstPersonShowsTheBarsTheGlovesAndTheRoadAheadOfEveryKind) {
         const float reach = glm::length(helmet->transform().position() - view.position()) + 0.145f;
         EXPECT_LT(reach, cam->nearClip) << kind;
     }
+}
+
+// The help H shows, on a button a finger can press.
+TEST(RideViews, TheHelpButtonShowsAndHidesTheHelp) {
+    Ride r("SMX");
+    UiSystem& ui = UiSystem::install(r.world);
+    ASSERT_FALSE(ui.helpVisible());
+    r.press("help");
+    EXPECT_TRUE(ui.helpVisible());
+    r.press("help");
+    EXPECT_FALSE(ui.helpVisible());
 }
 
 TEST(RideViews, TrickButtonsBAndCAreLockedUntilAlltricks) {
