@@ -167,7 +167,7 @@ TEST(Runner, ScriptedPressOfAClickButtonTapsIt) {
 // finger, cannot reach it. Reloading there left a frozen ride with no panel.
 TEST(Runner, AScriptedPressUnderThePausePanelDoesNothing) {
     const std::vector<const char*> args{"--flat-ground", "--frames", "300",        "--input", "0:press forward",
-                                        "--input",       "2:press uop", "--input", "3.5:press pause",
+                                        "--input",       "0.5:press uop", "--input", "3.5:press pause",
                                         "--input",       "3.5:press retry", "--every", "300"};
     std::string out, err;
     ASSERT_EQ(run(args, out, err), 0) << err;
