@@ -70,6 +70,7 @@ void setupGameWorld(World& world, const GameSettings& settings) {
     world.registerScene("Game", buildGameScene);
     world.registerScene("LookPreview", buildLookPreview);
     registerFlowScenes(world);
+    applySettingsInEveryScene(world);
     installRoomService(world, settings.rooms);
     registerOnlineScenes(world);
 }

@@ -77,6 +77,17 @@ void dampSideways(const PhysicsWorld& physics, Node& wheel, RigidBody& body, con
 
 }  // namespace
 
+Quat rolledTo(const Quat& rotation, float roll) {
+    const float reading = eulerAngles(rotation).z;
+    float turn = deltaAngle(reading, roll);
+    // Past vertical the reading is of the other branch (heading and roll half a turn round, pitch
+    // back under 90): the roll held there is roll + 180. Rebuilding the rotation from that reading
+    // with the plain roll turned the bike half round its forward axis, which near vertical is a
+    // half turn about the vertical: it landed facing the start.
+    if (std::abs(turn) > 90) turn = deltaAngle(reading, roll + 180);
+    return rotation * angleAxis(turn, vec3::forward);
+}
+
 void MotoController::physicsStep() {
     PhysicsWorld* physics = PhysicsWorld::of(world());
     if (missing(physics, "the World's physics")) return;
@@ -254,8 +265,7 @@ void MotoController::castGroundRay(const PhysicsWorld& physics) {
 
 void MotoController::holdRollAtLean() {
     Transform& t = transform();
-    const Vec3 e = t.eulerAngles();
-    t.setRotation(quatFromEuler(e.x, e.y, turnLeanAmount + GroundConformity(groundConformity)));
+    t.setRotation(rolledTo(t.rotation(), turnLeanAmount + GroundConformity(groundConformity)));
 }
 
 void MotoController::trackFrontWheelAcceleration(float dt) {

@@ -43,6 +43,11 @@ struct WheelFrictionSettings {
     Vec2 rFriction{0, 0};
 };
 
+// `rotation` turned about its own forward axis until its Euler roll reads `roll`: on the branch of
+// the reading it is on, by at most a quarter turn, so its pitch and heading stay as they were at
+// every attitude (the ride step's roll write).
+Quat rolledTo(const Quat& rotation, float roll);
+
 class MotoController : public Behaviour {
 public:
     Curve engineRPM;

@@ -179,7 +179,7 @@ TEST(Runner, ScriptedPressOfAClickButtonTapsIt) {
 // finger, cannot reach it. Reloading there left a frozen ride with no panel.
 TEST(Runner, AScriptedPressUnderThePausePanelDoesNothing) {
     const std::vector<const char*> args{"--flat-ground", "--frames", "300",        "--input", "0:press forward",
-                                        "--input",       "2:press uop", "--input", "3.5:press pause",
+                                        "--input",       "0.5:press uop", "--input", "3.5:press pause",
                                         "--input",       "3.5:press retry", "--every", "300"};
     std::string out, err;
     ASSERT_EQ(run(args, out, err), 0) << err;
@@ -313,7 +313,9 @@ TEST(Runner, AnUnscaledInputClosesTheAdAndTheSeededWheelPaysOnlyItsWinningSlices
         const bool wins = slice == 1 || slice == 4 || slice == 7;
         (wins ? sawWin : sawLoss) = true;
         EXPECT_EQ(field(900, "numgem").number, wins ? 1 : 0) << "slice " << slice;
-        EXPECT_EQ(all.back(), wins ? "{\"profile\":{\"numgem\":1}}" : "{\"profile\":{}}") << "slice " << slice;
+        // A fresh profile keeps full volume from the menu's first frame.
+        EXPECT_EQ(all.back(), wins ? "{\"profile\":{\"musicVolume\":1.0,\"numgem\":1}}" : "{\"profile\":{\"musicVolume\":1.0}}")
+            << "slice " << slice;
         // The ticket comes when the wheel stops, not before.
         for (long f = 481; f <= 900; ++f) {
             if (wheel(f, "state").string != "idle") {

@@ -13,6 +13,8 @@
 #include "platform/ui/widgets/Canvas.h"
 #include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
+#include "vehicle/CrashStatus.h"
+#include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/Velocimetro.h"
 
@@ -139,6 +141,79 @@ TEST(RidePause, TheRideSettingsAreUnderThePausePanel) {
     r.key(ui::Key::Escape);
     test::tap(r.world, "settings");
     EXPECT_FALSE(panel->activeSelf()) << "resumed, the button closes the panel again";
+}
+
+// A throttle key or pad button held on through a crash and its retry drives the ride that comes
+// back, whether retry reloads the ride (the full crash status) or puts the rider back on.
+TEST(RidePause, AThrottleHeldThroughRetryDrivesTheNewRide) {
+    struct Case {
+        const char* kind;
+        bool pad;
+    } cases[] = {{"SMX", false}, {"SMX", true}, {"QUAD", false}};
+    for (const Case& c : cases) {
+        Ride r;
+        profile::keys::numbie.set(r.world.profile(), c.kind);
+        ASSERT_TRUE(r.world.loadSceneNow("Game"));
+        c.pad ? r.ui.padButtonDown(ui::PadButton::RightShoulder) : r.ui.keyDown(ui::Key::Up);
+        r.seconds(1.5f);
+        ASSERT_GT(r.speedometer().speed, 1.0f) << c.kind;
+        r.world.findObjectOfType<CrashStatus>()->dislodged = true;
+        r.seconds(0.5f);
+        ASSERT_NE(r.world.find("retry"), nullptr) << c.kind << ": the crash panel should show";
+        r.key(ui::Key::R);
+        r.seconds(1.5f);
+        EXPECT_EQ(r.world.find("retry"), nullptr) << c.kind;
+        auto* mc = r.world.findObjectOfType<MotoController>();
+        ASSERT_NE(mc, nullptr);
+        EXPECT_GT(mc->forward->buttonPressed, 0) << c.kind << (c.pad ? " pad" : " key") << ": the held throttle is let go";
+        EXPECT_GT(r.speedometer().speed, 1.0f) << c.kind;
+        c.pad ? r.ui.padButtonUp(ui::PadButton::RightShoulder) : r.ui.keyUp(ui::Key::Up);
+        r.seconds(0.1f);
+        EXPECT_EQ(mc->forward->buttonPressed, 0) << c.kind << ": letting go lets go";
+    }
+}
+
+// While the ride's settings panel is open the ride stands as under the pause panel, and VIEW and
+// pause stay clear of the panel and in reach; closing it, or a retry under it, lets the ride run.
+TEST(RidePause, TheRideSettingsPanelHoldsTheRideClearOfViewAndPause) {
+    Ride r;
+    r.ui.keyDown(ui::Key::Up);
+    r.seconds(1);
+    test::tap(r.world, "settings");
+    EXPECT_EQ(r.world.time().timeScale, 0);
+    const Vec3 at = r.bodyPosition();
+    r.seconds(0.5f);
+    EXPECT_EQ(r.bodyPosition(), at) << "the ride moved under its settings";
+    auto* panel = r.world.find("SettingsPanel")->getComponent<Widget>();
+    const Vec2 area = r.ui.layoutSize(*UiSystem::canvasOf(*panel));
+    const auto p = panel->rect(area);
+    for (const char* name : {"view", "pause"}) {
+        Node* n = r.world.find(name);
+        ASSERT_NE(n, nullptr) << name;
+        auto* w = n->getComponent<Widget>();
+        const auto q = w->rect(r.ui.layoutSize(*UiSystem::canvasOf(*w)));
+        EXPECT_TRUE(q.x + q.w <= p.x || p.x + p.w <= q.x || q.y + q.h <= p.y || p.y + p.h <= q.y) << name;
+        EXPECT_TRUE(r.ui.reachable(*w)) << name;
+    }
+    // Paused and resumed over it: still held until the panel closes.
+    r.key(ui::Key::Escape);
+    r.key(ui::Key::Escape);
+    ASSERT_FALSE(PauseMenu::GameIsPaused);
+    r.seconds(0.1f);
+    EXPECT_EQ(r.world.time().timeScale, 0);
+    test::tap(r.world, "closesettings");
+    EXPECT_EQ(r.world.time().timeScale, 1);
+    r.seconds(0.2f);
+    EXPECT_NE(r.bodyPosition(), at);
+
+    test::tap(r.world, "settings");
+    r.world.findObjectOfType<CrashStatus>()->dislodged = true;
+    r.seconds(0.3f);
+    ASSERT_EQ(r.world.time().timeScale, 0);
+    test::tap(r.world, "retry");
+    r.seconds(0.1f);
+    EXPECT_EQ(r.world.time().timeScale, 1) << "the new ride runs";
+    EXPECT_EQ(r.world.find("SettingsPanel"), nullptr);
 }
 
 TEST(RidePause, RestartFromThePanelIsAFreshRideAtNormalTime) {

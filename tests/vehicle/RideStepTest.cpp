@@ -192,6 +192,43 @@ TEST(RideStep, LeanGrowsWithSpeedToFullAtTenMetresASecond) {
     }
 }
 
+// The roll write turns the body about its own forward axis only, by the change of roll, at every
+// attitude: through and past the vertical nose-down and nose-up, where the Euler reading takes its
+// other branch, it must not add the half turn that the reading's flipped roll suggests.
+TEST(RideStep, RollWriteKeepsPitchAndHeadingThroughAndPastVertical) {
+    const float pitches[] = {-170, -120, -95, -89.9f, -85, -30, 0, 30, 85, 89.9f, 95, 120, 170};
+    for (float yaw : {0.0f, 37.0f, 200.0f}) {
+        for (float pitch : pitches) {
+            const Quat before = quatFromEuler(pitch, yaw, 5);  // pitch followed past 90, not folded
+            const Quat after = rolledTo(before, 12);
+            EXPECT_LT(angleBetween(after, before * angleAxis(7, vec3::forward)), 0.05f) << pitch << " " << yaw;
+            if (std::abs(pitch) < 90) {
+                const Vec3 e = eulerAngles(before), f = eulerAngles(after);
+                EXPECT_NEAR(deltaAngle(f.x, e.x), 0, 1e-2) << pitch;
+                EXPECT_NEAR(deltaAngle(f.y, e.y), 0, 1e-2) << pitch;
+                EXPECT_NEAR(deltaAngle(f.z, 12), 0, 1e-2) << pitch;
+            }
+        }
+        // Straight down the roll cannot be told from the heading; the nose still stays put.
+        for (float pitch : {-90.0f, 90.0f}) {
+            const Quat q = quatFromEuler(pitch, yaw, 5);
+            EXPECT_LT(glm::length(rolledTo(q, 12) * vec3::forward - q * vec3::forward), 1e-4f) << pitch;
+        }
+    }
+}
+
+TEST(RideStep, ADivePastVerticalKeepsTheBikeFacingOnward) {
+    for (float pitch : {80.0f, 95.0f, 110.0f}) {
+        Ride r("SMX", false);
+        r.setUpOnly();
+        r.root().setRotation(quatFromEuler(pitch, 0, 0));
+        const Vec3 right = r.root().right(), forward = r.root().forward();
+        r.mc->physicsStep();
+        EXPECT_GT(glm::dot(r.root().right(), right), 0.99f) << pitch;
+        EXPECT_GT(glm::dot(r.root().forward(), forward), 0.99f) << pitch;
+    }
+}
+
 TEST(RideStep, GearBandsAndRatiosForFiveGears) {
     struct Case {
         float speed;

@@ -15,6 +15,7 @@
 #include "content/scenes/Showroom.h"
 #include "flow/DeviceHints.h"
 #include "flow/GroupVolumes.h"
+#include "flow/ModeButtons.h"
 #include "flow/PauseMenu.h"
 #include "flow/activeconf.h"
 #include "flow/activemenu.h"
@@ -182,8 +183,11 @@ Node* buildMainPanel(Node& canvas, World& world, const OpenMaps& openMaps) {
         ->color = kSoft;
 
     auto* mode = menn->addComponent<modojuego>();
-    opButton(*menn, "Offline", "OFFLINE", {{0, 0}, {0, 0}, {60, 300}, {300, 100}}, mode, &modojuego::Offline);
-    opButton(*menn, "Online", "ONLINE", {{0, 0}, {0, 0}, {380, 300}, {300, 100}}, mode, &modojuego::Online);
+    auto* shown = menn->addComponent<ModeButtons>();
+    shown->offline =
+        opButton(*menn, "Offline", "OFFLINE", {{0, 0}, {0, 0}, {60, 300}, {300, 100}}, mode, &modojuego::Offline);
+    shown->online =
+        opButton(*menn, "Online", "ONLINE", {{0, 0}, {0, 0}, {380, 300}, {300, 100}}, mode, &modojuego::Online);
 
     auto* m = menn->addComponent<menu>();
     Ref<menu> mref = m;

@@ -8,6 +8,7 @@
 #include "flow/FpsDisplay.h"
 #include "flow/GroupVolumes.h"
 #include "flow/Logicacontroles.h"
+#include "flow/SettingsHold.h"
 #include "flow/SoundManager.h"
 #include "flow/boolfps.h"
 #include "flow/fpsonof.h"
@@ -71,10 +72,11 @@ Dropdown* dropdown(Node& panel, const Columns& c, const char* name, const char* 
     return d;
 }
 
-// The settings rows, detached; the menu's panel adds the room statistics beside them.
-std::unique_ptr<Node> settingsPanel(Node& parent, bool onRide) {
+// The settings rows, detached; the menu's panel adds the room statistics beside them. The volume
+// slider's SoundManager goes on `volumeHost`, which wakes with the scene when it is not the panel.
+std::unique_ptr<Node> settingsPanel(Node& parent, bool onRide, Node* volumeHost = nullptr) {
     const Columns& c = onRide ? kRideColumns : kMenuColumns;
-    auto root = panelRoot("SettingsPanel", onRide ? Vec2{800, 900} : Vec2{1700, 940});
+    auto root = panelRoot("SettingsPanel", onRide ? Vec2{800, 860} : Vec2{1700, 940});
     Node& p = *root;
     uib::label(p, "Title", "<b>SETTINGS</b>", at({c.labelX, 30}, {600, 90}), 64, Text::Align::Left)->color = {1, 0.62f, 0.15f, 1};
 
@@ -94,7 +96,7 @@ std::unique_ptr<Node> settingsPanel(Node& parent, bool onRide) {
     counterToggle->toogle->onValueChanged.add([f = uib::call(counterToggle, &boolfps::gofps)](bool) { f(); });
 
     uib::label(p, "volumeSliderLabel", "VOLUME", at({c.labelX, 400}, {c.labelWidth, 80}), 40, Text::Align::Left);
-    auto* sound = p.addComponent<SoundManager>();
+    auto* sound = (volumeHost ? *volumeHost : p).addComponent<SoundManager>();
     sound->volumeSlider = p.createChild("volumeSlider")->addComponent<Slider>();
     uib::place(*sound->volumeSlider, at({c.widgetX, 400}, {c.widgetWidth, 80}));
     sound->volumeSlider->onValueChanged.add([f = uib::call(sound, &SoundManager::ChangeVolume)](float) { f(); });
@@ -186,7 +188,10 @@ Node* buildWheelPanel(Node& parent) {
 }
 
 Node* buildSettingsPanel(Node& parent) {
-    auto panel = settingsPanel(parent, false);
+    // The stored level and volume apply from the menu's first frame, not once this panel opens.
+    auto appliers = Node::create("SettingsAppliers");
+    appliers->addComponent<startcalidad>();
+    auto panel = settingsPanel(parent, false, appliers.get());
     Node* stats = panel->createChild("StatsPanel");
     auto* statsFace = stats->addComponent<Image>();
     uib::place(*statsFace, at({1100, 400}, {560, 500}));
@@ -194,7 +199,9 @@ Node* buildSettingsPanel(Node& parent) {
     auto* statsText = uib::label(*stats, "txt", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {520, 460}}, 34);
     stats->addComponent<stser>()->txt = statsText;
     addDesktopPages(*panel);
-    return attach(parent, std::move(panel));
+    Node* built = attach(parent, std::move(panel));
+    attach(*parent.root(), std::move(appliers));
+    return built;
 }
 
 Node* buildRideSettings(World& world) {
@@ -208,7 +215,8 @@ Node* buildRideSettings(World& world) {
     face->color.w = 1;
     face->anchor = {1, 0};
     face->pivot = {1, 0};
-    face->offset = {-40, 140};  // below the view button
+    face->offset = {-40, 180};  // clear of the view button above it
+    panel->addComponent<SettingsHold>();
     Button* close = uib::button(*panel, "closesettings", "CLOSE", at({560, 30}, {210, 90}));
     close->fontSize = 40;
     close->onClick.add([ref = Ref<Node>(panel)] {
@@ -247,6 +255,14 @@ Node* addSettingsAppliers(Node& parent) {
     counter->setActive(false);
     root->addComponent<fpsonof>()->fpsobject = counter;
     return attach(parent, std::move(root));
+}
+
+void applySettingsInEveryScene(World& world) {
+    world.addSceneHook([](World& w) {
+        // The ride and the menu bring their own; the other scenes one on a canvas of its own.
+        if (w.findObjectOfType<startcalidad>()) return;
+        addSettingsAppliers(*uib::canvas(w, "SettingsCanvas", 9));
+    });
 }
 
 std::vector<HouseAdCard> houseAdCards() {

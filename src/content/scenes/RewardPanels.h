@@ -22,7 +22,9 @@ Node* buildShopPanel(Node& parent);
 Node* buildWheelPanel(Node& parent);
 // "SettingsPanel": quality, frame-rate counter (dropdown and toggle), volume, steering controls,
 // engine stroke, and the statistics panel "StatsPanel" with its text "txt"; over them the
-// desktop's pages and their tabs (DesktopSettings.h).
+// desktop's pages and their tabs (DesktopSettings.h). Beside it, on the root of `parent`'s tree,
+// "SettingsAppliers" applies the stored level and volume (and keeps the slider's SoundManager)
+// from the scene's start.
 Node* buildSettingsPanel(Node& parent);
 // "SettingsCanvas" of a ride: its settings appliers, and the button "settings" (top left, beside
 // the pause button) that opens and closes a narrow "SettingsPanel" of the same rows (no room
@@ -32,6 +34,11 @@ Node* buildRideSettings(World& world);
 // target applied on start, and the frame-rate counter "fpsobject" (top right) shown by
 // "numswfps".
 Node* addSettingsAppliers(Node& parent);
+
+// Every scene then applies the stored quality and volume from its first frame, before any
+// settings panel is opened: the ride and the menu carry their appliers, any other scene gets
+// addSettingsAppliers on a canvas "SettingsCanvas" of its own.
+void applySettingsInEveryScene(World& world);
 
 // The house ads: a card for each of the game's features.
 std::vector<HouseAdCard> houseAdCards();

@@ -11,6 +11,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Canvas.h"
 #include "platform/ui/widgets/Image.h"
@@ -173,6 +174,10 @@ RideViews addRideViews(World& world, Node& root) {
     v.hud->addComponent<Canvas>()->sortOrder = 1;
     pppcam* view = v.view;
     widgets::button(*v.hud, "view", "VIEW", {1, 0}, {-40, 40}, {190, 120})->onPress.add([view] { view->Changecam(); });
+    // What H shows, for a player on a touch screen: under the trick buttons.
+    widgets::button(*v.hud, "help", "HELP", {1, 0}, {-40, 325}, {190, 100})->onClick.add([&world] {
+        if (auto* ui = UiSystem::of(world)) ui->setHelpVisible(!ui->helpVisible());
+    });
 
     v.crashPanel = v.hud->createChild("CrashPanel");
     // Small and high, so the tumble stays in view behind it.

@@ -1,5 +1,6 @@
 #include "content/vehicle/Rider.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -263,6 +264,29 @@ RiderParts findRiderParts(Node& vehicleRoot) {
     return p;
 }
 
+namespace {
+
+// How far the first-person view on the rider's head looks down, and how wide it sees, for a rider
+// on `seat` holding `grip` (both in the vehicle root's frame).
+struct FirstPersonAim {
+    float pitch = 24;
+    float fieldOfView = 80;
+};
+FirstPersonAim firstPersonAim(const Vec3& seat, const Vec3& grip) {
+    // Where the riding pose carries the eye: over and ahead of the hips, as the rider leans on
+    // the bars.
+    const Vec3 eye = seat + Vec3(0, 0.60f, 0.33f);
+    const float down = std::atan2(eye.y - grip.y, grip.z - eye.z) * kRad2Deg;
+    FirstPersonAim aim;
+    // The grips a third of the way up from the picture's bottom edge, the road ahead above them;
+    // a steep look (a rider low over the bars) sees wider.
+    aim.pitch = std::clamp(down - 33, 10.0f, 36.0f);
+    aim.fieldOfView = aim.pitch > 30 ? 85.0f : 80.0f;
+    return aim;
+}
+
+}  // namespace
+
 RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controller, const RiderMount& mount,
                        const RiderLook& look) {
     (void)world;
@@ -352,11 +376,15 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
 
     Node* head = skel->findDescendant(bones::head);
     Node* fpv = head->createChild("FirstPersonView");
-    fpv->transform().setLocalPosition({0, 0.10f, 0.17f});
-    fpv->transform().setLocalEulerAngles({12, 0, 0});  // the front of the bike in view
+    fpv->transform().setLocalPosition({0, 0.10f, 0.04f});
+    const Vec3 gripAt = vehicleRoot.transform().inverseTransformPoint(rightGrip->transform().position());
+    const FirstPersonAim view = firstPersonAim(mount.seat, gripAt);
+    fpv->transform().setLocalEulerAngles({view.pitch, 0, 0});
     auto* cam = fpv->addComponent<Camera>();
-    cam->nearClip = 0.05f;
-    cam->fieldOfView = 70;
+    // The eye sits inside the helmet: the near plane clears its shell, peak and goggles, and no
+    // more, so the hands on the grips half a metre off stay in view.
+    cam->nearClip = 0.2f;
+    cam->fieldOfView = view.fieldOfView;
     cam->depth = 2;
     Node* probe = head->createChild("GroundCheck");
     probe->transform().setLocalPosition({0, 0.09f, 0});

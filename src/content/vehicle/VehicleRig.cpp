@@ -195,7 +195,16 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
         Node* arm = root.createChild("SwingArm");
         arm->transform().setLocalPosition(pivot);
         rearBody = body(*arm, t.wheelMass * 0.5f, 0.05f);
-        lockedJoint(*arm, rb);
+        // The first joint is the suspension's (its drive is the spring); the second only the stop.
+        lockedJoint(*arm, rb)->targetRotation = quatFromEuler(t.rearPreload, 0, 0);
+        if (t.rearStopSpring > 0) {
+            auto* stop = arm->addComponent<ConfigurableJoint>();
+            stop->connectedBody = rb;
+            stop->angularXMotion = JointMotion::Limited;
+            stop->lowAngularXLimit.limit = -t.rearStop;
+            stop->highAngularXLimit.limit = 90;
+            stop->angularXLimitSpring = {t.rearStopSpring, t.rearDamper};
+        }
         arm->setLayer(kIgnoreRaycastLayer);
         const Vec3 toAxle = rearAxle - pivot;
         shapesAt.arms = arm;

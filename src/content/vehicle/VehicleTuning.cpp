@@ -154,6 +154,9 @@ VehicleTuning read(const DataValue& root, const VehicleKind& kind) {
     t.frontDamper = r.number(s, "suspension", "frontDamper", 0, 10000);   // N s/m
     t.rearSpring = r.number(s, "suspension", "rearSpring", 0, 100000);    // N m/rad
     t.rearDamper = r.number(s, "suspension", "rearDamper", 0, 10000);     // N m s/rad
+    t.rearPreload = r.number(s, "suspension", "rearPreload", -20, 20);    // degrees open
+    t.rearStop = r.number(s, "suspension", "rearStop", 0, 60);            // degrees into the stroke
+    t.rearStopSpring = r.number(s, "suspension", "rearStopSpring", 0, 200000);  // N m/rad
 
     const DataValue& e = r.object(root, "", "engine");
     t.numOfGears = r.integer(e, "engine", "numOfGears", 1, 20);  // also each band's width in m/s

@@ -43,6 +43,10 @@ struct VehicleTuning {
     bool suspension = false;
     bool enable = false;
     float frontSpring = 0, frontDamper = 0, rearSpring = 0, rearDamper = 0;
+    // A soft rear spring lets the wheelie button squat the rear before the whole bike turns; its
+    // rest is wound `rearPreload` degrees open from the built pose, and a stop `rearStop` degrees
+    // into the stroke, sprung by `rearStopSpring` (0: none), carries the standing bike's weight.
+    float rearPreload = 0, rearStop = 0, rearStopSpring = 0;
 
     int numOfGears = 0;
     int currentGear = 0;

@@ -32,6 +32,9 @@ JointConstraint::JointConstraint(btRigidBody& rbA, btRigidBody& rbB)
     setUserConstraintType(kJointConstraintType);
     frameA.setIdentity();
     frameB.setIdentity();
+    // Every row one joint can ask for at once (each axis locked or two-sided limited, and driven),
+    // so a limit engaging for the first time mid-ride takes nothing from the heap.
+    rows_.reserve(18);
 }
 
 JointConstraint::State JointConstraint::state() const {

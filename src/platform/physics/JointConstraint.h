@@ -96,6 +96,15 @@ private:
 // which is only sound for tiny values; a spring's compliance is not tiny. This solver folds the
 // compliance of our spring rows into their diagonal after set-up, giving exact implicit springs.
 class JointSolver : public btSequentialImpulseConstraintSolver {
+public:
+    // Room for every joint row a scene of vehicles asks for at once, from the start: a limit that
+    // engages for the first time mid-ride adds rows, and growing the lists then would take from
+    // the heap in a steady frame.
+    JointSolver() {
+        m_tmpSolverNonContactConstraintPool.reserve(2048);
+        m_tmpConstraintSizesPool.reserve(512);
+    }
+
 protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                           int numManifolds, btTypedConstraint** constraints, int numConstraints,

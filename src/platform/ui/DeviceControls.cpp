@@ -34,8 +34,13 @@ DeviceControls::Pressed DeviceControls::buttonDown(int pointerId, bool key, int 
     for (int i = 0; i < int(bindings_.controls.size()); ++i) {
         const auto& c = bindings_.controls[i];
         if (!bound(c, key, code)) continue;
-        if (c.togglesHelp) p.help = true;
-        else p.acted = controlDown(pointerId, i) || p.acted;
+        if (c.togglesHelp) {
+            p.help = true;
+        } else if (controlDown(pointerId, i)) {
+            p.acted = true;
+            std::vector<int>& held = heldControls_[pointerId];
+            if (std::find(held.begin(), held.end(), i) == held.end()) held.push_back(i);  // not on key repeat
+        }
     }
     return p;
 }
@@ -43,6 +48,19 @@ DeviceControls::Pressed DeviceControls::buttonDown(int pointerId, bool key, int 
 void DeviceControls::buttonUp(int pointerId, bool key, int code) {
     for (int i = 0; i < int(bindings_.controls.size()); ++i)
         if (bound(bindings_.controls[i], key, code)) controlUp(pointerId, i);
+    heldControls_.erase(pointerId);
+}
+
+void DeviceControls::repressHeld() {
+    if (!repressHeld_) return;
+    repressHeld_ = false;
+    for (auto it = heldControls_.begin(); it != heldControls_.end();) {
+        std::vector<int>& controls = it->second;
+        const int pointer = it->first;
+        const auto lost = [&](int c) { return !controlDown(pointer, c); };
+        controls.erase(std::remove_if(controls.begin(), controls.end(), lost), controls.end());
+        it = controls.empty() ? heldControls_.erase(it) : std::next(it);
+    }
 }
 
 void DeviceControls::padAxis(ui::PadAxis axis, float v) {
@@ -68,6 +86,7 @@ void DeviceControls::padAxis(ui::PadAxis axis, float v) {
 }
 
 void DeviceControls::sceneUnloaded() {
+    repressHeld_ = !heldControls_.empty();
     steerHeld_.clear();
     keyJoystick_ = nullptr;
     padAxisHeld_.clear();

@@ -6,6 +6,7 @@
 // stick move the on-screen joystick instead. The table's node names are looked up once per
 // change of the scene tree, not on every press.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,8 +44,11 @@ public:
     // A stick (-1..1) or trigger (0..1) moved: its controls are held or let go past their
     // thresholds, or, in joystick mode, the left stick steers the joystick.
     void padAxis(ui::PadAxis axis, float value);
-    // The old scene went: nothing stays held by the stick or the keys.
+    // The old scene went: nothing stays held by the stick. A key or pad button still held on a
+    // control of the table presses that control again in the next scene, once, at its first
+    // input stage (repressHeld): a throttle held through a retry drives the new ride.
     void sceneUnloaded();
+    void repressHeld();
 
 private:
     bool bound(const ui::ControlBinding& c, bool key, int code) const;
@@ -67,6 +71,8 @@ private:
     Ref<Joystick> keyJoystick_;
     float padSteer_ = 0;
     std::set<int> padAxisHeld_;  // controls held by a trigger or the stick
+    std::map<int, std::vector<int>> heldControls_;  // key and pad pointers: the controls they press
+    bool repressHeld_ = false;                      // a scene went with some of them held
     mutable std::vector<std::vector<Ref<Node>>> nodes_;  // per control, one per name (empty: none)
     mutable std::uint64_t nodesVersion_ = ~std::uint64_t(0);
 };

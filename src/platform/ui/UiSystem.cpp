@@ -147,6 +147,7 @@ void UiSystem::submitText() { push(Kind::Submit); }
 
 void UiSystem::deliver() {
     for (Canvas* c : canvases()) c->layoutSize = layoutSize(*c);
+    controls_.repressHeld();
     Input& in = world_.input();
     in.pointerDown = in.pointerUp = false;
     look_ = {0, 0};
@@ -171,7 +172,8 @@ void UiSystem::deliver() {
 }
 
 void UiSystem::sceneUnloaded(World&) {
-    // The captured widgets died with the scene; held keys must not press the next scene's controls.
+    // The captured widgets died with the scene; a key or pad button still held presses its
+    // control again in the next one (DeviceControls).
     captures_.clear();
     looking_.clear();
     controls_.sceneUnloaded();

@@ -21,6 +21,7 @@
 #include "platform/ui/widgets/InputField.h"
 #include "rider/SimpleSpinner.h"
 #include "server/RoomServer.h"
+#include "support/FreePort.h"
 
 namespace dl {
 namespace {
@@ -50,15 +51,7 @@ TEST(RoomsSettings, TheShippedFileUsesTheLocalServiceAndOverridesAreChecked) {
     EXPECT_EQ(error.find("secret"), std::string::npos) << "the value is not repeated";
 }
 
-// A loopback port free a moment ago.
-std::uint16_t freePort() {
-    server::ServerSettings s;
-    s.port = 0;
-    server::RoomServer probe(s);
-    std::string error;
-    EXPECT_TRUE(probe.start(&error)) << error;
-    return probe.port();
-}
+using test::freePort;
 
 // Frames in every world, in turn, until `done`; false after five seconds.
 template <class Done>

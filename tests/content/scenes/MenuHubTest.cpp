@@ -10,9 +10,11 @@
 #include "Session.h"
 #include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
+#include "flow/ModeButtons.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Dropdown.h"
 #include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
@@ -161,6 +163,26 @@ TEST(MenuHub, BuyingRandomRoomsSwapsTheLockedButtonWithinOnePhysicsStep) {
     ASSERT_TRUE(m.play({"0:press closeshop"}, Menu::kDt)) << m.error;
     EXPECT_TRUE(m.shown("RandomRoom"));
     EXPECT_FALSE(m.shown("RandomRoomLocked"));
+}
+
+// OFFLINE and ONLINE show the mode "modo" holds from the menu's first frame and follow a choice.
+TEST(MenuHub, TheModeButtonsLightTheChosenMode) {
+    struct Case {
+        int stored;
+        const char* press;  // then chosen
+        bool offlineLit, onlineLit;
+    } cases[] = {{0, nullptr, true, false}, {1, nullptr, false, true}, {7, nullptr, false, false},
+                 {0, "Online", false, true},  {1, "Offline", true, false}};
+    for (const Case& c : cases) {
+        Menu m({{"modo", c.stored}});
+        if (c.press) ASSERT_TRUE(m.play({std::string("0:press ") + c.press})) << m.error;
+        else ASSERT_TRUE(m.play({}, Menu::kDt));
+        const auto* modes = m.world.findObjectOfType<ModeButtons>();
+        ASSERT_NE(modes, nullptr);
+        auto lit = [&](const char* name) { return m.world.find(name)->getComponent<Button>()->normalColor == modes->chosen; };
+        EXPECT_EQ(lit("Offline"), c.offlineLit) << c.stored << " " << (c.press ? c.press : "");
+        EXPECT_EQ(lit("Online"), c.onlineLit) << c.stored << " " << (c.press ? c.press : "");
+    }
 }
 
 TEST(MenuHub, TheShopTitleIsSpacedSHOP) {

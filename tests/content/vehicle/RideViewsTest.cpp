@@ -3,10 +3,12 @@
 #include "content/GameSetup.h"
 #include "content/maps/Maps.h"
 #include "content/vehicle/RideViews.h"
+#include "content/vehicle/VehicleTemplates.h"
 #include "RideWatch.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "rider/MotoCamera.h"
@@ -185,6 +187,53 @@ TEST(RideViews, RideOpensInFirstPersonAndTheViewButtonSwitches) {
     r.press("view");
     r.frames(1);
     EXPECT_EQ(drawingCamera(r.world)->node().name(), "FirstPersonView");
+}
+
+// Riding in first person, every kind's view holds both grips with the gloves on them and the road
+// 15 m ahead, on a landscape window as wide as 16:9 or as narrow as 4:3, and the rider's own helmet
+// lies wholly inside the near plane.
+TEST(RideViews, FirstPersonShowsTheBarsTheGlovesAndTheRoadAheadOfEveryKind) {
+    for (const std::string& kind : vehicleKinds()) {
+        Ride r(kind);
+        Camera* cam = drawingCamera(r.world);
+        ASSERT_TRUE(cam) << kind;
+        ASSERT_EQ(cam->node().name(), "FirstPersonView") << kind;
+        const Transform& view = cam->transform();
+        const Transform& root = r.vehicle()->transform();
+        const float tanHalf = std::tan(cam->fieldOfView * 0.5f * kDeg2Rad);
+        auto inView = [&](const Vec3& world, float aspect) {
+            const Vec3 p = view.inverseTransformPoint(world);
+            return p.z > cam->nearClip && std::abs(p.y) < 0.95f * tanHalf * p.z &&
+                   std::abs(p.x) < 0.95f * tanHalf * aspect * p.z;
+        };
+        const Vec3 road = root.position() + root.forward() * 15.0f;
+        Node* character = r.vehicle()->findDescendant("Rider");
+        ASSERT_TRUE(character) << kind;
+        for (float aspect : {16 / 9.0f, 4 / 3.0f}) {
+            EXPECT_TRUE(inView(road, aspect)) << kind << " " << aspect;
+            // Grips by the rig's names (the kart's are on its wheel), then the gloved hands.
+            for (const char* name : {"LeftGrip", "RightGrip", "GripLeft", "GripRight", "mixamorig:LeftHand",
+                                     "mixamorig:RightHand"})
+                if (Node* n = r.vehicle()->findDescendant(name)) {
+                    EXPECT_TRUE(inView(n->transform().position(), aspect)) << kind << " " << name << " " << aspect;
+                }
+        }
+        Node* helmet = character->findDescendant("Helmet");
+        ASSERT_TRUE(helmet) << kind;
+        const float reach = glm::length(helmet->transform().position() - view.position()) + 0.145f;
+        EXPECT_LT(reach, cam->nearClip) << kind;
+    }
+}
+
+// The help H shows, on a button a finger can press.
+TEST(RideViews, TheHelpButtonShowsAndHidesTheHelp) {
+    Ride r("SMX");
+    UiSystem& ui = UiSystem::install(r.world);
+    ASSERT_FALSE(ui.helpVisible());
+    r.press("help");
+    EXPECT_TRUE(ui.helpVisible());
+    r.press("help");
+    EXPECT_FALSE(ui.helpVisible());
 }
 
 TEST(RideViews, TrickButtonsBAndCAreLockedUntilAlltricks) {

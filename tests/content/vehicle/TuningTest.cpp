@@ -47,19 +47,22 @@ TEST(Tuning, BadFilesAreRefusedNamingFileFieldAndReason) {
         {"\"kind\": \"SMX\"", "\"kind\": \"QUAD\"", "kind: is \"QUAD\", expected \"SMX\""},
         {"\"stuntMode\": false", "\"stuntMode\": 0", "steering.stuntMode: must be true or false"},
         {"{", "[", "(file)"},
-        {"\"mass\": 78", "\"mass\": 1e999", "body.mass: the number 1e999 is too large"},
-        {"\"mass\": 78", "\"mass\": -1e999", "body.mass: the number -1e999 is too large"},
-        {"\"mass\": 78", "\"mass\": \"heavy\"", "body.mass: must be a number"},
-        {"\"mass\": 78", "\"mass\": 5000", "body.mass: must be between 10 and 1000, is 5000"},
+        {"\"mass\": 82.6", "\"mass\": 1e999", "body.mass: the number 1e999 is too large"},
+        {"\"mass\": 82.6", "\"mass\": -1e999", "body.mass: the number -1e999 is too large"},
+        {"\"mass\": 82.6", "\"mass\": \"heavy\"", "body.mass: must be a number"},
+        {"\"mass\": 82.6", "\"mass\": 5000", "body.mass: must be between 10 and 1000, is 5000"},
         {"\"torquereal\": 30", "\"torquereal\": 1e6", "engine.torquereal: must be between 0 and 1000, is 1e+06"},
-        {"\"torquereal\": 30", "\"torquereal\": 900", "engine.torquereal: drives the 78 kg body with 16424.1 N, more than 3900 (5 g)"},
-        {"[-1, 464]", "[-1, 1990]", "engine.accelerationCurve: brakes the 78 kg body with 3980 N"},
+        {"\"torquereal\": 30", "\"torquereal\": 900", "engine.torquereal: drives the 82.6 kg body with 16424.1 N, more than 4130 (5 g)"},
+        {"\"mass\": 82.6", "\"mass\": 15", "engine.accelerationCurve: brakes the 15 kg body with 928 N, more than 750"},
         {"[-1, 464]", "[-1, 3000]", "engine.accelerationCurve[0][1]: must be between 0 and 2000"},
         {"[-1, 464]", "[-9, 170]", "engine.accelerationCurve[0][0]: must be between -1 and 1"},
         {"[[0, 35]", "[[0, 35, 1e5, 0]", "steering.steerAngle[0][2]: must be between"},
         {"\"frontSpring\": 20000", "\"frontSpring\": 1e7", "suspension.frontSpring: must be between 0 and 100000"},
         {"\"front\": [1.5, 1.0]", "\"front\": [1.5, 40]", "friction.front[1]: must be between 0 and 3"},
-        {"\"wheelieup\": -13", "\"wheelieup\": -800", "engine.wheelieup: must be between -50 and 50"},
+        {"\"wheelieup\": -11", "\"wheelieup\": -800", "engine.wheelieup: must be between -50 and 50"},
+        {"\"rearPreload\": 0.4", "\"rearPreload\": 45", "suspension.rearPreload: must be between -20 and 20, is 45"},
+        {"\"rearStop\": 19.7", "\"rearStop\": -1", "suspension.rearStop: must be between 0 and 60, is -1"},
+        {", \"rearStopSpring\": 7165.7", "", "suspension.rearStopSpring: missing"},
         {"\"body\": {", "\"body\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]], \"x\": {",
          "body[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper"},
     };
@@ -93,16 +96,16 @@ TEST(Tuning, ContentFolderFromTheEnvironmentAndARefusedFileBuildsNoVehicle) {
 
 TEST(Tuning, AFileRewrittenInPlaceIsReadAfreshByTheNextBuild) {
     const std::string good = readSmx();
-    const auto at = good.find("\"mass\": 78");
+    const auto at = good.find("\"mass\": 82.6");
     ASSERT_NE(at, std::string::npos);
     std::string heavier = good;
-    heavier.replace(at, 10, "\"mass\": 120");
+    heavier.replace(at, std::string("\"mass\": 82.6").size(), "\"mass\": 120");
     struct Step {
         const std::string* text;
         float mass;  // 0: refused
     };
     const std::string broken = "{\"kind\": \"SMX\"}";
-    const Step steps[] = {{&good, 78}, {&good, 78}, {&heavier, 120}, {&broken, 0}, {&good, 78}};
+    const Step steps[] = {{&good, 82.6f}, {&good, 82.6f}, {&heavier, 120}, {&broken, 0}, {&good, 82.6f}};
     const auto dir = scratchDir();
     ::setenv("DIRTLINE_CONTENT", dir.c_str(), 1);
     const VehicleKind& smx = *findVehicleKind("SMX");
