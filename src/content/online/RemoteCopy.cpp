@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MergedModel.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace dl {
@@ -15,7 +16,8 @@ namespace {
 // behaviour added to every vehicle later is off on copies unless it is one of these.
 bool keptOnCopy(const Behaviour& b) {
     return dynamic_cast<const RigidBody*>(&b) || dynamic_cast<const Collider*>(&b) ||
-           dynamic_cast<const MeshRenderer*>(&b) || dynamic_cast<const TextLabel*>(&b) || dynamic_cast<const Light*>(&b) ||
+           dynamic_cast<const MeshRenderer*>(&b) || dynamic_cast<const MergedRenderer*>(&b) ||
+           dynamic_cast<const TextLabel*>(&b) || dynamic_cast<const Light*>(&b) ||
            dynamic_cast<const Rig*>(&b) || dynamic_cast<const RigConstraint*>(&b);
 }
 
