@@ -125,7 +125,9 @@ struct Room {
     // a half from the start, the camera settled behind it, every copy ahead of it in view.
     void placeForPicture() {
         restart();
+        if (renderer) world->removeSystem(renderer);
         for (int i = 0; i < 90; ++i) step();
+        if (renderer) world->addSystem(renderer);
     }
 };
 

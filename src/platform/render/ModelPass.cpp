@@ -134,9 +134,10 @@ void Renderer::Impl::gatherModels(Frame& f, const Frustum& view, RenderStats& st
         } else {
             ++stats.culled;
         }
-        if (f.shadows && copy->castShadows && !far && distance < casterReach + radius && light.visible(centre, radius)) {
-            // Past a few metres the far mesh's cells are finer than the shadow map's texels.
-            const bool coarse = distance > kFineShadowDistance + radius && !g->model->simple.surfaces.empty();
+        // Copies past the casting distance cast none, whatever their mesh; past a few metres the
+        // far mesh's cells are finer than the shadow map's texels.
+        if (f.shadows && copy->castShadows && distance < casterReach + radius && light.visible(centre, radius)) {
+            const bool coarse = (far || distance > kFineShadowDistance + radius) && !g->model->simple.surfaces.empty();
             (coarse ? g->coarseCasters : g->casters).push_back(copy);
         }
     }

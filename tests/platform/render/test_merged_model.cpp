@@ -277,19 +277,19 @@ TEST_F(MergedWindow, CopiesShowWhatTheGameDoesToTheirParts) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-TEST_F(MergedWindow, FarCopiesDrawTheirSimpleMeshAndCastNoShadow) {
-    renderer->settings.farDetailDistance = 12;
-    renderer->settings.shadowCasterDistance = 100;
+TEST_F(MergedWindow, FarCopiesDrawTheirSimpleMeshAndCastOnlyWithinTheCastingDistance) {
+    renderer->settings.farDetailDistance = 2;
+    renderer->settings.shadowCasterDistance = 12;
     look({0, 1.5f, -6}, {0, 0.5f, 10});
     ground();
     kind.build(world, {-1.5f, 1.5f, 0});
     kind.build(world, {1.5f, 1.5f, 14});
     world.advanceFrame(1.f / 60);
-    EXPECT_EQ(renderer->stats().fullCopies, 1);
-    EXPECT_EQ(renderer->stats().farCopies, 1);
-    EXPECT_EQ(renderer->stats().drawCalls, 4) << "ground, two surfaces near, one far";
-    // The sun from nearly overhead: the near copy's shadow darkens the ground under it, the far
-    // copy's does not. Compared with both copies gone.
+    EXPECT_EQ(renderer->stats().fullCopies, 0);
+    EXPECT_EQ(renderer->stats().farCopies, 2);
+    EXPECT_EQ(renderer->stats().drawCalls, 2) << "the ground, and both copies' far mesh in one call";
+    // The sun from nearly overhead: the nearer copy's shadow darkens the ground under it, the
+    // farther one's does not. Compared with both copies gone.
     const PixelImage with = window->readPixels();
     for (MergedRenderer* m : world.findObjectsOfType<MergedRenderer>()) m->node().setActive(false);
     world.advanceFrame(1.f / 60);
@@ -302,8 +302,8 @@ TEST_F(MergedWindow, FarCopiesDrawTheirSimpleMeshAndCastNoShadow) {
         const unsigned char *a = with.pixel(int(s.x), int(s.y)), *b = without.pixel(int(s.x), int(s.y));
         return (b[0] + b[1] + b[2]) - (a[0] + a[1] + a[2]);
     };
-    EXPECT_GT(darkening({-1.5f, 1.5f, 0}), 60) << "the near copy's shadow";
-    EXPECT_LT(darkening({1.5f, 1.5f, 14}), 15) << "the far copy casts none";
+    EXPECT_GT(darkening({-1.5f, 1.5f, 0}), 60) << "the copy within the casting distance casts, with its far mesh";
+    EXPECT_LT(darkening({1.5f, 1.5f, 14}), 15) << "the copy past it casts none";
 }
 
 TEST_F(MergedWindow, AllLabelsDrawInOneCall) {
