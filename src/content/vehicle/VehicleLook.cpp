@@ -282,13 +282,17 @@ Mat4 placement(const LookPart& p) {
     return glm::translate(Mat4(1.0f), p.position) * glm::mat4_cast(p.rotation) * glm::scale(Mat4(1.0f), p.scale);
 }
 
-// Every part on the anchor it hangs from, through the parts between.
+// Every part on the anchor it hangs from, through the parts between. A part built hidden (an
+// option's, as the supermoto wheels), and what hangs on it, stays out: it would cost every
+// vehicle of the look its vertices while none shows it, and draws on its own where one does.
 void mergeLook(VehicleLook& look) {
     look.modelBones = look.anchorsUsed();
     std::map<std::string, std::pair<int, Mat4>> onBone;  // part name: bone, placement on it
+    std::set<std::string> optional;
     std::vector<ModelPart> parts;
     for (const LookPart& p : look.parts) {
         ModelPart m;
+        if (p.hidden || optional.count(p.parent)) optional.insert(p.name);
         if (isAnchor(p.parent)) {
             m.bone = int(std::find(look.modelBones.begin(), look.modelBones.end(), p.parent) - look.modelBones.begin());
             m.fromBone = placement(p);
@@ -298,7 +302,7 @@ void mergeLook(VehicleLook& look) {
             m.fromBone = parent * placement(p);
         }
         onBone[p.name] = {m.bone, m.fromBone};
-        m.mesh = p.mesh;
+        if (!optional.count(p.name)) m.mesh = p.mesh;
         for (const std::string& slot : p.materials) m.materials.push_back(look.slots.at(slot).material);
         parts.push_back(std::move(m));
     }

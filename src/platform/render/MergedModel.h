@@ -30,7 +30,7 @@ class Node;
 struct ModelPart {
     int bone = 0;      // the bone it moves with
     Mat4 fromBone{1};  // its node's placement relative to that bone
-    MeshPtr mesh;
+    MeshPtr mesh;      // none: no part of the model, its renderer draws on its own
     std::vector<MaterialPtr> materials;  // its renderer's, one per sub-mesh; the surfaces follow them
 };
 

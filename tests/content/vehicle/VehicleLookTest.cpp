@@ -226,7 +226,10 @@ TEST(VehicleLook, EveryShippedLookLoadsAndStandsAlone) {
         for (std::size_t i = 0; i < look->parts.size(); ++i) {
             ASSERT_TRUE(merged->parts[i]) << look->parts[i].name;
             EXPECT_EQ(merged->parts[i]->node().name(), look->parts[i].name);
-            EXPECT_EQ(merged->parts[i]->mesh, m.parts[i].mesh);
+            // Built hidden, an option's part (and what hangs on it) draws on its own when shown.
+            const LookPart* hiddenOn = &look->parts[i];
+            while (hiddenOn && !hiddenOn->hidden) hiddenOn = look->part(hiddenOn->parent);
+            EXPECT_EQ(m.parts[i].mesh, hiddenOn ? nullptr : merged->parts[i]->mesh) << look->parts[i].name;
         }
     }
     EXPECT_GE(looks, 3);
