@@ -190,7 +190,6 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
             (item.material->color().w < 0.999f ? f.transparent : f.opaque).push_back(item);
         }
     }
-
 }
 
 // Into the sun's depth map, over the region gather chose.
