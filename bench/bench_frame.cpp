@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Session.h"
+#include "FrameTiming.h"
 #include "content/GameSetup.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
@@ -115,10 +116,7 @@ void measureRendering(benchmark::State& state, RideRig& r, int level, int withou
     if (without == 2) r.renderer->settings.shadowDistance = 0;
     r.renderer->render(*r.world);  // targets and shadow map made for the level before timing
     glFinish();
-    for (auto _ : state) {
-        r.renderer->render(*r.world);
-        glFinish();
-    }
+    dl::bench::timeFrames(state, [&] { r.renderer->render(*r.world); });
     state.counters["draws"] = r.renderer->stats().drawCalls;
     state.counters["shadowDraws"] = r.renderer->stats().shadowDrawCalls;
     r.renderer->settings = saved;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "FrameTiming.h"
 #include "content/GameSetup.h"
 #include "content/maps/Maps.h"
 #include "content/online/OnlineVehicles.h"
@@ -72,24 +73,13 @@ struct Room {
         Node* sun = world->createRoot("Sun");
         sun->transform().setRotation(quatFromEuler(50, -30, 0));
         sun->addComponent<Light>();
-        const auto& kinds = vehicleCatalogue();
-        ridden = world->instantiate(vehicleTemplate(kinds[0]), Vec3(0, 0, kStartZ), identityQuat());
+        ridden = world->instantiate(vehicleTemplate(vehicleCatalogue()[0]), Vec3(0, 0, kStartZ), identityQuat());
         if (!ridden) return false;
-        // Six lanes either side of the ridden one's, eight rows ahead, every kind in turn.
-        for (int i = 0; i < kCopies; ++i) {
-            const int lane = i % 6, row = i / 6;
-            const Vec3 at((float(lane) - 2.5f) * 5.0f + (lane < 3 ? -2.5f : 2.5f), 0, kStartZ + 8.0f + 10.0f * float(row));
-            // Built as the online ride builds another player's copy: the networked template,
-            // bound, parked with what a copy keeps on (interpolators, label, appliers).
-            net::NetObject o;
-            o.id = net::ObjectId(2 + i) * net::kObjectsPerActor + 1;
-            o.owner = net::ActorId(2 + i);
-            o.position = at;
-            Node* v = placeNetworkedVehicle(*world, rooms, o,
-                                            networkedVehicleTemplate(kinds[std::size_t(i + 1) % kinds.size()]));
-            if (!v) return false;
-            copies.push_back({v, at});
-        }
+        // Built as the online ride builds another player's copy: the networked template, bound,
+        // parked with what a copy keeps on (interpolators, label, appliers).
+        for (Node* v : placeParkedCopies(*world, rooms, Vec3(0, 0, kStartZ), kCopies))
+            copies.push_back({v, v->transform().position()});
+        if (copies.size() != std::size_t(kCopies)) return false;
         addRideViews(*world, *ridden);
         auto* mc = ridden->getComponent<MotoController>();
         if (!mc || (window && !renderer->ok())) return false;
@@ -117,6 +107,11 @@ struct Room {
     void keepGoing(benchmark::State& state) {
         if (frame < kRideFrames) return;
         state.PauseTiming();
+        restart();
+        state.ResumeTiming();
+    }
+
+    void restart() {
         ridden->transform().setPosition(Vec3(0, 0, kStartZ));
         ridden->transform().setRotation(identityQuat());
         for (RigidBody* b : ridden->getComponentsInChildren<RigidBody>()) {
@@ -124,7 +119,15 @@ struct Room {
             b->setAngularVelocity(vec3::zero);
         }
         frame = 0;
-        state.ResumeTiming();
+    }
+
+    // The frame the rendering is measured on, the same every time: the ridden vehicle a second and
+    // a half from the start, the camera settled behind it, every copy ahead of it in view.
+    void placeForPicture() {
+        restart();
+        if (renderer) world->removeSystem(renderer);
+        for (int i = 0; i < 90; ++i) step();
+        if (renderer) world->addSystem(renderer);
     }
 };
 
@@ -154,24 +157,39 @@ void BM_RemoteCopiesSimulation(benchmark::State& state) {
         for (Rig* rig : c.root->getComponentsInChildren<Rig>()) rig->setEnabled(true);
 }
 
+// Arguments: 48 copies in view or none (the ridden vehicle alone in the same place), and the
+// quality level (0 Low .. 3 Ultra; 2 as shipped).
 void BM_RemoteCopiesRendering(benchmark::State& state) {
     Room& r = room();
     if (!r.ok || !r.renderer) {
         state.SkipWithError("needs a display (run under xvfb-run)");
         return;
     }
-    // Rendered where the ride has got to after two seconds: the copies all round and ahead.
-    r.renderer->render(*r.world);
-    for (auto _ : state) {
-        r.renderer->render(*r.world);
-        glFinish();
-    }
-    state.counters["draws"] = r.renderer->stats().drawCalls;
-    state.counters["shadowDraws"] = r.renderer->stats().shadowDrawCalls;
-    state.counters["culled"] = r.renderer->stats().culled;
+    const bool withCopies = state.range(0) > 0;
+    const int savedLevel = r.world->qualityLevel;
+    r.world->qualityLevel = int(state.range(1));
+    r.placeForPicture();
+    for (auto& c : r.copies) c.root->setActive(withCopies);
+    r.renderer->render(*r.world);  // targets and shadow map made for the level before timing
+    glFinish();
+    dl::bench::timeFrames(state, [&] { r.renderer->render(*r.world); });
+    const RenderStats& stats = r.renderer->stats();
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["shadowDraws"] = stats.shadowDrawCalls;
+    state.counters["culled"] = stats.culled;
+    // Vehicles and riders drawn, each of them one copy of a merged model.
+    state.counters["inView"] = stats.fullCopies + stats.farCopies;
+    state.counters["far"] = stats.farCopies;
+    for (auto& c : r.copies) c.root->setActive(true);
+    r.world->qualityLevel = savedLevel;
 }
 
 BENCHMARK(BM_RemoteCopiesSimulation)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Arg(1)->Arg(0);
-BENCHMARK(BM_RemoteCopiesRendering)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RemoteCopiesRendering)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->ArgNames({"copies", "level"})
+    ->ArgsProduct({{48, 0}, {2, 0, 1, 3}});
 
 }  // namespace

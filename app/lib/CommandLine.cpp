@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "content/common/GameSettings.h"
+#include "content/online/OnlineVehicles.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Bindings.h"
 #include "profile/ProfileKeys.h"
@@ -244,6 +245,14 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
             out.gameSettings.push_back(v);
         } else if (arg == "--flat-ground") {
             out.flatGround = true;
+        } else if (arg == "--copies") {
+            long n = 0;
+            if (!value(v)) return false;
+            if (!parseLong(v, n) || n < 0 || n > kMaxParkedCopies) {
+                error = "--copies needs a whole number from 0 to " + std::to_string(kMaxParkedCopies) + ", got '" + v + "'";
+                return false;
+            }
+            out.copies = int(n);
         } else if (arg == "--input") {
             ScriptedInput in;
             if (!value(v) || !parseInput(v, in, error)) return false;
@@ -324,7 +333,7 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
 
 std::string usage(const std::string& tool, unsigned sets) {
     const bool runner = sets & kRunnerOptions;
-    std::string u = "usage: " + tool + " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--setting NAME=VALUE]...\n       [--server HOST:PORT] [--flat-ground] [--seed N]";
+    std::string u = "usage: " + tool + " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--setting NAME=VALUE]...\n       [--server HOST:PORT] [--flat-ground] [--copies N] [--seed N]";
     if (runner) u += "\n       [--dt SECONDS] (--frames N | --seconds S)";
     u += " [--input T:ACTION]... [--dump-scene]";
     if (runner) u += " [--every K] [--dump-profile] [--until-players N]";
@@ -345,6 +354,9 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     one the first game online serves on 127.0.0.1:rooms.localPort\n"
          "                     and the others join it\n"
          "  --flat-ground      add a large flat ground at height 0 to every scene loaded\n"
+         "  --copies N         park N other players' vehicles (0 to " + std::to_string(kMaxParkedCopies) + "), every kind in turn,\n"
+         "                     as a room's copies in six lanes and rows 10 m apart ahead of the\n"
+         "                     origin of every scene loaded: a full room to picture or time\n"
          "  --seed N           seed every random draw of the run, 0 to 4294967295 (default " +
          std::to_string(Random::kDefaultSeed) +
          (runner ? ")\n" : "\n                     in a scripted window, else a fresh seed each start, logged)\n") +

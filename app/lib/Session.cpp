@@ -6,12 +6,14 @@
 
 #include "RideWatch.h"
 #include "content/maps/Maps.h"
+#include "content/online/OnlineVehicles.h"
 #include "content/vehicle/VehicleCatalogue.h"
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
 #include "platform/engine/Log.h"
 #include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
+#include "platform/net/RoomService.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Dropdown.h"
@@ -190,6 +192,10 @@ void applyOptions(World& world, const Options& options) {
     }
     world.random().seed(options.seed);
     if (options.flatGround) world.addSceneHook([](World& w) { w.addRoot(buildFlatGround(w)); });
+    if (options.copies > 0)
+        world.addSceneHook([n = options.copies](World& w) {
+            if (auto* rooms = w.service<net::RoomService>()) placeParkedCopies(w, *rooms, vec3::zero, n);
+        });
     world.addSceneHook([said = std::make_shared<UnmatchedChoices>()](World& w) { said->check(w); });
 }
 

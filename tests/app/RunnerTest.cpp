@@ -99,6 +99,8 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLineSayingWhich) {
         {{"--frames", "5", "--server", "h:0"}, "malformed --server: rooms.server: must be host:port"},
         {{"--frames", "5", "--until-players", "0"}, "--until-players needs a whole number of players from 1 to 255"},
         {{"--frames", "5", "--until-players", "256"}, "--until-players needs"},
+        {{"--frames", "5", "--copies", "49"}, "--copies needs a whole number from 0 to 48, got '49'"},
+        {{"--frames", "5", "--copies", "-1"}, "--copies needs a whole number from 0 to 48"},
         // Nonsense that used to run quietly.
         {{"--seconds", "1e19"}, "--seconds '1e19' is more than 1000000 frames"},
         {{"--seconds", "20000", "--dt", "0.01"}, "--seconds '20000' is more than 1000000 frames"},

@@ -1,5 +1,7 @@
 #include "content/online/OnlineVehicles.h"
 
+#include <algorithm>
+
 #include "content/online/RemoteCopy.h"
 #include "content/vehicle/RideViews.h"
 #include "content/common/UiBuild.h"
@@ -121,6 +123,21 @@ Node* placeNetworkedVehicle(World& world, net::RoomService& service, const net::
     if (auto* view = root->getComponent<NetIdentity>()) view->bind(service, o.id);
     if (!o.isMine) parkAsRemoteCopy(*root);
     return world.addRoot(std::move(root));
+}
+
+std::vector<Node*> placeParkedCopies(World& world, net::RoomService& service, const Vec3& origin, int count) {
+    std::vector<Node*> placed;
+    const auto& kinds = vehicleCatalogue();
+    for (int i = 0; i < std::min(count, kMaxParkedCopies); ++i) {
+        const int lane = i % 6, row = i / 6;
+        net::NetObject o;
+        o.id = net::ObjectId(2 + i) * net::kObjectsPerActor + 1;
+        o.owner = net::ActorId(2 + i);
+        o.position = origin + Vec3((float(lane) - 2.5f) * 5.0f + (lane < 3 ? -2.5f : 2.5f), 0, 8.0f + 10.0f * float(row));
+        const VehicleKind& kind = kinds[std::size_t(i + 1) % kinds.size()];
+        if (Node* v = placeNetworkedVehicle(world, service, o, networkedVehicleTemplate(kind))) placed.push_back(v);
+    }
+    return placed;
 }
 
 void RoomVehicles::awake() {

@@ -4,6 +4,7 @@
 // joiner is sent) is built here from the same kind's template, bound to its networked object
 // before it activates, so its parts can tell at activation whose copy they are.
 #include <map>
+#include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Node.h"
@@ -26,6 +27,13 @@ Template networkedVehicleTemplate(const VehicleKind& kind);
 // Builds object `o` from `t`, binds it, parks it when it is another player's, places it where the
 // object was created and adds it to the World. Null when the template builds nothing.
 Node* placeNetworkedVehicle(World& world, net::RoomService& service, const net::NetObject& o, const Template& t);
+
+// A full room's other players without a room: `count` copies (at most kMaxParkedCopies), every kind
+// in turn from the catalogue's second, built and parked as the online ride parks another player's
+// (actors 2, 3, ...), in six lanes beside a lane at `origin`'s x (three each side, 5 m apart) and
+// rows 10 m apart from 8 m ahead of it along +z. For pictures and measures of a full room.
+inline constexpr int kMaxParkedCopies = 48;
+std::vector<Node*> placeParkedCopies(World& world, net::RoomService& service, const Vec3& origin, int count);
 
 // The copies of a room's vehicles in one World, as the service creates and removes them.
 class RoomVehicles : public Behaviour, public net::RoomListener {

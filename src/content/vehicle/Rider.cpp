@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <mutex>
 
 #include "platform/anim/Constraints.h"
 #include "platform/engine/World.h"
@@ -10,6 +12,7 @@
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MergedModel.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "rider/MotoAnimController.h"
@@ -122,6 +125,39 @@ const char* paintName(Paint p) {
     return names[static_cast<int>(p)];
 }
 
+// The limbs' meshes at one scale, made once and shared by every rider of that size, and merged
+// into one model whose bones are the skeleton's, in kBones order.
+struct RiderModel {
+    std::vector<MeshPtr> meshes;  // one per meshDefs() entry
+    MergedModelPtr model;
+};
+
+const RiderModel& riderModel(float scale) {
+    static std::mutex lock;
+    static std::map<float, RiderModel> made;
+    std::lock_guard<std::mutex> guard(lock);
+    auto [it, fresh] = made.try_emplace(scale);
+    if (!fresh) return it->second;
+    RiderModel& out = it->second;
+    std::map<Paint, MaterialPtr> paints;
+    std::vector<ModelPart> parts;
+    for (const MeshDef& def : meshDefs()) {
+        out.meshes.push_back(def.mesh(scale));
+        auto& paint = paints[def.paint];
+        if (!paint) paint = std::make_shared<Material>(paintName(def.paint), colourOf(RiderLook{}, def.paint));
+        ModelPart part;
+        part.bone = int(std::find_if(std::begin(kBones), std::end(kBones), [&](const BoneDef& b) { return def.bone == b.name; }) -
+                        std::begin(kBones));
+        part.fromBone = glm::translate(Mat4(1.0f), def.position * scale) * glm::mat4_cast(quatFromEuler(def.rotation));
+        part.mesh = out.meshes.back();
+        part.materials = {paint};
+        parts.push_back(std::move(part));
+    }
+    // Far riders gathered as coarsely as far vehicles: their limbs are small bones.
+    out.model = MergedModel::build("rider", int(std::size(kBones)), std::move(parts), 0.08f * scale);
+    return out;
+}
+
 // Per limb of the thrown body: mass, collider, joint limits (low x, high x, y, z).
 struct LimbDef {
     const char* bone;
@@ -185,14 +221,22 @@ std::unique_ptr<Node> buildRiderSkeleton(const RiderLook& look, bool meshes, flo
         made[b.name] = n;
     }
     if (meshes) {
+        const RiderModel& model = riderModel(scale);
         std::map<Paint, MaterialPtr> materials;
-        for (auto& m : meshDefs()) {
+        std::vector<MeshRenderer*> parts;
+        for (std::size_t i = 0; i < meshDefs().size(); ++i) {
+            const MeshDef& m = meshDefs()[i];
             auto& mat = materials[m.paint];
             if (!mat) mat = std::make_shared<Material>(paintName(m.paint), colourOf(look, m.paint));
             Node* n = made.at(m.bone)->createChild(m.name);
             n->transform().setLocalPosition(m.position * scale);
             n->transform().setLocalEulerAngles(m.rotation);
-            n->addComponent<MeshRenderer>(m.mesh(scale), mat);
+            parts.push_back(n->addComponent<MeshRenderer>(model.meshes[i], mat));
+        }
+        if (model.model) {
+            std::vector<Node*> bones;
+            for (const BoneDef& b : kBones) bones.push_back(made.at(b.name));
+            root->addComponent<MergedRenderer>()->bind(model.model, bones, parts);
         }
     }
     return root;

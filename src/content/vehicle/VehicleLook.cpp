@@ -26,6 +26,37 @@ bool isAnchor(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+Mat4 placement(const LookPart& p) {
+    return glm::translate(Mat4(1.0f), p.position) * glm::mat4_cast(p.rotation) * glm::scale(Mat4(1.0f), p.scale);
+}
+
+// Every part on the anchor it hangs from, through the parts between. A part built hidden (an
+// option's, as the supermoto wheels), and what hangs on it, stays out: it would cost every
+// vehicle of the look its vertices while none shows it, and draws on its own where one does.
+void mergeLook(VehicleLook& look) {
+    look.modelBones = look.anchorsUsed();
+    std::map<std::string, std::pair<int, Mat4>> onBone;  // part name: bone, placement on it
+    std::set<std::string> optional;
+    std::vector<ModelPart> parts;
+    for (const LookPart& p : look.parts) {
+        ModelPart m;
+        if (p.hidden || optional.count(p.parent)) optional.insert(p.name);
+        if (isAnchor(p.parent)) {
+            m.bone = int(std::find(look.modelBones.begin(), look.modelBones.end(), p.parent) - look.modelBones.begin());
+            m.fromBone = placement(p);
+        } else {
+            const auto& [bone, parent] = onBone.at(p.parent);
+            m.bone = bone;
+            m.fromBone = parent * placement(p);
+        }
+        onBone[p.name] = {m.bone, m.fromBone};
+        if (!optional.count(p.name)) m.mesh = p.mesh;
+        for (const std::string& slot : p.materials) m.materials.push_back(look.slots.at(slot).material);
+        parts.push_back(std::move(m));
+    }
+    look.model = MergedModel::build(look.file, int(look.modelBones.size()), std::move(parts), 0.08f);
+}
+
 VehicleLook read(const DataValue& root, const std::string& file) {
     if (!root.isObject()) throw Invalid("(file)", "must be a JSON object");
     onlyKnown(root, "(file)", {"materials", "parts", "stand"});
@@ -122,6 +153,7 @@ VehicleLook read(const DataValue& root, const std::string& file) {
         partNames.insert(part.name);
         look.parts.push_back(std::move(part));
     }
+    mergeLook(look);
     return look;
 }
 
@@ -154,6 +186,7 @@ bool buildVehicleLook(const VehicleLook& look, const LookAnchors& anchors, std::
     }
     std::map<std::string, Node*> built;
     std::map<std::string, MaterialPtr> vehicleMaterials;
+    std::vector<MeshRenderer*> renderers;
     for (const LookPart& p : look.parts) {
         Node* parent = isAnchor(p.parent) ? anchors.at(p.parent) : built.at(p.parent);
         Node* n = parent->createChild(p.name);
@@ -162,6 +195,7 @@ bool buildVehicleLook(const VehicleLook& look, const LookAnchors& anchors, std::
         n->transform().setLocalScale(p.scale);
         if (p.hidden) n->setActive(false);
         auto* r = n->addComponent<MeshRenderer>();
+        renderers.push_back(r);
         r->mesh = p.mesh;
         for (const auto& slotName : p.materials) {
             const LookSlot& slot = look.slots.at(slotName);
@@ -177,6 +211,12 @@ bool buildVehicleLook(const VehicleLook& look, const LookAnchors& anchors, std::
             r->sharedMaterials.push_back(std::move(m));
         }
         built[p.name] = n;
+    }
+    if (look.model) {
+        std::vector<Node*> bones;
+        for (const std::string& a : look.modelBones) bones.push_back(anchors.at(a));
+        Node* holder = anchors.count("chassis") ? anchors.at("chassis") : bones.front();
+        holder->addComponent<MergedRenderer>()->bind(look.model, bones, renderers);
     }
     return true;
 }

@@ -28,6 +28,9 @@
 // In place of "position" and "rotation", "from" and "to" lay a shape's y axis (a cylinder's,
 // tube's or capsule's length, which they give when no "height" is) between two points.
 // "stand" places the anchors when the look stands on its own, without a rig.
+// A loaded look also carries its parts merged per surface (MergedModel), their placements on the
+// anchors they hang from baked in, so every vehicle built from it draws in a few calls; the anchors
+// are the model's bones, so what moves with the rig (wheels, fork, bars, suspension) still moves.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +40,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/Material.h"
+#include "platform/render/MergedModel.h"
 #include "platform/render/Mesh.h"
 
 namespace dl {
@@ -79,6 +83,8 @@ struct VehicleLook {
     std::map<std::string, LookSlot> slots;
     std::vector<LookPart> parts;  // parents before their children
     std::map<std::string, AnchorPose> stand;
+    MergedModelPtr model;                 // the parts in their order; null when none has a shape
+    std::vector<std::string> modelBones;  // anchorsUsed(), the model's bones in order
 
     const LookPart* part(const std::string& name) const;
     // The anchors the parts hang on, in the order of lookAnchorNames().

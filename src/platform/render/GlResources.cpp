@@ -55,6 +55,8 @@ bool Program::build(const std::string& vs, const std::string& fs, const char* wh
 
 Renderer::Impl::~Impl() {
     for (auto& [k, m] : meshes) releaseMesh(m);
+    for (auto& [k, m] : models) releaseModel(m);
+    if (copyTex) glDeleteTextures(1, &copyTex);
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
     releaseTargets();
     releaseShadowMap();
@@ -63,7 +65,7 @@ Renderer::Impl::~Impl() {
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     if (textVao) glDeleteVertexArrays(1, &textVao);
     if (textVbo) glDeleteBuffers(1, &textVbo);
-    for (Program* p : {&lit, &shadow, &sky, &tonemap, &text}) p->release();
+    for (Program* p : {&lit, &shadow, &sky, &tonemap, &text, &litModel, &shadowModel}) p->release();
 }
 
 void Renderer::Impl::releaseMesh(GpuMesh& m) {
@@ -87,7 +89,9 @@ bool Renderer::Impl::init() {
     using namespace shaders;
     ok = lit.build(kLitVs, header + kSkyCommon + kLitFs, "lit") && shadow.build(kShadowVs, kShadowFs, "shadow") &&
          sky.build(kFullscreenVs, header + kSkyCommon + kSkyFs, "sky") &&
-         tonemap.build(kFullscreenVs, kTonemapFs, "tonemap") && text.build(kTextVs, kTextFs, "text");
+         tonemap.build(kFullscreenVs, kTonemapFs, "tonemap") && text.build(kTextVs, kTextFs, "text") &&
+         litModel.build(kModelVs, header + kSkyCommon + kLitFs, "merged model") &&
+         shadowModel.build(kModelShadowVs, kShadowFs, "merged model shadow");
     glGenVertexArrays(1, &emptyVao);
     reversedDepth = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
     const unsigned char white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
@@ -177,23 +181,74 @@ GpuMesh* Renderer::Impl::mesh(const MeshPtr& m) {
     return stored.count ? &stored : nullptr;
 }
 
+void Renderer::Impl::releaseModel(GpuModel& m) {
+    for (GpuModel::Level* l : {&m.detailed, &m.simple}) {
+        if (l->vao) glDeleteVertexArrays(1, &l->vao);
+        for (GLuint* b : {&l->vbo, &l->pieces, &l->ebo})
+            if (*b) glDeleteBuffers(1, b);
+        *l = {};
+    }
+}
+
+GpuModel* Renderer::Impl::model(const MergedModelPtr& m) {
+    if (!m) return nullptr;
+    auto it = models.find(m.get());
+    if (it != models.end()) {
+        if (!it->second.owner.expired()) return &it->second;
+        releaseModel(it->second);
+        models.erase(it);
+    }
+    GpuModel& g = models[m.get()];
+    g.owner = m;
+    g.model = m.get();
+    auto upload = [](const MergedModel::Level& from, GpuModel::Level& to) {
+        if (from.indices.empty()) return;
+        glGenVertexArrays(1, &to.vao);
+        glBindVertexArray(to.vao);
+        glGenBuffers(1, &to.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, to.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(from.vertices.size() * sizeof(MeshVertex)), from.vertices.data(), GL_STATIC_DRAW);
+        attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+        attribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, tangent));
+        glGenBuffers(1, &to.pieces);
+        glBindBuffer(GL_ARRAY_BUFFER, to.pieces);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(from.pieceOf.size() * sizeof(float)), from.pieceOf.data(), GL_STATIC_DRAW);
+        attribute(4, 1, sizeof(float), 0);
+        glGenBuffers(1, &to.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, to.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(from.indices.size() * 4), from.indices.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+    };
+    upload(m->detailed, g.detailed);
+    upload(m->simple, g.simple);
+    return &g;
+}
+
+namespace {
+// Drops the entries whose owner has gone, releasing each first.
+template <class Map, class Release>
+void dropExpired(Map& map, Release release) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second.owner.expired()) {
+            release(it->second);
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+}  // namespace
+
 void Renderer::Impl::sweep() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
-        if (it->second.owner.expired()) {
-            releaseMesh(it->second);
-            it = meshes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.owner.expired()) {
-            glDeleteTextures(1, &it->second.id);
-            it = textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // The frame's lists may name a model about to go.
+    for (GpuModel* g : modelsListed) g->full.clear(), g->far.clear(), g->casters.clear(), g->coarseCasters.clear();
+    modelsListed.clear();
+    dropExpired(models, releaseModel);
+    dropExpired(meshes, releaseMesh);
+    dropExpired(textures, [](GpuTexture& t) { glDeleteTextures(1, &t.id); });
+    std::erase_if(labelLayouts, [](const auto& l) { return l.second.life.expired(); });
 }
 
 void Renderer::Impl::ensureTargets(int w, int h, int wantSamples, int maxSamples) {

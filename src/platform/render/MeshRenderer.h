@@ -1,5 +1,6 @@
 #pragma once
 // Draws a mesh at its node with one material per sub-mesh (one, for procedural shapes).
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
@@ -18,6 +19,8 @@ public:
     std::vector<MaterialPtr> sharedMaterials;
     bool castShadows = true;
     bool receiveShadows = true;
+    // The renderer's own note: the last frame a merged model (MergedModel.h) drew this one's mesh.
+    std::uint64_t mergedFrame = 0;
 
     // The first material as it stands (this renderer's own once material() made it); null when none.
     MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }

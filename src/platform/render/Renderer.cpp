@@ -29,6 +29,9 @@ void collect(const World& world, SceneLists& out) {
     auto drawn = [](const Behaviour& b) { return b.enabled() && !b.node().destroyed(); };
     for (MeshRenderer* r : world.objectsOfType<MeshRenderer>())
         if (drawn(*r)) out.renderers.push_back(r);
+    out.models.clear();
+    for (MergedRenderer* m : world.objectsOfType<MergedRenderer>())
+        if (drawn(*m) && m->model) out.models.push_back(m);
     for (Camera* cam : world.objectsOfType<Camera>())
         if (drawn(*cam) && (!out.camera || cam->depth > out.camera->depth)) out.camera = cam;
     for (Light* l : world.objectsOfType<Light>())
@@ -37,30 +40,6 @@ void collect(const World& world, SceneLists& out) {
         if (drawn(*s) && !out.sky) out.sky = s;
     for (TextLabel* t : world.objectsOfType<TextLabel>())
         if (drawn(*t)) out.labels.push_back(t);
-}
-
-// Frustum planes (inward normals) from a view-projection matrix.
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& m) {
-        Mat4 t = glm::transpose(m);
-        planes[0] = t[3] + t[0];
-        planes[1] = t[3] - t[0];
-        planes[2] = t[3] + t[1];
-        planes[3] = t[3] - t[1];
-        planes[4] = t[3] + t[2];
-        planes[5] = t[3] - t[2];
-        for (auto& p : planes) p /= glm::length(Vec3(p));
-    }
-    bool visible(const Vec3& c, float r) const {
-        for (auto& p : planes)
-            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-        return true;
-    }
-};
-
-float maxScale(const Mat4& m) {
-    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
 }  // namespace
@@ -96,6 +75,7 @@ void Renderer::render(World& world) {
     // Kept from frame to frame, so its lists allocate nothing once they have grown.
     Impl::Frame& f = *I.frame;
     f.settings = &settings;
+    f.number = I.frames;
     f.opaque.clear();
     f.transparent.clear();
     f.casters.clear();
@@ -117,6 +97,7 @@ void Renderer::render(World& world) {
     }
     stats_.hadCamera = true;
     I.gather(f, stats_);
+    I.uploadCopies(f);
     I.shadowPass(f, stats_);
     I.opaquePass(f, stats_);
     I.skyPass(f);
@@ -162,14 +143,33 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
     f.groundColor = settings.ambientGround * 0.9f;
 
     f.camFwd = camRot * vec3::forward;
+    f.shadowRadius = settings.shadowDistance * 0.6f;
+    f.shadowCentre = f.camPos + f.camFwd * (settings.shadowDistance * 0.4f);
+    f.smSize = std::clamp(settings.shadowMapSize, 256, 4096);
+    f.texelWorld = 2 * f.shadowRadius / float(f.smSize);
+    if (f.shadows) {
+        // An orthographic box around a sphere in front of the camera, snapped to whole texels so
+        // the shadow edges do not crawl as the camera moves.
+        Vec3 up = std::abs(f.sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        Mat4 lightView = glm::lookAtLH(Vec3(0), f.sunDir, up);
+        Vec3 c = Vec3(lightView * Vec4(f.shadowCentre, 1));
+        c.x = std::floor(c.x / f.texelWorld) * f.texelWorld;
+        c.y = std::floor(c.y / f.texelWorld) * f.texelWorld;
+        const float back = 200;  // casters behind the region, towards the sun
+        const float r = f.shadowRadius;
+        Mat4 lightProj = glm::orthoLH_NO(c.x - r, c.x + r, c.y - r, c.y + r, c.z - r - back, c.z + r);
+        f.lightViewProj = lightProj * lightView;
+    }
+
+    gatherModels(f, frustum, stats);
     for (MeshRenderer* r : f.scene.renderers) {
+        if (r->mergedFrame == f.number) continue;  // a merged model has drawn it
         GpuMesh* g = mesh(r->mesh);
         if (!g) continue;
         Mat4 model = r->transform().localToWorldMatrix();
         Vec3 centre = Vec3(model * Vec4(g->bounds.center, 1));
         float radius = g->bounds.radius * maxScale(model);
-        static Material fallback("Default", {0.8f, 0.8f, 0.8f, 1});
-        Material* first = r->sharedMaterial() ? r->sharedMaterial().get() : &fallback;
+        Material* first = r->sharedMaterial() ? r->sharedMaterial().get() : fallbackMaterial().get();
         // Shadows need no materials: the whole mesh casts at once.
         DrawItem item{r, g, {0, g->count}, first, model, glm::dot(centre - f.camPos, f.camFwd), centre, radius};
         if (r->castShadows && f.shadows && glm::length(centre - f.camPos) < settings.shadowDistance * 1.5f + radius)
@@ -190,15 +190,9 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
             (item.material->color().w < 0.999f ? f.transparent : f.opaque).push_back(item);
         }
     }
-
-    f.shadowRadius = settings.shadowDistance * 0.6f;
-    f.shadowCentre = f.camPos + f.camFwd * (settings.shadowDistance * 0.4f);
-    f.smSize = std::clamp(settings.shadowMapSize, 256, 4096);
-    f.texelWorld = 2 * f.shadowRadius / float(f.smSize);
 }
 
-// An orthographic box around a sphere in front of the camera, snapped to whole texels so the
-// shadow edges do not crawl as the camera moves.
+// Into the sun's depth map, over the region gather chose.
 void Renderer::Impl::shadowPass(Frame& f, RenderStats& stats) {
     if (!f.shadows) {
         // A level without shadows gives the map's memory back (64 MiB at 4096).
@@ -206,15 +200,6 @@ void Renderer::Impl::shadowPass(Frame& f, RenderStats& stats) {
         return;
     }
     ensureShadowMap(f.smSize);
-    Vec3 up = std::abs(f.sunDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 lightView = glm::lookAtLH(Vec3(0), f.sunDir, up);
-    Vec3 c = Vec3(lightView * Vec4(f.shadowCentre, 1));
-    c.x = std::floor(c.x / f.texelWorld) * f.texelWorld;
-    c.y = std::floor(c.y / f.texelWorld) * f.texelWorld;
-    const float back = 200;  // casters behind the region, towards the sun
-    const float r = f.shadowRadius;
-    Mat4 lightProj = glm::orthoLH_NO(c.x - r, c.x + r, c.y - r, c.y + r, c.z - r - back, c.z + r);
-    f.lightViewProj = lightProj * lightView;
     Frustum lf(f.lightViewProj);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -234,6 +219,7 @@ void Renderer::Impl::shadowPass(Frame& f, RenderStats& stats) {
         glDrawElements(GL_TRIANGLES, d.run.count, GL_UNSIGNED_INT, nullptr);
         ++stats.shadowDrawCalls;
     }
+    drawModelShadows(f, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -253,8 +239,8 @@ void Renderer::Impl::drawLit(const Frame& f, const DrawItem& d, RenderStats& sta
     GLuint mainTex = texture(m.mainTexture(), true, whiteTex);
     glBindTexture(GL_TEXTURE_2D, mainTex);
     // Textures are even unless their material asks for the mottling too (terrain seen close up).
-    P.set("uDetail", int(m.getFloat("_Detail", mainTex == whiteTex ? 1.f : 0.f) > 0));
-    TexturePtr bump = m.getTexture("_BumpMap");
+    P.set("uDetail", int(f.settings->surfaceDetail && m.getFloat("_Detail", mainTex == whiteTex ? 1.f : 0.f) > 0));
+    TexturePtr bump = f.settings->surfaceDetail ? m.getTexture("_BumpMap") : nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, texture(bump, false, flatNormalTex));
     P.set("uHasBump", int(bump != nullptr));
@@ -295,8 +281,19 @@ void Renderer::Impl::opaquePass(Frame& f, RenderStats& stats) {
     glFrontFace(GL_CW);  // our triangles are clockwise seen from the front in a left-handed view
     if (samples) glEnable(GL_MULTISAMPLE);
 
-    Program& P = lit;
-    glUseProgram(P.id);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex : 0);
+    // The merged models first: the ridden vehicle is the nearest of all.
+    drawModels(f, stats);
+    glUseProgram(lit.id);
+    setSceneUniforms(lit, f);
+    std::sort(f.opaque.begin(), f.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
+    for (const DrawItem& d : f.opaque) drawLit(f, d, stats);
+}
+
+// What every lit surface of the frame shares, into the program in use.
+void Renderer::Impl::setSceneUniforms(Program& P, const Frame& f) {
+    const RenderSettings& settings = *f.settings;
     P.set("uViewProj", f.viewProj);
     P.set("uSunDir", f.sunDir);
     P.set("uSunColor", f.sunColor);
@@ -316,11 +313,6 @@ void Renderer::Impl::opaquePass(Frame& f, RenderStats& stats) {
     P.set("uMainTex", 0);
     P.set("uBumpMap", 1);
     P.set("uShadowMap", 2);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex : 0);
-
-    std::sort(f.opaque.begin(), f.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
-    for (const DrawItem& d : f.opaque) drawLit(f, d, stats);
 }
 
 // Behind everything drawn: only where the depth buffer still holds the far plane.
@@ -354,29 +346,46 @@ void Renderer::Impl::transparentPass(Frame& f, RenderStats& stats) {
     for (const DrawItem& d : f.transparent) drawLit(f, d, stats);
 }
 
-// World-space text labels.
+// World-space text labels, all in one draw: each laid out again only when it changes, then placed
+// in the world on the CPU.
 void Renderer::Impl::labelPass(const Frame& f, RenderStats& stats) {
     if (!f.scene.labels.empty()) {
         ensureFont();
-        if (font.loaded()) {
+        labelVertices.clear();
+        for (TextLabel* label : f.scene.labels) {
+            if (label->text.empty() || !font.loaded()) continue;
+            LabelLayout& l = labelLayouts[label];
+            if (l.life.expired() || l.text != label->text || l.color != label->color || l.size != label->characterSize ||
+                l.rich != label->richText) {
+                l.life = label->lifetime().watch();
+                l.text = label->text;
+                l.color = label->color;
+                l.size = label->characterSize;
+                l.rich = label->richText;
+                l.vertices = font.layout(labelChars(label->text, label->color, label->richText), label->characterSize);
+            }
+            if (l.vertices.empty()) continue;
+            const Mat4 place = label->transform().localToWorldMatrix();
+            for (GlyphVertex v : l.vertices) {
+                v.position = Vec3(place * Vec4(v.position, 1));
+                labelVertices.push_back(v);
+            }
+            ++stats.labels;
+        }
+        if (!labelVertices.empty()) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDisable(GL_CULL_FACE);
             glUseProgram(text.id);
             text.set("uAtlas", 0);
+            text.set("uMvp", f.viewProj);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, fontTex);
             glBindVertexArray(textVao);
             glBindBuffer(GL_ARRAY_BUFFER, textVbo);
-            for (TextLabel* label : f.scene.labels) {
-                if (label->text.empty()) continue;
-                auto verts = font.layout(labelChars(label->text, label->color, label->richText), label->characterSize);
-                if (verts.empty()) continue;
-                glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(GlyphVertex)), verts.data(), GL_STREAM_DRAW);
-                text.set("uMvp", f.viewProj * label->transform().localToWorldMatrix());
-                glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
-                ++stats.labels;
-            }
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(labelVertices.size() * sizeof(GlyphVertex)), labelVertices.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(labelVertices.size()));
+            ++stats.drawCalls;
         }
     }
     glDisable(GL_BLEND);
@@ -416,6 +425,8 @@ RenderSettings forQuality(const RenderSettings& s, int qualityLevel) {
         // Pixels are the cost of a phone's frame: a quarter fewer of them, smoothed when stretched.
         out.renderScale = std::min(s.renderScale, 0.75f);
         out.dither = false;
+        out.surfaceDetail = false;
+        out.farDetailDistance = std::min(s.farDetailDistance, 12.f);
     } else if (qualityLevel == 1) {
         out.shadowMapSize = std::min(s.shadowMapSize, 1024);
         out.shadowDistance = std::min(s.shadowDistance, 40.f);
@@ -423,6 +434,8 @@ RenderSettings forQuality(const RenderSettings& s, int qualityLevel) {
         out.msaaSamples = std::min(s.msaaSamples, 2);
         out.drawDistance = 350;
         out.fogStart = std::min(s.fogStart, 20.f);
+        out.farDetailDistance = std::min(s.farDetailDistance, 18.f);
+        out.shadowCasterDistance = std::min(s.shadowCasterDistance, 40.f);
     } else if (qualityLevel >= 3) {
         out.shadowMapSize = std::min(s.shadowMapSize * 2, 4096);
         out.shadowDistance = s.shadowDistance * 4 / 3;
@@ -431,6 +444,8 @@ RenderSettings forQuality(const RenderSettings& s, int qualityLevel) {
         out.drawDistance = 1600;
         out.fogDensity = s.fogDensity * 0.6f;
         out.fogStart = s.fogStart * 1.6f;
+        out.farDetailDistance = s.farDetailDistance > 0 ? std::max(s.farDetailDistance, 60.f) : 0;
+        out.shadowCasterDistance = std::max(s.shadowCasterDistance, 80.f);
     }
     // Fog 98 % thick by the far plane: (distance past the start x density) squared reaches 4.
     if (out.drawDistance > out.fogStart)

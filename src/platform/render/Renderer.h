@@ -28,14 +28,22 @@ struct RenderSettings {
     int shadowTaps = 4;             // bilinear shadow comparisons a pixel: 1, 4 or 9 (softer)
     float renderScale = 1;          // of the window's pixels the scene is drawn at, 0.25..1
     bool dither = true;             // the tonemap's noise against sky bands
+    // Merged models (MergedModel.h): copies farther than this draw their far mesh (0: every copy
+    // in full); copies cast within this of the camera (0: as renderers do), none farther.
+    float farDetailDistance = 25;
+    float shadowCasterDistance = 55;
+    bool surfaceDetail = true;      // normal maps, and the mottling of untextured surfaces
 };
 
 // The settings a World's quality level draws with, from those of level 2 (High, as set):
-//   0 Low:    no shadows, no multisampling, 160 m in thick fog, the scene at 3/4 resolution
-//   1 Medium: 1024 shadow map over 40 m, one shadow tap, 2x multisampling, 350 m
-//   2 High:   as set (2048 over 60 m, four taps, 4x, the camera's far plane)
+//   0 Low:    no shadows, no multisampling, 160 m in thick fog, the scene at 3/4 resolution,
+//             flat surfaces (no normal maps or mottling), merged copies simple from 12 m
+//   1 Medium: 1024 shadow map over 40 m, one shadow tap, 2x multisampling, 350 m, copies simple
+//             from 18 m and casting to 40 m
+//   2 High:   as set (2048 over 60 m, four taps, 4x, the camera's far plane, copies simple from
+//             25 m and casting to 55 m, where the shadows fade out)
 //   3 Ultra:  twice the shadow map (to 4096) over 80 m, nine taps, twice the samples, 1600 m in
-//             thinner fog
+//             thinner fog, copies in full to 60 m and casting to 80 m
 // Below 0 counts as Low, above 3 as Ultra. Where the draw distance is cut, the fog closes before
 // the far plane, so nothing is seen to pop.
 RenderSettings forQuality(const RenderSettings& settings, int qualityLevel);
@@ -43,7 +51,9 @@ RenderSettings forQuality(const RenderSettings& settings, int qualityLevel);
 struct RenderStats {
     int drawCalls = 0;
     int shadowDrawCalls = 0;
-    int culled = 0;
+    int culled = 0;         // renderers and merged copies out of view
+    int fullCopies = 0;     // merged models' copies drawn in full
+    int farCopies = 0;      // and with their far mesh
     int labels = 0;
     bool hadCamera = false;
 };

@@ -2,6 +2,8 @@
 // What the renderer keeps on the GL side. Private to platform/render.
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/MergedModel.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -49,11 +52,6 @@ struct Program {
     }
 };
 
-// sRGB colour components to linear light; alpha stays as it is.
-inline float toLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-inline Vec3 toLinear(const Vec3& c) { return {toLinear(c.x), toLinear(c.y), toLinear(c.z)}; }
-inline Vec4 toLinear(const Vec4& c) { return {toLinear(c.x), toLinear(c.y), toLinear(c.z), c.w}; }
-
 struct GpuMesh {
     std::weak_ptr<Mesh> owner;
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -67,6 +65,46 @@ struct GpuMesh {
     std::uint32_t version = 0;
     Bounds bounds;
 };
+
+// A merged model's levels on the GL side, and this frame's copies of it.
+struct GpuModel {
+    std::weak_ptr<const MergedModel> owner;
+    const MergedModel* model = nullptr;  // alive while a copy in this frame's lists holds it
+    struct Level {
+        GLuint vao = 0, vbo = 0, pieces = 0, ebo = 0;
+    };
+    Level detailed, simple;
+    std::uint64_t frame = 0;  // the last frame it was listed in
+    // Copies drawn in full, drawn far, casting near and farther off (there with the far mesh);
+    // the texel each list's data starts at.
+    std::vector<MergedRenderer*> full, far, casters, coarseCasters;
+    int fullFirst = 0, farFirst = 0, castersFirst = 0, coarseCastersFirst = 0;
+};
+
+// Frustum planes (inward normals) from a view-projection matrix.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        Mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool visible(const Vec3& c, float r) const {
+        for (auto& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+// The largest scale along the matrix's axes.
+inline float maxScale(const Mat4& m) {
+    return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])), glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
 
 struct GpuTexture {
     std::weak_ptr<Texture> owner;
@@ -86,6 +124,7 @@ struct DrawItem {
 
 struct SceneLists {
     std::vector<MeshRenderer*> renderers;
+    std::vector<MergedRenderer*> models;
     std::vector<TextLabel*> labels;
     Camera* camera = nullptr;
     Light* light = nullptr;
@@ -94,7 +133,7 @@ struct SceneLists {
 
 struct Renderer::Impl {
     bool ok = false;
-    Program lit, shadow, sky, tonemap, text;
+    Program lit, shadow, sky, tonemap, text, litModel, shadowModel;
     GLuint emptyVao = 0;
     GLuint whiteTex = 0, flatNormalTex = 0;
     // Scene targets: multisampled HDR colour + depth, resolved into a plain HDR texture.
@@ -104,7 +143,24 @@ struct Renderer::Impl {
     int shadowSize = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::map<std::pair<const Texture*, bool>, GpuTexture> textures;
+    std::unordered_map<const MergedModel*, GpuModel> models;
+    std::vector<GpuModel*> modelsListed;  // this frame's, in the order first met
+    std::vector<Vec4> copyData;           // this frame's texels of every listed copy
+    GLuint copyTex = 0;
+    int copyRows = 0;
+    std::vector<Mat4> bonePose;
     FontAtlas font;
+    // Each label's glyphs as laid out for its text, kept while it lives and says the same.
+    struct LabelLayout {
+        std::weak_ptr<char> life;
+        std::string text;
+        Vec4 color{0};
+        float size = 0;
+        bool rich = false;
+        std::vector<GlyphVertex> vertices;
+    };
+    std::unordered_map<const TextLabel*, LabelLayout> labelLayouts;
+    std::vector<GlyphVertex> labelVertices;  // the frame's, placed in the world
     bool fontTried = false;
     GLuint fontTex = 0, textVao = 0, textVbo = 0;
     std::uint64_t frames = 0;
@@ -124,7 +180,10 @@ struct Renderer::Impl {
     GLuint texture(const TexturePtr& t, bool srgb, GLuint fallback);
     // Built and uploaded on first use and again after its version changes; null when nothing draws.
     GpuMesh* mesh(const MeshPtr& m);
-    // Frees the GL copies of meshes and textures that no longer exist.
+    // Uploaded on first use, kept while the model lives; null when it draws nothing.
+    GpuModel* model(const MergedModelPtr& m);
+    static void releaseModel(GpuModel& m);
+    // Frees the GL copies of meshes, models and textures that no longer exist.
     void sweep();
     // (Re)makes the scene buffers when size or samples change; fewer than 2 samples: none.
     void ensureTargets(int w, int h, int wantSamples, int maxSamples);
@@ -138,6 +197,15 @@ struct Renderer::Impl {
     struct Frame;
     std::unique_ptr<Frame> frame;
     void gather(Frame& f, RenderStats& stats);
+    // The merged models' copies (ModelPass.cpp): posed and listed, their part renderers marked as
+    // drawn; their texels uploaded; drawn, and cast into the shadow map.
+    void gatherModels(Frame& f, const Frustum& view, RenderStats& stats);
+    bool poseCopy(MergedRenderer& copy, const Frame& f, Vec3& centre, float& radius);
+    bool pieceFits(MergedRenderer& copy, int piece, const MeshRenderer& r);
+    void uploadCopies(Frame& f);
+    void drawModels(const Frame& f, RenderStats& stats);
+    void drawModelShadows(const Frame& f, RenderStats& stats);
+    void setSceneUniforms(Program& p, const Frame& f);
     void shadowPass(Frame& f, RenderStats& stats);
     void opaquePass(Frame& f, RenderStats& stats);
     void skyPass(const Frame& f);
@@ -165,6 +233,7 @@ struct Renderer::Impl::Frame {
     Vec3 shadowCentre{0, 0, 0};
     int smSize = 0;
     int maxSamples = 0;
+    std::uint64_t number = 0;  // counts the renderer's frames from 1
     std::vector<DrawItem> opaque, transparent, casters;
     const RenderSettings* settings = nullptr;
 };

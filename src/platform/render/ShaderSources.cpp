@@ -2,26 +2,98 @@
 
 namespace dl::shaders {
 
-const char* const kLitVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aTangent;
+// What every lit vertex reads and hands on: its attributes, and per surface (flat) the colour,
+// (gloss, metallic, detail, unused) and (glow, 1 where shadows fall on it).
+#define DL_LIT_VERTEX                          \
+    "#version 330 core\n"                      \
+    "layout(location = 0) in vec3 aPos;\n"     \
+    "layout(location = 1) in vec3 aNormal;\n"  \
+    "layout(location = 2) in vec2 aUv;\n"      \
+    "layout(location = 3) in vec4 aTangent;\n" \
+    "out vec3 vWorld;\n"                       \
+    "out vec3 vNormal;\n"                      \
+    "out vec4 vTangent;\n"                     \
+    "out vec2 vUv;\n"                          \
+    "flat out vec4 vColor;\n"                  \
+    "flat out vec4 vParams;\n"                 \
+    "flat out vec4 vEmission;\n"
+
+const char* const kLitVs = DL_LIT_VERTEX R"(
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vTangent;
-out vec2 vUv;
+uniform vec4 uColor;          // linear
+uniform vec3 uEmission;
+uniform float uGloss;
+uniform float uMetallic;
+uniform bool uDetail;
+uniform bool uShadows;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vTangent = vec4(mat3(uModel) * aTangent.xyz, aTangent.w);
     vUv = aUv * uTexST.xy + uTexST.zw;
+    vColor = uColor;
+    vParams = vec4(uGloss, uMetallic, uDetail ? 1.0 : 0.0, 1.0);
+    vEmission = vec4(uEmission, uShadows ? 1.0 : 0.0);
     gl_Position = uViewProj * w;
+}
+)";
+
+// Texel i of the copies' texture, 1024 a row.
+#define DL_COPY_DATA "vec4 copyData(int i) { return texelFetch(uCopies, ivec2(i & 1023, i >> 10), 0); }\n"
+
+// A piece's texels: three rows of its world pose, its linear colour, (gloss, metallic, detail,
+// its texture's mean brightness), (glow, 1 where shadows fall on it). A hidden piece's pose is
+// all zeros: its triangles shrink to a point and draw nothing.
+const char* const kModelVs = DL_LIT_VERTEX R"(
+layout(location = 4) in float aPiece;
+uniform mat4 uViewProj;
+uniform vec4 uTexST;
+uniform sampler2D uCopies;
+uniform int uFirst;    // the texel this draw's first copy starts at
+uniform int uStride;   // texels a copy takes
+uniform bool uShadows;
+uniform bool uFar;     // the far mesh: textures give way to their mean brightness
+uniform bool uMottle;  // the level's surface detail
+)" DL_COPY_DATA R"(
+void main() {
+    int t = uFirst + gl_InstanceID * uStride + int(aPiece) * 6;
+    mat4 m = transpose(mat4(copyData(t), copyData(t + 1), copyData(t + 2), vec4(0.0, 0.0, 0.0, 1.0)));
+    vec4 w = m * vec4(aPos, 1.0);
+    mat3 l = mat3(m);
+    // The cofactors turn normals as the inverse transpose does, up to the determinant's size.
+    mat3 cof = mat3(cross(l[1], l[2]), cross(l[2], l[0]), cross(l[0], l[1]));
+    vWorld = w.xyz;
+    vNormal = cof * aNormal * sign(dot(l[0], cof[0]));
+    vTangent = vec4(l * aTangent.xyz, aTangent.w);
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    vColor = copyData(t + 3);
+    vParams = copyData(t + 4);
+    vEmission = copyData(t + 5);
+    if (uFar) vColor.rgb *= vParams.w;
+    // Far, the mottling is finer than a pixel: left out, it costs nothing.
+    if (uFar || !uMottle) vParams.z = 0.0;
+    if (!uShadows) vEmission.w = 0.0;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Casters take only the poses: three texels a piece.
+const char* const kModelShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 4) in float aPiece;
+uniform mat4 uLightViewProj;
+uniform sampler2D uCopies;
+uniform int uFirst;
+uniform int uStride;
+)" DL_COPY_DATA R"(
+void main() {
+    int t = uFirst + gl_InstanceID * uStride + int(aPiece) * 3;
+    mat4 m = transpose(mat4(copyData(t), copyData(t + 1), copyData(t + 2), vec4(0.0, 0.0, 0.0, 1.0)));
+    gl_Position = uLightViewProj * (m * vec4(aPos, 1.0));
 }
 )";
 
@@ -48,17 +120,15 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vTangent;
 in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vParams;
+flat in vec4 vEmission;
 out vec4 fragColor;
-uniform vec4 uColor;          // linear
-uniform vec3 uEmission;
 uniform sampler2D uMainTex;
 uniform sampler2D uBumpMap;
 uniform bool uHasBump;
 uniform float uBumpScale;
-uniform float uGloss;
-uniform float uMetallic;
 uniform sampler2DShadow uShadowMap;
-uniform bool uShadows;
 uniform mat4 uLightViewProj;
 uniform float uShadowTexel;   // world metres per shadow texel
 uniform vec3 uShadowCentre;
@@ -69,7 +139,6 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uFogDensity;
 uniform float uFogStart;
-uniform bool uDetail;
 
 // Untextured surfaces get a faint world-space mottling, so big flat areas (ground, ramps) read as
 // material rather than plastic; small parts hardly change within their size.
@@ -87,7 +156,7 @@ float valueNoise(vec3 x) {
 }
 
 float shadowAt(vec3 world, vec3 n) {
-    if (!uShadows) return 1.0;
+    if (vEmission.w < 0.5) return 1.0;
     // Normal offset grows as the surface turns from the sun: no acne on slopes, little lift.
     float cosL = clamp(dot(n, -uSunDir), 0.0, 1.0);
     vec3 p = world + n * uShadowTexel * (0.6 + 1.4 * (1.0 - cosL));
@@ -119,8 +188,9 @@ float shadowAt(vec3 world, vec3 n) {
 
 void main() {
     vec4 tex = texture(uMainTex, vUv);
-    vec4 albedo = uColor * tex;
-    if (uDetail) {
+    vec4 albedo = vColor * tex;
+    float gloss = vParams.x, metallic = vParams.y;
+    if (vParams.z > 0.5) {
         float n = valueNoise(vWorld * 0.45) * 0.6 + valueNoise(vWorld * 2.3) * 0.4;
         albedo.rgb *= 0.93 + 0.14 * n;
     }
@@ -138,16 +208,16 @@ void main() {
     float ndl = max(dot(n, l), 0.0);
     float sh = ndl > 0.0 ? shadowAt(vWorld, normalize(vNormal) * (gl_FrontFacing ? 1.0 : -1.0)) : 1.0;
     vec3 h = normalize(l + v);
-    float specPow = exp2(1.0 + uGloss * 10.0);
+    float specPow = exp2(1.0 + gloss * 10.0);
     float fres = 0.04 + 0.96 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
-    vec3 specColor = mix(vec3(0.04), albedo.rgb, uMetallic);
-    vec3 specular = specColor * (specPow + 8.0) / 25.0 * pow(max(dot(n, h), 0.0), specPow) * uGloss;
-    vec3 diffuse = albedo.rgb * (1.0 - uMetallic);
+    vec3 specColor = mix(vec3(0.04), albedo.rgb, metallic);
+    vec3 specular = specColor * (specPow + 8.0) / 25.0 * pow(max(dot(n, h), 0.0), specPow) * gloss;
+    vec3 diffuse = albedo.rgb * (1.0 - metallic);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 c = diffuse * (uSunColor * ndl * sh + ambient);
     c += specular * uSunColor * ndl * sh;
-    c += skyColor(reflect(-v, n), false) * fres * uGloss * 0.35 * mix(1.0, 0.6, uMetallic);
-    c += uEmission;
+    c += skyColor(reflect(-v, n), false) * fres * gloss * 0.35 * mix(1.0, 0.6, metallic);
+    c += vEmission.rgb;
     float dist = length(vWorld - uCamPos);
     float f = max(dist - uFogStart, 0.0) * uFogDensity;
     float fog = 1.0 - exp(-f * f);

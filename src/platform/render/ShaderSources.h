@@ -6,6 +6,9 @@
 namespace dl::shaders {
 
 extern const char* const kLitVs;
+// Merged models: every copy's pieces posed and coloured from the copies' texture.
+extern const char* const kModelVs;
+extern const char* const kModelShadowVs;
 extern const char* const kSkyCommon;
 extern const char* const kLitFs;
 extern const char* const kShadowVs;

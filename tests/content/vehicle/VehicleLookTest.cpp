@@ -10,6 +10,7 @@
 #include "content/vehicle/VehicleLook.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/MergedModel.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace dl {
@@ -210,8 +211,26 @@ TEST(VehicleLook, EveryShippedLookLoadsAndStandsAlone) {
         std::string error;
         auto look = loadVehicleLook(entry.path(), error);
         ASSERT_TRUE(look) << error;
-        EXPECT_TRUE(buildStandingLook(*look, entry.path().stem().string(), error)) << error;
+        auto standing = buildStandingLook(*look, entry.path().stem().string(), error);
+        ASSERT_TRUE(standing) << error;
         ++looks;
+        // Merged: a few surfaces for the whole vehicle, a far mesh of a fraction of its triangles,
+        // and every part of the standing look in the model.
+        ASSERT_TRUE(look->model);
+        const MergedModel& m = *look->model;
+        EXPECT_LE(m.detailed.surfaces.size(), 5u);
+        EXPECT_LT(m.simple.triangles() * 2, m.detailed.triangles());
+        auto* merged = standing->getComponent<MergedRenderer>();
+        ASSERT_NE(merged, nullptr);
+        ASSERT_EQ(merged->parts.size(), look->parts.size());
+        for (std::size_t i = 0; i < look->parts.size(); ++i) {
+            ASSERT_TRUE(merged->parts[i]) << look->parts[i].name;
+            EXPECT_EQ(merged->parts[i]->node().name(), look->parts[i].name);
+            // Built hidden, an option's part (and what hangs on it) draws on its own when shown.
+            const LookPart* hiddenOn = &look->parts[i];
+            while (hiddenOn && !hiddenOn->hidden) hiddenOn = look->part(hiddenOn->parent);
+            EXPECT_EQ(m.parts[i].mesh, hiddenOn ? nullptr : merged->parts[i]->mesh) << look->parts[i].name;
+        }
     }
     EXPECT_GE(looks, 3);
 }

@@ -1,0 +1,263 @@
+// The merged models' copies: each posed and coloured from its part renderers, listed by model and
+// level of detail, its texels written into one texture for the frame, and every list drawn in one
+// instanced call per surface (see MergedModel.h).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/engine/Node.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/RendererInternal.h"
+
+namespace dl {
+
+namespace {
+
+constexpr int kTexelsPerPiece = 6;   // pose rows, colour, gloss and the like, glow
+constexpr int kShadowTexels = 3;     // pose rows
+constexpr int kCopyTexWidth = 1024;  // as the shaders' copyData reads it
+constexpr float kFineShadowDistance = 12;
+
+Vec4 row(const Mat4& m, int i) { return {m[0][i], m[1][i], m[2][i], m[3][i]}; }
+
+bool hasTexture(const TexturePtr& t) {
+    return t && t->width > 0 && t->height > 0 && t->rgba.size() >= std::size_t(t->width) * std::size_t(t->height) * 4;
+}
+
+// The material the renderer would draw the part's sub-mesh k with on its own.
+const Material& materialFor(const MeshRenderer& r, int k) {
+    const Material* first = r.sharedMaterial() ? r.sharedMaterial().get() : fallbackMaterial().get();
+    if (!r.mesh || r.mesh->subMeshes.empty() || std::size_t(k) >= r.sharedMaterials.size() || !r.sharedMaterials[std::size_t(k)])
+        return *first;
+    return *r.sharedMaterials[std::size_t(k)];
+}
+
+}  // namespace
+
+bool Renderer::Impl::pieceFits(MergedRenderer& copy, int i, const MeshRenderer& r) {
+    const MergedModel& m = *copy.model;
+    const MergedModel::Piece& piece = m.pieces[std::size_t(i)];
+    const Material& surface = *m.detailed.surfaces[std::size_t(piece.surface)].material;
+    const Material& mat = materialFor(r, piece.subMesh);
+    MergedRenderer::PieceState& s = copy.pieceStates[std::size_t(i)];
+    if (&mat == s.material && mat.revision() == s.revision && surface.revision() == s.surfaceRevision &&
+        mat.mainTextureScale == s.textureScale && mat.mainTextureOffset == s.textureOffset)
+        return s.fits;
+    s.material = &mat;
+    s.revision = mat.revision();
+    s.surfaceRevision = surface.revision();
+    s.textureScale = mat.mainTextureScale;
+    s.textureOffset = mat.mainTextureOffset;
+    // A see-through part belongs to the blended pass, drawn back to front on its own.
+    s.fits = mat.sameSurface(surface) && mat.color().w >= 0.999f;
+    s.colour = toLinear(mat.color());
+    const bool detail = mat.getFloat("_Detail", hasTexture(mat.mainTexture()) ? 0.f : 1.f) > 0;
+    s.params = {std::clamp(mat.getFloat("_Glossiness", 0.3f), 0.f, 1.f), std::clamp(mat.getFloat("_Metallic", 0.f), 0.f, 1.f),
+                detail ? 1.f : 0.f, piece.textureShade};
+    s.emission = mat.hasColor("_EmissionColor") ? Vec4(Vec3(toLinear(mat.getColor("_EmissionColor"))), 0) : Vec4(0);
+    return s.fits;
+}
+
+bool Renderer::Impl::poseCopy(MergedRenderer& copy, const Frame&, Vec3& centre, float& radius) {
+    const MergedModel& m = *copy.model;
+    if (copy.bones.size() < std::size_t(m.bones) || copy.parts.size() != m.parts.size() ||
+        copy.partStates.size() != m.parts.size() || copy.pieceStates.size() != m.pieces.size())
+        return false;
+    bonePose.resize(std::size_t(m.bones));
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (std::size_t b = 0; b < std::size_t(m.bones); ++b) {
+        Node* n = copy.bones[b].get();
+        if (!n || n->destroyed()) return false;
+        bonePose[b] = n->transform().localToWorldMatrix();
+        const Bounds& bb = m.boneBounds[b];
+        if (bb.radius <= 0) continue;
+        const Vec3 c(bonePose[b] * Vec4(bb.center, 1));
+        const float r = bb.radius * maxScale(bonePose[b]);
+        lo = glm::min(lo, c - Vec3(r));
+        hi = glm::max(hi, c + Vec3(r));
+    }
+    if (lo.x > hi.x) return false;
+    centre = (lo + hi) * 0.5f;
+    radius = glm::length(hi - lo) * 0.5f;
+
+    for (std::size_t p = 0; p < m.parts.size(); ++p) {
+        MergedRenderer::PartState& s = copy.partStates[p];
+        s.shown = s.own = false;
+        MeshRenderer* r = copy.parts[p].get();
+        if (!r || !r->enabled() || r->node().destroyed() || !r->node().activeInHierarchy()) continue;
+        if (r->mesh != m.parts[p].mesh || !r->mesh || r->mesh->version != m.meshVersions[p]) {
+            s.own = true;
+            continue;
+        }
+        for (int i = m.firstPiece[p]; i < m.firstPiece[p + 1] && !s.own; ++i) s.own = !pieceFits(copy, i, *r);
+        if (s.own) continue;
+        // Placed as baked, its bone's pose serves; moved on its bone since, its own.
+        const bool asBaked = s.depth >= 0 && chainStamp(r->node(), s.depth) == s.bakedStamp;
+        const Mat4 pose = asBaked ? bonePose[std::size_t(m.parts[p].bone)] : r->transform().localToWorldMatrix() * m.toBone[p];
+        for (int k = 0; k < 3; ++k) s.rows[k] = row(pose, k);
+        s.shown = true;
+        s.casts = r->castShadows;
+        s.receives = r->receiveShadows;
+    }
+    return true;
+}
+
+void Renderer::Impl::gatherModels(Frame& f, const Frustum& view, RenderStats& stats) {
+    const RenderSettings& settings = *f.settings;
+    for (GpuModel* g : modelsListed) {
+        g->full.clear();
+        g->far.clear();
+        g->casters.clear();
+        g->coarseCasters.clear();
+    }
+    modelsListed.clear();
+    const Frustum light(f.lightViewProj);
+    const float casterReach = settings.shadowCasterDistance > 0 ? settings.shadowCasterDistance : settings.shadowDistance * 1.5f;
+    for (MergedRenderer* copy : f.scene.models) {
+        GpuModel* g = model(copy->model);
+        Vec3 centre;
+        float radius = 0;
+        if (!g || !poseCopy(*copy, f, centre, radius)) continue;  // its parts draw as renderers
+        for (std::size_t p = 0; p < copy->parts.size(); ++p)
+            if (MeshRenderer* r = copy->parts[p].get(); r && !copy->partStates[p].own) r->mergedFrame = f.number;
+        if (g->frame != f.number) {
+            g->frame = f.number;
+            g->model = copy->model.get();
+            modelsListed.push_back(g);
+        }
+        const float distance = glm::length(centre - f.camPos);
+        const bool far = settings.farDetailDistance > 0 && distance > settings.farDetailDistance + radius &&
+                         !g->model->simple.surfaces.empty();
+        if (view.visible(centre, radius)) {
+            (far ? g->far : g->full).push_back(copy);
+            ++(far ? stats.farCopies : stats.fullCopies);
+        } else {
+            ++stats.culled;
+        }
+        // Copies past the casting distance cast none, whatever their mesh; past a few metres the
+        // far mesh's cells are finer than the shadow map's texels.
+        if (f.shadows && copy->castShadows && distance < casterReach + radius && light.visible(centre, radius)) {
+            const bool coarse = (far || distance > kFineShadowDistance + radius) && !g->model->simple.surfaces.empty();
+            (coarse ? g->coarseCasters : g->casters).push_back(copy);
+        }
+    }
+}
+
+void Renderer::Impl::uploadCopies(Frame&) {
+    copyData.clear();
+    auto write = [this](const std::vector<MergedRenderer*>& copies, bool shadow) {
+        const int first = int(copyData.size());
+        for (MergedRenderer* copy : copies) {
+            const MergedModel& m = *copy->model;
+            for (std::size_t i = 0; i < m.pieces.size(); ++i) {
+                const MergedRenderer::PartState& s = copy->partStates[std::size_t(m.pieces[i].part)];
+                const bool shown = s.shown && (!shadow || s.casts);
+                for (int k = 0; k < 3; ++k) copyData.push_back(shown ? s.rows[k] : Vec4(0));
+                if (shadow) continue;
+                const MergedRenderer::PieceState& ps = copy->pieceStates[i];
+                copyData.push_back(ps.colour);
+                copyData.push_back(ps.params);
+                copyData.push_back({Vec3(ps.emission), s.receives ? 1.f : 0.f});
+            }
+        }
+        return first;
+    };
+    for (GpuModel* g : modelsListed) {
+        g->fullFirst = write(g->full, false);
+        g->farFirst = write(g->far, false);
+        g->castersFirst = write(g->casters, true);
+        g->coarseCastersFirst = write(g->coarseCasters, true);
+    }
+    if (copyData.empty()) return;
+    const int rows = int((copyData.size() + kCopyTexWidth - 1) / kCopyTexWidth);
+    copyData.resize(std::size_t(rows) * kCopyTexWidth, Vec4(0));
+    if (!copyTex) glGenTextures(1, &copyTex);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, copyTex);
+    if (rows > copyRows) {
+        // Grown with room to spare, so a room filling up remakes it a few times at most.
+        copyRows = std::max(rows * 3 / 2, 8);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kCopyTexWidth, copyRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kCopyTexWidth, rows, GL_RGBA, GL_FLOAT, copyData.data());
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::Impl::drawModels(const Frame& f, RenderStats& stats) {
+    if (modelsListed.empty()) return;
+    Program& P = litModel;
+    glUseProgram(P.id);
+    setSceneUniforms(P, f);
+    P.set("uCopies", 3);
+    P.set("uShadows", int(f.shadows));
+    P.set("uMottle", int(f.settings->surfaceDetail));
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, copyTex);
+    auto drawLevel = [&](const MergedModel& m, const MergedModel::Level& level, const GpuModel::Level& gl, int first,
+                         std::size_t copies, bool far) {
+        if (copies == 0) return;
+        P.set("uFirst", first);
+        P.set("uStride", int(m.pieces.size()) * kTexelsPerPiece);
+        P.set("uFar", int(far));
+        glBindVertexArray(gl.vao);
+        for (const MergedModel::Surface& s : level.surfaces) {
+            const Material* mat = far ? nullptr : s.material.get();
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, mat ? texture(mat->mainTexture(), true, whiteTex) : whiteTex);
+            const TexturePtr bump = mat && f.settings->surfaceDetail ? mat->getTexture("_BumpMap") : nullptr;
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, texture(bump, false, flatNormalTex));
+            P.set("uHasBump", int(bump != nullptr));
+            P.set("uBumpScale", mat ? mat->getFloat("_BumpScale", 1.f) : 1.f);
+            P.set("uTexST", mat ? Vec4(mat->mainTextureScale, mat->mainTextureOffset) : Vec4(1, 1, 0, 0));
+            if (s.doubleSided) glDisable(GL_CULL_FACE);
+            const float zOffset = mat ? mat->getFloat("_ZOffset", 0.f) : 0.f;
+            if (zOffset != 0) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                const float pull = f.reversed ? zOffset : -zOffset;
+                glPolygonOffset(pull, pull);
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(std::uintptr_t(s.firstIndex) * sizeof(std::uint32_t)),
+                                    GLsizei(copies));
+            if (zOffset != 0) glDisable(GL_POLYGON_OFFSET_FILL);
+            if (s.doubleSided) glEnable(GL_CULL_FACE);
+            ++stats.drawCalls;
+        }
+    };
+    for (GpuModel* g : modelsListed) {
+        drawLevel(*g->model, g->model->detailed, g->detailed, g->fullFirst, g->full.size(), false);
+        drawLevel(*g->model, g->model->simple, g->simple, g->farFirst, g->far.size(), true);
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::drawModelShadows(const Frame& f, RenderStats& stats) {
+    Program& P = shadowModel;
+    bool bound = false;
+    auto cast = [&](const GpuModel& g, const GpuModel::Level& level, std::size_t indices, int first, std::size_t copies) {
+        if (copies == 0) return;
+        if (!bound) {
+            glUseProgram(P.id);
+            P.set("uLightViewProj", f.lightViewProj);
+            P.set("uCopies", 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, copyTex);
+            bound = true;
+        }
+        P.set("uFirst", first);
+        P.set("uStride", int(g.model->pieces.size()) * kShadowTexels);
+        glBindVertexArray(level.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(indices), GL_UNSIGNED_INT, nullptr, GLsizei(copies));
+        ++stats.shadowDrawCalls;
+    };
+    for (GpuModel* g : modelsListed) {
+        cast(*g, g->detailed, g->model->detailed.indices.size(), g->castersFirst, g->casters.size());
+        cast(*g, g->simple, g->model->simple.indices.size(), g->coarseCastersFirst, g->coarseCasters.size());
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace dl
