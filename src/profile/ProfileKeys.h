@@ -52,6 +52,28 @@ using IntKey = Key<int>;
 using FloatKey = Key<float>;
 using StringKey = Key<std::string, std::string_view>;
 
+// Keys that come one per map and vehicle kind: the prefix, the map's number and the kind's caption
+// make the literal ("bestlap5SMX", "bestlap9PIT BIKE"). Each holds one type, as a Key does.
+template <class Value>
+struct KeyFamily {
+    std::string_view prefix;
+    Value def;
+
+    static constexpr KeyType type = Key<Value>::type;
+    std::string name(int map, std::string_view kind) const {
+        return std::string(prefix) + std::to_string(map) + std::string(kind);
+    }
+    // The family's key for one map and kind; it holds the name it reads.
+    struct Member {
+        std::string name;
+        Value def;
+        Value get(const ProfileStore& s) const { return Key<Value>{name, def}.get(s); }
+        void set(ProfileStore& s, Value v) const { Key<Value>{name, def}.set(s, v); }
+        bool has(const ProfileStore& s) const { return s.hasKey(name); }
+    };
+    Member at(int map, std::string_view kind) const { return {name(map, kind), def}; }
+};
+
 namespace keys {
 
 // --- Tickets and unlocks. An unlock flag is 0 until its offer is bought, then 1 for good. ---
@@ -117,6 +139,10 @@ inline constexpr IntKey numcalidad{"numcalidad", 2};       // graphics quality l
 inline constexpr FloatKey musicVolume{"musicVolume", 1.0f};
 inline constexpr IntKey numstroke{"numstroke", 0};  // engine sound 0 four-stroke, 1 two-stroke
 
+// --- Laps. ---
+// The best lap of a circuit on a vehicle kind, in seconds; 0 before the first full lap.
+inline constexpr KeyFamily<float> bestlap{"bestlap", 0.0f};
+
 }  // namespace keys
 
 // One entry per stored key (the picker defaults are not separate keys).
@@ -141,10 +167,18 @@ inline constexpr std::array allKeys{
     info(keys::musicVolume), info(keys::numstroke),
 };
 
-// The registry entry of a literal; null for a key the game does not use.
+// The families, by prefix: their members are registered keys too.
+inline constexpr std::array allFamilies{KeyInfo{keys::bestlap.prefix, decltype(keys::bestlap)::type}};
+
+// The registry entry of a literal (a family's for one of its members: the prefix, then a map's
+// number); null for a key the game does not use.
 constexpr const KeyInfo* find(std::string_view name) {
     for (const KeyInfo& k : allKeys)
         if (k.name == name) return &k;
+    for (const KeyInfo& f : allFamilies)
+        if (name.size() > f.name.size() && name.substr(0, f.name.size()) == f.name && name[f.name.size()] >= '0' &&
+            name[f.name.size()] <= '9')
+            return &f;
     return nullptr;
 }
 
