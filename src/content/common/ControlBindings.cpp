@@ -21,6 +21,8 @@ const ui::Bindings& gameBindings() {
         {"Trick 3", {"trick3", "trickC", "C"}, {Key::Num3}, {PadButton::DpadRight}},
         {"Change view", {"view", "camera"}, {Key::C}, {PadButton::Y}},
         {"Retry after a crash", {"retry"}, {Key::R}, {PadButton::Back}},
+        // The pause panel's while it shows, the ride's own button otherwise.
+        {"Back to the track", {"totrack", "wayback"}, {Key::T}, {}},
         // The pause panel's Resume is only reachable while the panel shows: Esc toggles.
         {"Pause / resume", {"resume", "pause"}, {Key::Escape}, {PadButton::Start}},
         {"Show or hide this help", {}, {Key::H}, {PadButton::DpadDown}, {}, 0, true},

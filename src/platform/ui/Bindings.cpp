@@ -4,7 +4,7 @@ namespace dl::ui {
 
 const char* keyName(Key k) {
     static const char* names[] = {"Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space",
-                                  "Shift", "Ctrl", "1", "2", "3", "C", "R", "Esc", "H", "Enter"};
+                                  "Shift", "Ctrl", "1", "2", "3", "C", "R", "Esc", "H", "Enter", "T"};
     return names[int(k)];
 }
 

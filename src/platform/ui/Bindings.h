@@ -11,7 +11,7 @@ namespace dl::ui {
 
 // Keys the platform translates its key codes into.
 enum class Key {
-    Up, Down, Left, Right, W, A, S, D, Space, Shift, Ctrl, Num1, Num2, Num3, C, R, Escape, H, Enter,
+    Up, Down, Left, Right, W, A, S, D, Space, Shift, Ctrl, Num1, Num2, Num3, C, R, Escape, H, Enter, T,
 };
 
 enum class PadButton {

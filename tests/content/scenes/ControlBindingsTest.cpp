@@ -20,7 +20,7 @@ TEST(GameBindings, EachKeyPressesItsControlsNodeAsATouchWould) {
         {ui::Key::Right, "right"}, {ui::Key::D, "right"},    {ui::Key::Space, "uop"},
         {ui::Key::Shift, "go"},   {ui::Key::Ctrl, "st"},     {ui::Key::Num1, "trick1"},
         {ui::Key::Num2, "trick2"}, {ui::Key::Num3, "trick3"}, {ui::Key::C, "view"},
-        {ui::Key::R, "retry"},    {ui::Key::Escape, "pause"},
+        {ui::Key::R, "retry"},    {ui::Key::Escape, "pause"},  {ui::Key::T, "wayback"},
     };
     test::Hud hud(gameBindings());
     float x = 0;
@@ -53,6 +53,7 @@ TEST(GameBindings, HelpLinesNameKeysAndPad) {
         {"Left / A   (pad: Left stick)", "Steer left"},
         {"R   (pad: Back)", "Retry after a crash"},
         {"Esc   (pad: Start)", "Pause / resume"},
+        {"T", "Back to the track"},
         {"F11", "Fullscreen"},
     };
     for (const auto& e : expected)

@@ -32,6 +32,7 @@ std::optional<ui::Key> keyOf(SDL_Keycode k) {
     case SDLK_r: return ui::Key::R;
     case SDLK_ESCAPE: return ui::Key::Escape;
     case SDLK_h: return ui::Key::H;
+    case SDLK_t: return ui::Key::T;
     case SDLK_RETURN: case SDLK_KP_ENTER: return ui::Key::Enter;
     default: return std::nullopt;
     }
