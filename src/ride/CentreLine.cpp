@@ -114,9 +114,10 @@ CentreLine::Place CentreLine::nearestAround(const Vec2& xz, float around, float 
 void CentreLine::index(float reach) {
     cellStart_.clear();
     cellSegments_.clear();
+    cellDistances_.clear();
     if (empty() || reach <= 0) return;
     reach_ = reach;
-    cell_ = std::max(2.0f, reach * 0.5f);
+    cell_ = std::max(2.0f, reach / 8);
     Vec2 lo(1e30f), hi(-1e30f);
     for (const Vec3& p : points_) {
         lo = glm::min(lo, ground(p));
@@ -139,6 +140,22 @@ void CentreLine::index(float reach) {
     cellSegments_.resize(cellStart_.back());
     std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
     for (std::size_t i = 0; i < n; ++i) eachCell(i, [&](std::size_t c) { cellSegments_[fill[c]++] = std::uint32_t(i); });
+    cellDistances_.resize(cellSegments_.size());
+    std::vector<std::pair<float, std::uint32_t>> order;
+    for (std::size_t c = 0; c + 1 < cellStart_.size(); ++c) {
+        const Vec2 centre = origin_ + (Vec2(float(c % std::size_t(columns_)), float(c / std::size_t(columns_))) + 0.5f) * cell_;
+        order.clear();
+        for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+            Place p;
+            closestOnSegment(cellSegments_[k], centre, p);
+            order.emplace_back(p.distance, cellSegments_[k]);
+        }
+        std::sort(order.begin(), order.end());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            cellDistances_[cellStart_[c] + k] = order[k].first;
+            cellSegments_[cellStart_[c] + k] = order[k].second;
+        }
+    }
 }
 
 CentreLine::Place CentreLine::nearestWithin(const Vec2& xz) const {
@@ -147,7 +164,14 @@ CentreLine::Place CentreLine::nearestWithin(const Vec2& xz) const {
     const Vec2 f = (xz - origin_) / cell_;
     if (f.x < 0 || f.y < 0 || f.x >= float(columns_) || f.y >= float(rows_)) return best;
     const std::size_t c = std::size_t(int(f.y)) * columns_ + std::size_t(int(f.x));
-    for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) closestOnSegment(cellSegments_[k], xz, best);
+    const Vec2 centre = origin_ + (glm::floor(f) + 0.5f) * cell_;
+    const float off = glm::length(xz - centre);
+    best.distance = std::nextafter(reach_, 2 * reach_);  // nothing beyond reach is asked for
+    for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+        // No segment farther from the centre than this can come nearer the point than the best.
+        if (cellDistances_[k] - off >= best.distance) break;
+        closestOnSegment(cellSegments_[k], xz, best);
+    }
     return best.distance <= reach_ ? best : Place{};
 }
 

@@ -58,11 +58,13 @@ private:
     std::vector<float> along_;      // per point
     std::vector<float> curvature_;  // per point
     float length_ = 0;
-    // The index: per cell of a grid over the line's bounds, the segments within reach.
+    // The index: per cell of a grid over the line's bounds, the segments within reach, nearest
+    // the cell's centre first, with that distance, so a search stops once no farther one can win.
     float cell_ = 0, reach_ = 0;
     Vec2 origin_{0, 0};
     int columns_ = 0, rows_ = 0;
     std::vector<std::uint32_t> cellStart_, cellSegments_;
+    std::vector<float> cellDistances_;
 };
 
 }  // namespace dl
