@@ -4,15 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Autopilot.h"
 #include "CommandLine.h"
 #include "SceneDump.h"
 #include "Session.h"
+#include "TopView.h"
 #include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
 #include "flow/DisplayChoice.h"
@@ -44,6 +47,8 @@ struct WindowArgs {
     bool fullscreen = false;
     bool windowGiven = false;  // --width, --height or --fullscreen: over the stored display choice
     bool vsync = true;
+    bool topView = false;
+    bool noUi = false;
     bool sceneGiven = false;
     bool profileGiven = false;
     bool scripted() const { return !screenshot.empty() || frames > 0; }
@@ -65,7 +70,11 @@ const char* kWindowUsage =
     "                     DISPLAY page last left it in the profile (fullscreen or a window\n"
     "                     of a size), else at 1280 x 720\n"
     "  --no-vsync         do not wait for the display between frames where no frame rate is\n"
-    "                     set (a scene that sets one holds it by sleeping, without vsync)\n";
+    "                     set (a scene that sets one holds it by sleeping, without vsync)\n"
+    "  --top-view         show every scene from straight above: the whole circuit on a track,\n"
+    "                     the ground round the start on the other maps, with no fog\n"
+    "  --no-ui            draw no buttons, texts or panels, only the world (the map cards'\n"
+    "                     pictures); scripted presses still work\n";
 
 std::string usage() {
     // The shared options as the runner explains them, but for the two whose defaults differ here.
@@ -128,6 +137,10 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
             w.windowGiven = true;
         } else if (a == "--no-vsync") {
             w.vsync = false;
+        } else if (a == "--top-view") {
+            w.topView = true;
+        } else if (a == "--no-ui") {
+            w.noUi = true;
         } else {
             w.sceneGiven |= a == "--scene";
             w.profileGiven |= a == "--profile";
@@ -193,8 +206,12 @@ int main(int argc, char** argv) {
         if (!win.windowGiven) applyStoredDisplay(world);
         // Scripted runs stay silent and repeatable; the mixer still mixes.
         AudioMixer::install(world, win.scripted() ? AudioDeviceKind::Null : AudioDeviceKind::Sdl);
-        UiLayer ui(world, window);
-        if (!ui.ok()) log::error("The UI could not start; the game runs without it");
+        std::unique_ptr<UiLayer> ui;
+        if (!win.noUi) {
+            ui = std::make_unique<UiLayer>(world, window);
+            if (!ui->ok()) log::error("The UI could not start; the game runs without it");
+        }
+        if (win.topView) app::showFromAbove(world, float(win.width) / float(win.height));
         // A scripted run only logs the links it would open.
         if (!win.scripted()) useSystemBrowser(world);
 
@@ -210,6 +227,7 @@ int main(int argc, char** argv) {
         app::applyOptions(world, options);
         world.loadSceneNow(start);
         app::InputScript script(options.inputs);
+        app::Autopilot pilot;
 
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
@@ -234,6 +252,7 @@ int main(int argc, char** argv) {
                 exitCode = 2;
                 break;
             }
+            if (options.autopilot) pilot.apply(world);
             world.advanceFrame(dt);
             window.drawOverlays();
             const long pictureFrame = win.screenshotAt > 0 ? win.screenshotAt : win.frames;

@@ -1,11 +1,13 @@
-// Frame cost of rides as the headless runner runs them, and of many vehicles in one World (the
-// online room's worst case): what each extra vehicle adds to a frame of simulation.
+// Frame cost of rides as the headless runner runs them, the autopilot's laps of the circuits, and
+// many vehicles in one World (the online room's worst case): what each extra vehicle adds to a
+// frame of simulation.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "Trace.h"
 #include "content/GameSetup.h"
 #include "content/maps/Maps.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
+#include "ride/LapTimer.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 
@@ -52,6 +55,36 @@ void BM_RunnerFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
+
+// The SMX on a circuit (maps 5 to 9) with the autopilot at the controls, its lap timer running:
+// a frame of the first lap, the lap ridden again once done.
+struct PilotedLap {
+    World world;
+    app::Autopilot pilot;
+    LapTimer* laps = nullptr;
+    explicit PilotedLap(int map) {
+        setupGameWorld(world);
+        profile::keys::mapacode.set(world.profile(), map);
+        world.loadSceneNow("Game");
+        laps = world.findObjectOfType<LapTimer>();
+    }
+};
+
+void BM_AutopilotLapFrame(benchmark::State& state) {
+    const int map = static_cast<int>(state.range(0));
+    auto ride = std::make_unique<PilotedLap>(map);
+    if (!ride->laps) return state.SkipWithError("the map has no circuit");
+    for (auto _ : state) {
+        ride->pilot.apply(ride->world);
+        ride->world.advanceFrame(kFrame);
+        if (ride->laps->laps() > 0) {
+            state.PauseTiming();
+            ride = std::make_unique<PilotedLap>(map);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_AutopilotLapFrame)->DenseRange(5, 9)->Unit(benchmark::kMicrosecond);
 
 // N SMX on the flat ground, eight abreast 6 m apart and rows 8 m behind each other, each with its
 // own throttle held. They ride straight at the same pace, so no two vehicles' bounding boxes meet:

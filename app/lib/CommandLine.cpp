@@ -268,6 +268,8 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
             out.seedGiven = true;
         } else if (arg == "--dump-scene") {
             out.dumpScene = true;
+        } else if (arg == "--autopilot") {
+            out.autopilot = true;
         } else if (runner && arg == "--dt") {
             double d = 0;
             if (!value(v)) return false;
@@ -335,7 +337,7 @@ std::string usage(const std::string& tool, unsigned sets) {
     const bool runner = sets & kRunnerOptions;
     std::string u = "usage: " + tool + " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--setting NAME=VALUE]...\n       [--server HOST:PORT] [--flat-ground] [--copies N] [--seed N]";
     if (runner) u += "\n       [--dt SECONDS] (--frames N | --seconds S)";
-    u += " [--input T:ACTION]... [--dump-scene]";
+    u += " [--input T:ACTION]... [--autopilot] [--dump-scene]";
     if (runner) u += " [--every K] [--dump-profile] [--until-players N]";
     u += "\n\n"
          "  --scene NAME       scene to load (default \"Game\")\n"
@@ -377,6 +379,10 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     controllers (0 to 16) are connected, so hints name pad buttons.\n"
          "                     'uT:ACTION' times it on the unscaled clock, which runs on while\n"
          "                     time scale is 0 (an ad on screen): 'u6.5:press adclose'\n"
+         "  --autopilot        ride the map's circuit (maps 5 to 9) with the ride's own controls:\n"
+         "                     throttle, brake and steering pressed and let go as a finger would,\n"
+         "                     aiming along the centre line at the speed its turns allow; after\n"
+         "                     a crash it taps retry. On a map without a circuit it presses nothing\n"
          "  --dump-scene       at the last frame print the scene tree as one JSON line\n"
          "                     {\"scene\":{...}}\n";
     if (runner)

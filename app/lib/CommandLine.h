@@ -1,7 +1,7 @@
 #pragma once
 // The command line shared by the game and the headless runner:
 //   --scene NAME  --profile PATH  --set KEY=VALUE ...  --flat-ground  --input T:ACTION ...
-//   --seed N  --dump-scene  --setting NAME=VALUE ...  --server HOST:PORT  --copies N
+//   --seed N  --dump-scene  --setting NAME=VALUE ...  --server HOST:PORT  --copies N  --autopilot
 // plus the runner's own --dt --frames --seconds --every --dump-profile --until-players. Each tool says which
 // options it takes; anything else is refused with one line saying which.
 #include <optional>
@@ -56,6 +56,7 @@ struct Options {
     unsigned seed = Random::kDefaultSeed;  // the World's own, so runner runs without --seed repeat too
     bool seedGiven = false;                 // a played game draws a fresh seed each start without one
     bool dumpScene = false;
+    bool autopilot = false;  // the ride's controls pressed by the autopilot (Autopilot.h)
     // Runner only.
     float dt = 1.0f / 60.0f;
     std::optional<long> frames;
@@ -69,7 +70,7 @@ struct Options {
 
 enum OptionSet : unsigned {
     kCommonOptions = 1,   // --scene --profile --set --setting --server --flat-ground --copies --input --seed
-                          // --dump-scene --help
+                          // --dump-scene --autopilot --help
     kRunnerOptions = 2,   // --dt --frames --seconds --every --dump-profile --until-players
 };
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <thread>
 
+#include "Autopilot.h"
 #include "RideWatch.h"
 #include "SceneDump.h"
 #include "Session.h"
@@ -52,6 +53,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     applyOptions(world, options);
     world.loadSceneNow(options.scene);
     InputScript script(options.inputs);
+    Autopilot pilot;
     std::string error;
     const long frames = frameCount(options);
     // Offline a run goes as fast as it can; the network needs real time to answer, so while
@@ -64,6 +66,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             err << "dirtline-run: " << error << "\n";
             return finish(2);
         }
+        if (options.autopilot) pilot.apply(world);
         if (connected(world)) std::this_thread::sleep_until(due += frameLength);
         else due = std::chrono::steady_clock::now();
         world.advanceFrame(options.dt);

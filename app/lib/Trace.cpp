@@ -13,6 +13,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/widgets/PrizeWheel.h"
 #include "profile/ProfileKeys.h"
+#include "ride/LapTimer.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/Velocimetro.h"
 
@@ -80,6 +81,18 @@ std::string onlineFields(World& world) {
     str(o, rooms->room().name);
     o += ",\"players\":" + std::to_string(rooms->players().size());
     return o + roomFields(world);
+}
+
+// On a circuit: laps completed, the lap under way and the best stored for this map and kind.
+std::string lapFields(World& world) {
+    const LapTimer* laps = world.findObjectOfType<LapTimer>();
+    if (!laps) return {};
+    std::string o = ",\"lap\":" + std::to_string(laps->laps()) + ",\"lapTime\":";
+    num(o, laps->lapTime());
+    o += ",\"bestLap\":";
+    if (laps->best() > 0) num(o, laps->best());
+    else o += "null";
+    return o;
 }
 
 // While a prize wheel shows or an ad is on screen: the unscaled clock and time scale (an ad holds
@@ -172,6 +185,7 @@ std::string traceLine(World& world, long frame) {
     o += ",\"camera\":";
     if (ride.hasCamera) vec(o, ride.camera);
     else o += "null";
+    o += lapFields(world);
     o += seed;
     return o;
 }

@@ -6,6 +6,7 @@
 #include "content/scenes/FlowScenes.h"
 #include "content/common/GameSettings.h"
 #include "content/vehicle/LookPreview.h"
+#include "content/maps/CircuitRide.h"
 #include "content/maps/MapCatalogue.h"
 #include "content/maps/Maps.h"
 #include "content/online/OnlineRooms.h"
@@ -24,6 +25,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
+#include "profile/ProfileKeys.h"
 
 namespace dl {
 
@@ -50,6 +52,7 @@ void buildGameScene(World& world) {
         if (Template* t = ob->templateFor(k.caption)) *t = vehicleTemplate(k);
     world.addRoot(std::move(owned));
     addRideViewsForRide(world);
+    addCircuitRide(world, profile::keys::mapacode.get(world.profile()), kProbeGround);
     buildRideSettings(world);
 }
 

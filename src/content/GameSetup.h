@@ -9,7 +9,8 @@ struct GameSettings;
 // With the settings of content/settings.json, or those given.
 void setupGameWorld(World& world);
 void setupGameWorld(World& world, const GameSettings& settings);
-// The offline ride scene: the chosen vehicle (oflinebikes) and map (seloflinemap), camera, sun.
+// The offline ride scene: the chosen vehicle (oflinebikes) and map (seloflinemap), camera, sun,
+// the laps and the way back.
 void buildGameScene(World& world);
 
 }  // namespace dl

@@ -52,6 +52,28 @@ using IntKey = Key<int>;
 using FloatKey = Key<float>;
 using StringKey = Key<std::string, std::string_view>;
 
+// Keys that come one per map and vehicle kind: the prefix, the map's number and the kind's caption
+// make the literal ("bestlap5SMX", "bestlap9PIT BIKE"). Each holds one type, as a Key does.
+template <class Value>
+struct KeyFamily {
+    std::string_view prefix;
+    Value def;
+
+    static constexpr KeyType type = Key<Value>::type;
+    std::string name(int map, std::string_view kind) const {
+        return std::string(prefix) + std::to_string(map) + std::string(kind);
+    }
+    // The family's key for one map and kind; it holds the name it reads.
+    struct Member {
+        std::string name;
+        Value def;
+        Value get(const ProfileStore& s) const { return Key<Value>{name, def}.get(s); }
+        void set(ProfileStore& s, Value v) const { Key<Value>{name, def}.set(s, v); }
+        bool has(const ProfileStore& s) const { return s.hasKey(name); }
+    };
+    Member at(int map, std::string_view kind) const { return {name(map, kind), def}; }
+};
+
 namespace keys {
 
 // --- Tickets and unlocks. An unlock flag is 0 until its offer is bought, then 1 for good. ---
@@ -136,6 +158,9 @@ inline constexpr FloatKey volui{"volui", 1.0f};
 // vehicle kind, 0 until a ride there scores: "best" + map + "." + caption, as "best4.PIT BIKE".
 inline constexpr std::string_view bestPrefix = "best";
 inline constexpr int bestFirstMap = 1, bestLastMap = 4;
+// --- Laps. ---
+// The best lap of a circuit on a vehicle kind, in seconds; 0 before the first full lap.
+inline constexpr KeyFamily<float> bestlap{"bestlap", 0.0f};
 
 }  // namespace keys
 
@@ -195,12 +220,19 @@ inline constexpr std::array allKeys{
 
 // Every best key shares one entry, named by the family's prefix.
 inline constexpr KeyInfo bestFamily{keys::bestPrefix, KeyType::Int};
+// The other families, by prefix: their members are registered keys too.
+inline constexpr std::array allFamilies{KeyInfo{keys::bestlap.prefix, decltype(keys::bestlap)::type}};
 
-// The registry entry of a literal (a best key's is bestFamily); null for a key the game does not use.
+// The registry entry of a literal (a best key's is bestFamily, a family's member's its family's:
+// the prefix, then a map's number); null for a key the game does not use.
 constexpr const KeyInfo* find(std::string_view name) {
     for (const KeyInfo& k : allKeys)
         if (k.name == name) return &k;
     if (isBestKey(name)) return &bestFamily;
+    for (const KeyInfo& f : allFamilies)
+        if (name.size() > f.name.size() && name.substr(0, f.name.size()) == f.name && name[f.name.size()] >= '0' &&
+            name[f.name.size()] <= '9')
+            return &f;
     return nullptr;
 }
 

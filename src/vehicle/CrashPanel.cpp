@@ -1,6 +1,7 @@
 #include "vehicle/CrashPanel.h"
 
 #include "platform/engine/Node.h"
+#include "platform/ui/widgets/Text.h"
 #include "vehicle/CrashStatus.h"
 
 namespace dl {
@@ -15,6 +16,10 @@ void CrashPanel::frameTick() {
     Node* v = vehicle.get();
     const bool on = v && crashed(*v);
     if (panel->activeSelf() != on) panel->setActive(on);
+    if (cause && on) {
+        const std::string_view why = v->getComponent<CrashStatus>()->cause;
+        if (cause->text != why) cause->text.assign(why);
+    }
 }
 
 }  // namespace dl

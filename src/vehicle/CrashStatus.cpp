@@ -28,6 +28,7 @@ bool CrashStatus::loopedOrFallen(const Transform& root, const Transform& control
 void OfflineCrashRule::frameTick() {
     if (!actsHere()) return;
     applyRule();
+    if (!dislodged) cause = {};
     if (dislodged && !prevDislodged) ++crashes_;
     prevDislodged = dislodged;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the three crash statuses share: the ridden/crashed flag, the objects the two vehicle states
 // switch, the controller and body found at start, and a hard contact that crashes the vehicle.
+#include <string_view>
+
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/MissingReference.h"
 #include "platform/engine/Ref.h"
@@ -25,8 +27,18 @@ public:
     Node* camfps = nullptr;
     Node* camppp = nullptr;
 
+    // What ended the ride, when it has a name the crash panel shows ("In the water"); empty
+    // while riding and for the crashes the status finds itself.
+    std::string_view cause;
+
     void start() override;
     void onContact(const Contact& contact) override;
+
+    // Crashes the vehicle for a named reason; a vehicle crashed already keeps its first one.
+    void crash(std::string_view why) {
+        if (!dislodged) cause = why;
+        dislodged = true;
+    }
 
     // The number of crash transitions seen so far (the runner's trace).
     int crashCount() const { return crashes_; }

@@ -67,6 +67,7 @@ void MotoStatus::frameTick() {
         }
     }
     prevDislodged = dislodged;
+    if (!dislodged) cause = {};
     if (onBike != prevOnBike) startSequence(BikeStand(onBike && !dislodged ? 1 : 0));
     prevOnBike = onBike;
 }

@@ -71,10 +71,12 @@ TEST(SteadyFrames, ARideOnMapFiveAllocatesNothing) {
     int begun = 0;
     for (RigidBody* body : mc->node().getComponentsInChildren<RigidBody>()) body->node().addComponent<ContactCount>()->begun = &begun;
     ui::pointerDown(mc->forward->node());
-    // Five seconds to settle over the whoops and the kicker: every buffer and list has met its
-    // largest need. The frames counted then fly the kicker and the tabletop and land.
+    // A first run down the start straight over both its tables settles every buffer and list at
+    // its largest need, the gearbox in top gear; then the rider is put back on the start line at
+    // that speed, and the frames counted fly the first table again and land.
     constexpr float kFrame = 1.0f / 60.0f;
-    for (int f = 0; f < 300; ++f) world.advanceFrame(kFrame);
+    for (int f = 0; f < 600; ++f) world.advanceFrame(kFrame);
+    mc->node().transform().setPosition(vec3::zero);
     const int contactsBefore = begun;
     const float speedBefore = glm::length(mc->rb->velocity());
 

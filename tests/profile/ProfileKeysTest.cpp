@@ -40,6 +40,26 @@ TEST(ProfileKeys, ABestKeyIsOneOpenMapAndOneKindAndIsRegisteredAsAnInteger) {
     EXPECT_EQ(bestScore(3, "QUAD").get(store), 0) << "none until a ride scores";
 }
 
+TEST(ProfileKeys, AFamilysMembersAreRegisteredWithItsType) {
+    // One best lap per circuit and kind, each a key of its own that --set and the store know.
+    EXPECT_EQ(keys::bestlap.at(5, "SMX").name, "bestlap5SMX");
+    EXPECT_EQ(keys::bestlap.at(9, "PIT BIKE").name, "bestlap9PIT BIKE");
+    for (const char* member : {"bestlap5SMX", "bestlap9PIT BIKE", "bestlap7MXE-01"}) {
+        const KeyInfo* k = find(member);
+        ASSERT_NE(k, nullptr) << member;
+        EXPECT_EQ(k->type, KeyType::Float) << member;
+    }
+    for (const char* notOne : {"bestlap", "bestlapSMX", "bestla5SMX"}) EXPECT_EQ(find(notOne), nullptr) << notOne;
+    // No key of its own could be taken for a member.
+    for (const KeyInfo& k : allKeys)
+        for (const KeyInfo& f : allFamilies) EXPECT_NE(k.name.substr(0, f.name.size()), f.name) << k.name;
+    MemoryProfileStore store;
+    EXPECT_EQ(keys::bestlap.at(5, "SMX").get(store), 0.0f);
+    keys::bestlap.at(5, "SMX").set(store, 61.5f);
+    EXPECT_EQ(store.getFloat("bestlap5SMX"), 61.5f);
+    EXPECT_FALSE(keys::bestlap.at(5, "QUAD").has(store));
+}
+
 TEST(ProfileKeys, PickerDefaultsReadRegisteredKeys) {
     // Another reader's default of a stored key, never a key of its own.
     for (const FloatKey& k : {keys::rvPicker, keys::gvPicker, keys::bvPicker, keys::rvhPicker, keys::gvhPicker,

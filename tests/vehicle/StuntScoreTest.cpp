@@ -41,7 +41,7 @@ TEST(StuntScore, AJumpOnMapFiveScoresAirAndACleanLanding) {
     int seen = 0;
     float airSeconds = 0;
     int airPoints = 0;
-    for (float t = 0; t < 8 && moves.size() < 2; t += ScoredRide::kFrame) {
+    for (float t = 0; t < 16 && moves.size() < 2; t += ScoredRide::kFrame) {
         r.world.advanceFrame(ScoredRide::kFrame);
         if (r.tally().movesScored() == seen) continue;
         seen = r.tally().movesScored();
@@ -52,7 +52,7 @@ TEST(StuntScore, AJumpOnMapFiveScoresAirAndACleanLanding) {
         }
     }
     ASSERT_EQ(moves, (std::vector<StuntMove>{StuntMove::Air, StuntMove::Landing}));
-    EXPECT_GT(airSeconds, 0.5f) << "over the first kicker";
+    EXPECT_GT(airSeconds, 0.2f) << "over the first table";
     EXPECT_EQ(airPoints, static_cast<int>(std::floor(airSeconds * 10 + 1e-3f)) * r.score->values.airPointsPerTenth);
     EXPECT_FALSE(r.crashed());
     EXPECT_EQ(r.label("moveName").text, "CLEAN LANDING");
@@ -88,7 +88,7 @@ TEST(StuntScore, OnAnOpenMapTheBestOfTheKindIsKeptAndNeverLowered) {
     } cases[] = {
         {"a first ride on the island", 1, 0, true},
         {"a better one before", 1, 100000, false},
-        {"a track keeps none", 5, 0, false},
+        {"a track keeps none", 8, 0, false},
     };
     for (const Case& c : cases) {
         const std::string key = "best" + std::to_string(c.map) + ".SMX";
@@ -99,7 +99,7 @@ TEST(StuntScore, OnAnOpenMapTheBestOfTheKindIsKeptAndNeverLowered) {
         const int total = r.tally().total();
         ASSERT_GT(total, 0) << c.what;
         EXPECT_EQ(r.score->newBest(), c.beaten) << c.what;
-        if (c.map == 5) {
+        if (c.map == 8) {
             EXPECT_FALSE(r.score->keepsBest()) << c.what;
             EXPECT_FALSE(r.world.profile().hasKey(key)) << c.what;
             EXPECT_EQ(r.label("crashBest").text, "") << c.what;

@@ -24,6 +24,8 @@ const ui::Bindings& gameBindings() {
         {"Trick 3", {"trick3", "trickC", "C"}, {Key::Num3}, {PadButton::DpadRight}, {}, 0, false, "trick3"},
         {"Change view", {"view", "camera"}, {Key::C}, {PadButton::Y}, {}, 0, false, "view"},
         {"Retry after a crash", {"retry"}, {Key::R}, {PadButton::Back}, {}, 0, false, "retry"},
+        // The pause panel's while it shows, the ride's own button otherwise.
+        {"Back to the track", {"totrack", "wayback"}, {Key::Backspace}, {}, {}, 0, false, "totrack"},
         // The pause panel's Resume is only reachable while the panel shows: Esc toggles.
         {"Pause / resume", {"resume", "pause"}, {Key::Escape}, {PadButton::Start}, {}, 0, false, "pause"},
         {"Show or hide this help", {}, {Key::H}, {PadButton::DpadDown}, {}, 0, true, "help"},

@@ -13,6 +13,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "ride/Circuit.h"
+#include "ride/Water.h"
 #include "rider/TextureAnimator.h"
 
 namespace dl {
@@ -93,6 +95,15 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
     readBoundary(root, mats, terrain, batches);
 
     auto map = Node::create(name);
+    // The circuit the laps, the way back and the autopilot follow: the first track with gates.
+    for (const Track& t : terrain.tracks) {
+        if (t.gates.empty()) continue;
+        auto* circuit = map->addComponent<Circuit>();
+        circuit->line = t.line;
+        circuit->lane = t.lane;
+        circuit->gates = t.gates;
+        break;
+    }
     // The ground: its grid collides, its painted colours are one texture.
     Node* ground = drawnNode(*map, "Terrain", terrainMesh(terrain), std::make_shared<Material>("terrain"));
     Material& gm = *ground->getComponent<MeshRenderer>()->sharedMaterial();
@@ -161,7 +172,7 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
     if (const DataValue* w = root.find("water")) {
         const std::string path = "water";
         if (!w->isObject()) throw Invalid(path, "must be an object");
-        onlyKnown(*w, path, {"material", "height", "speed"});
+        onlyKnown(*w, path, {"material", "height", "speed", "deep"});
         const MapMaterial& m = mats.get(need(*w, path, "material"), path + ".material");
         const float y = number(need(*w, path, "height"), path + ".height", -100, 100);
         auto water = std::make_shared<Mesh>();
@@ -173,6 +184,9 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
         material->setFloat("_Glossiness", 0.8f);
         Node* n = drawnNode(*map, "Water", water, material);
         n->getComponent<MeshRenderer>()->castShadows = false;
+        auto* sea = n->addComponent<Water>();
+        sea->height = y;
+        sea->deep = numberOr(*w, path, "deep", sea->deep, 0.1f, 10);
         auto* anim = n->addComponent<TextureAnimator>();
         anim->material = material;
         anim->textures = waterFrames(m.color);

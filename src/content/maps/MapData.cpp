@@ -107,19 +107,6 @@ Feature readFeature(const DataValue& v, const std::string& path) {
     return f;
 }
 
-Track readTrack(const DataValue& v, const std::string& path) {
-    onlyKnown(v, path, {"spine", "radius", "lane", "toe", "rise", "up", "down"});
-    Track t;
-    t.spine = points(need(v, path, "spine"), path + ".spine", 1);
-    t.radius = number(need(v, path, "radius"), path + ".radius", 0, 1000);
-    t.lane = numberOr(v, path, "lane", 5, 1, 50);
-    t.toe = numberOr(v, path, "toe", t.lane + 0.5f, t.lane, 100);
-    t.rise = numberOr(v, path, "rise", 6, 0, 100);
-    t.up = numberOr(v, path, "up", 15, 0, 45);
-    t.down = numberOr(v, path, "down", 11, 1, 45);
-    return t;
-}
-
 PaintRule readPaint(const DataValue& v, const std::string& path, const Materials& mats) {
     onlyKnown(v, path, {"material", "below", "above", "steeper", "blend", "within", "track", "stripes", "alternate", "near", "width"});
     PaintRule p;
@@ -174,7 +161,7 @@ Terrain readTerrain(const DataValue& root, const Materials& mats) {
     t.max = t.min + Vec2(float(t.columns - 1), float(t.rows - 1)) * t.spacing;
     t.material = mats.name(need(v, path, "material"), path + ".material");
     eachItem(v, path, "features", [&](const DataValue& f, const std::string& at) { t.features.push_back(readFeature(f, at)); });
-    eachItem(v, path, "tracks", [&](const DataValue& f, const std::string& at) { t.tracks.push_back(readTrack(f, at)); });
+    eachItem(v, path, "tracks", [&](const DataValue& f, const std::string& at) { t.tracks.push_back(readTrack(f, at, t, mats)); });
     eachItem(v, path, "paint", [&](const DataValue& f, const std::string& at) {
         t.paint.push_back(readPaint(f, at, mats));
         if (t.paint.back().hasTrack && t.tracks.empty()) throw Invalid(at + ".track", "the terrain has no tracks");

@@ -10,6 +10,7 @@
 #include "content/common/DataFields.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/Material.h"
+#include "ride/CentreLine.h"
 
 namespace dl::mapdata {
 
@@ -51,14 +52,30 @@ struct PathPoint {
     float along = 0;
     Vec2 point{0, 0};
 };
+PathPoint nearestOn(const std::vector<Vec2>& path, const Vec2& p);
 
-// A track: a lane at `radius` round a spine, and the berm on its outside.
+// A circuit: a lane round a closed centre line at the ground's smoothed height there, banks along
+// both edges that rise into berms on the outside of its turns, and its gates.
 struct Track {
-    std::vector<Vec2> spine;
-    float radius = 20, lane = 5, toe = 5.5f, rise = 6, up = 15, down = 11;
-    // Signed distance from the lane's centre line, positive outwards, and the distance along it.
-    PathPoint offset(const Vec2& p) const;
-    float height(float o) const;
+    CentreLine line;
+    std::vector<float> outside;  // per line point: how far a berm rises on the right (+) or left (-), 0..1
+    float lane = 5, toe = 5.5f, rise = 3, up = 22, down = 14, berm = 2, blend = 10;
+    std::vector<float> gates;  // metres along the line: the start/finish line, then the checkpoints
+    std::string markers, alternate;  // the bank crests' posts, when any
+    float markerEvery = 0;
+
+    // Where a point lies from the line; not found farther out than reach().
+    CentreLine::Place offset(const Vec2& p) const { return line.nearestWithin(p); }
+    // The ground over the lane's height at a distance from the line, on a side (+ right), along it.
+    float bank(float distance, float side, float along) const;
+    // Where that side's bank is highest, and where it, and so the track, ends.
+    float crest(float side, float along) const { return toe + riseOn(side, along); }
+    float foot(float side, float along) const;
+    // How far from the line the track shapes the ground, its blend into the land included.
+    float reach() const;
+
+private:
+    float riseOn(float side, float along) const;
 };
 
 struct Feature {
@@ -90,7 +107,9 @@ struct Terrain {
     float texel = 0.25f;
     bool detail = true;
 
-    // The height the features and tracks give a point, before the grid samples it.
+    // The height the features give a point, and then the tracks laid over it, before the grid
+    // samples it.
+    float natural(const Vec2& p) const;
     float shaped(const Vec2& p) const;
     float sample(int c, int r) const { return heights[std::size_t(r) * columns + c]; }
     // On the drawn and colliding surface: the cell's two triangles split from (c+1, r) to (c, r+1).
@@ -98,6 +117,8 @@ struct Terrain {
 };
 
 Materials readMaterials(const DataValue& root);
+// One of "tracks", its line at the terrain's natural height (its features read already).
+Track readTrack(const DataValue& v, const std::string& path, const Terrain& terrain, const Materials& mats);
 // The terrain member, its grid sampled from its features and tracks.
 Terrain readTerrain(const DataValue& root, const Materials& mats);
 

@@ -40,6 +40,8 @@ float smooth01(float t) {
     return t * t * (3 - 2 * t);
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------- paths
 
 PathPoint nearestOn(const std::vector<Vec2>& path, const Vec2& p) {
@@ -57,8 +59,6 @@ PathPoint nearestOn(const std::vector<Vec2>& path, const Vec2& p) {
     return best;
 }
 
-}  // namespace
-
 float hash2(int x, int z, std::uint32_t seed) {
     std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(z) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -67,43 +67,47 @@ float hash2(int x, int z, std::uint32_t seed) {
 
 // ---------------------------------------------------------------- shape
 
-PathPoint Track::offset(const Vec2& p) const {
-    PathPoint n = nearestOn(spine, p);
-    n.distance -= radius;
-    return n;
+namespace {
+float applyFeature(const Feature& f, const Vec2& p, float h) {
+    switch (f.kind) {
+        case Feature::Hill: {
+            const float d = glm::length(p - f.at);
+            return h + f.height * (1 - smooth01((d - f.top) / std::max(f.radius - f.top, 0.01f)));
+        }
+        case Feature::Ridge: {
+            const float d = nearestOn(f.path, p).distance;
+            return h + f.height * (1 - smooth01((d - f.top) / std::max(f.width - f.top, 0.01f)));
+        }
+        case Feature::Noise: return h + f.height * fractal(p.x / f.scale, p.y / f.scale, f.seed);
+        case Feature::Flat: {
+            const Vec2 d = glm::max(glm::abs(p - f.at) - f.size * 0.5f, Vec2(0));
+            const float w = 1 - smooth01(glm::length(d) / std::max(f.blend, 0.01f));
+            return h + (f.height - h) * w;
+        }
+    }
+    return h;
 }
+}  // namespace
 
-float Track::height(float o) const {
-    const float top = rise * std::tan(up * kDeg2Rad);
-    if (o <= toe) return 0;
-    if (o <= toe + rise) return (o - toe) * std::tan(up * kDeg2Rad);
-    return std::max(0.0f, top - (o - toe - rise) * std::tan(down * kDeg2Rad));
+float Terrain::natural(const Vec2& p) const {
+    float h = base;
+    for (const Feature& f : features) h = applyFeature(f, p, h);
+    return h;
 }
 
 float Terrain::shaped(const Vec2& p) const {
-    float h = base;
-    for (const Track& t : tracks) h = std::max(h, base + t.height(t.offset(p).distance));
-    for (const Feature& f : features) {
-        switch (f.kind) {
-            case Feature::Hill: {
-                const float d = glm::length(p - f.at);
-                h += f.height * (1 - smooth01((d - f.top) / std::max(f.radius - f.top, 0.01f)));
-                break;
-            }
-            case Feature::Ridge: {
-                const float d = nearestOn(f.path, p).distance;
-                h += f.height * (1 - smooth01((d - f.top) / std::max(f.width - f.top, 0.01f)));
-                break;
-            }
-            case Feature::Noise: h += f.height * fractal(p.x / f.scale, p.y / f.scale, f.seed); break;
-            case Feature::Flat: {
-                const Vec2 d = glm::max(glm::abs(p - f.at) - f.size * 0.5f, Vec2(0));
-                const float w = 1 - smooth01(glm::length(d) / std::max(f.blend, 0.01f));
-                h = h + (f.height - h) * w;
-                break;
-            }
-        }
+    float h = natural(p);
+    if (tracks.empty()) return h;
+    for (const Track& t : tracks) {
+        const CentreLine::Place at = t.offset(p);
+        if (!at.found()) continue;
+        const float surface = at.point.y + t.bank(at.distance, at.side, at.along);
+        const float w = 1 - smooth01((at.distance - t.foot(at.side, at.along)) / std::max(t.blend, 0.01f));
+        h += (surface - h) * w;
     }
+    // The level places (the start area) stay level whatever bank runs by them.
+    for (const Feature& f : features)
+        if (f.kind == Feature::Flat) h = applyFeature(f, p, h);
     return h;
 }
 
@@ -158,12 +162,10 @@ TexturePtr paintTerrain(const Terrain& t, const Materials& mats) {
                 tracked = true;
                 offset = 1e30f;
                 for (const Track& tr : t.tracks) {
-                    const PathPoint o = tr.offset(p);
-                    if (std::abs(o.distance) >= std::abs(offset)) continue;
+                    const CentreLine::Place o = tr.offset(p);
+                    if (!o.found() || o.distance >= offset) continue;
                     offset = o.distance;
-                    // Along the spine, and by angle round its ends, so stripes keep their length.
-                    const Vec2 out = p - o.point;
-                    run = o.along + std::atan2(out.y, out.x) * tr.radius;
+                    run = o.along;
                 }
             };
             Vec4 c = ground;

@@ -19,6 +19,8 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Canvas.h"
 #include "platform/ui/widgets/Image.h"
+#include "ride/Circuit.h"
+#include "ride/WayBack.h"
 #include "rider/cameramenumov.h"
 
 namespace dl {
@@ -90,9 +92,9 @@ Node* buildPauseUi(World& world) {
     panel->getComponent<Image>()->raycastTarget = true;  // the ride's controls below stay untouched
     pm->pauseMenuUI = panel;
 
-    uib::panel(*panel, "Frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 860}}, {0.1f, 0.11f, 0.14f, 0.97f})
+    uib::panel(*panel, "Frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 990}}, {0.1f, 0.11f, 0.14f, 0.97f})
         ->cornerRadius = 32;
-    uib::label(*panel, "Title", "<b>PAUSED</b>", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -330}, {700, 120}}, 84)
+    uib::label(*panel, "Title", "<b>PAUSED</b>", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {700, 120}}, 84)
         ->color = {1, 0.62f, 0.15f, 1};
     struct Entry {
         const char* name;
@@ -106,13 +108,23 @@ Node* buildPauseUi(World& world) {
         {"menu", "MENU", "menu", &PauseMenu::LoadMenu},
         {"quit", "QUIT", "", &PauseMenu::QuitGame},
     };
-    float y = -200;
-    for (const auto& e : entries) {
-        Button* b = uib::button(*panel, e.name, e.label, {{0.5f, 0.5f}, {0.5f, 0}, {0, y}, {560, 120}}, e.icon);
+    float y = -270;
+    auto entry = [&](const char* name, const char* label, const char* icon) {
+        Button* b = uib::button(*panel, name, label, {{0.5f, 0.5f}, {0.5f, 0}, {0, y}, {560, 120}}, icon);
         b->fontSize = 48;
-        b->onClick.add(uib::call(pm, e.op));
         y += 145;
+        return b;
+    };
+    entry(entries[0].name, entries[0].label, entries[0].icon)->onClick.add(uib::call(pm, entries[0].op));
+    // The way back resumes the ride and puts the rider back on the track (on the open maps, at the
+    // start); only a ride scene with a vehicle has one.
+    if (auto* back = world.findObjectOfType<WayBack>()) {
+        Button* b = entry("totrack", back->circuit ? "BACK TO TRACK" : "BACK TO START", "");
+        b->onClick.add(uib::call(pm, &PauseMenu::Resume));
+        b->onClick.add(uib::call(back, &WayBack::ToTrack));
     }
+    for (std::size_t i = 1; i < std::size(entries); ++i)
+        entry(entries[i].name, entries[i].label, entries[i].icon)->onClick.add(uib::call(pm, entries[i].op));
     panel->setActive(false);
     layOutPauseUpright(*root);
     return root;

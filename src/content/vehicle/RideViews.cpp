@@ -191,12 +191,19 @@ RideViews addRideViews(World& world, Node& root) {
     title->fontSize = 56;
     title->anchor = {0.5f, 0.17f};
     title->size = {480, 90};
+    // What ended the ride, when it has a name ("In the water"): under the score and the best.
+    auto* cause = v.crashPanel->createChild("Cause")->addComponent<Text>();
+    cause->fontSize = 34;
+    cause->anchor = {0.5f, 0.67f};
+    cause->size = {520, 50};
+    cause->color = {1, 0.8f, 0.45f, 1};
     v.retry = widgets::button(*v.crashPanel, "retry", "RETRY", {0.5f, 0.92f}, {0, 0}, {320, 120});
     v.retry->normalColor = {0.95f, 0.55f, 0.1f, 0.9f};
     v.crashPanel->setActive(false);
     auto* shower = v.hud->addComponent<CrashPanel>();
     shower->panel = v.crashPanel;
     shower->vehicle = &root;
+    shower->cause = cause;
 
     if (auto* s = root.getComponent<OfflineCrashRule>()) {
         v.retry->onPress.add([s] { s->Tryagain(); });

@@ -1,7 +1,9 @@
 // The nine maps: each builds from its file, gives the start area ground, holds vehicles still at
-// the origin and keeps a rider on full throttle in the world; bad map files are refused clearly.
+// the origin, lands a rider on held throttle out of the start and keeps one on full throttle in
+// the world; the tracks are closed circuits with gates; bad map files are refused clearly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -18,6 +20,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/widgets/Widget.h"
+#include "ride/Circuit.h"
+#include "ride/Water.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 
@@ -47,6 +51,14 @@ TEST(MapBuilder, RefusesBadMapsNamingTheField) {
     const std::string ok = R"("materials": {"g": {"color": [0.3, 0.5, 0.2]}},
         "terrain": {"min": [-20, -20], "max": [20, 20], "material": "g"},
         "boundary": {"material": "g"}, "sky": {"color": [0.5, 0.7, 0.9]})";
+    // A whole map with a circuit of these corners round its terrain.
+    const auto loop = [](const std::string& corners, const std::string& more = "") {
+        std::string map = R"({"materials": {"g": {"color": [0.3, 0.5, 0.2]}},
+            "terrain": {"min": [-20, -20], "max": [20, 20], "material": "g", "tracks": [{"line": )";
+        map.append(corners).append(more);
+        map.append(R"(}]}, "boundary": {"material": "g"}, "sky": {"color": [0.5, 0.7, 0.9]}})");
+        return map;
+    };
     struct Case {
         std::string text, error;
     } cases[] = {
@@ -60,6 +72,19 @@ TEST(MapBuilder, RefusesBadMapsNamingTheField) {
         {R"({"materials": {"g": {"color": [1, 1, 1]}}, "terrain": {"min": [5, 5], "max": [60, 60], "material": "g"}})",
          "terrain.min: the terrain must cover the start area"},
         {"{" + ok + R"(, "fog": 3})", ".fog: unknown field"},
+        {loop(R"([[0, 0], [0, 15, 3], [10, 15, 3], [10, -15, 3], [0, -15, 3]])"), ""},
+        {loop(R"([[2, 0], [0, 15, 3], [10, 15, 3], [0, -15, 3]])"),
+         "terrain.tracks[0].line[0]: the line starts at the origin"},
+        {loop(R"([[0, 0], [5, 15, 3], [10, 15, 3], [0, -15, 3]])"),
+         "terrain.tracks[0].line: the line runs along +z through the origin"},
+        {loop(R"([[0, 0], [0, 15, 9], [10, 15, 9], [10, -15, 3], [0, -15, 3]])"),
+         "terrain.tracks[0].line[2]: the turns at either end of the straight from corner 1 need 18 m of it"},
+        {loop(R"([[0, 0], [0, 15, 3], [10, 15, 3], [10, -15, 3], [0, -15, 3]])", R"(, "gates": [1, 40, 30])"),
+         "terrain.tracks[0].gates[2]: each checkpoint lies at least 10 m beyond the gate before it"},
+        {loop(R"([[0, 0], [0, 15, 3], [10, 15, 3], [10, -15, 3], [0, -15, 3]])", R"(, "gates": [1, 40])"),
+         "terrain.tracks[0].gates: must list the start/finish line and at least two checkpoints"},
+        {"{" + ok + R"(, "pieces": [{"kind": "table", "along": 20, "material": "g"}]})",
+         "pieces[0].along: the terrain has no tracks"},
     };
     for (const Case& c : cases) {
         DataValue root;
@@ -145,6 +170,75 @@ TEST_P(EveryMap, FullThrottleInAnyDirectionStaysInTheWorld) {
             EXPECT_GT(lowest, -10) << "heading " << 45 * d;
         }
         clearVehicles();
+    }
+}
+
+// Nose down (positive) or up from level, and the heading turned from +z, in degrees.
+struct Bearing {
+    float nose = 0, heading = 0;
+};
+Bearing bearingOf(const Transform& t) {
+    const Vec3 f = t.forward();
+    return {std::asin(std::clamp(-f.y, -1.0f, 1.0f)) * kRad2Deg, std::atan2(f.x, f.z) * kRad2Deg};
+}
+
+TEST_P(EveryMap, HeldThrottleFromTheStartLandsEveryJumpStraight) {
+    // Ten seconds of throttle from the start and nothing else, as a new rider might: every jump
+    // on the way lands with the nose within 45 degrees of level and the heading within 20 of the
+    // start's, and the ride goes on.
+    for (const char* kind : {"SMX", "TRAIL", "QUAD"}) {
+        MotoController* mc = ride(kind, 0);
+        ASSERT_NE(mc, nullptr) << kind;
+        ui::pointerDown(mc->forward->node());
+        float nose = 0, heading = 0;
+        for (int i = 0; i < 600; ++i) {
+            world.advanceFrame(1.0f / 60);
+            const Bearing b = bearingOf(mc->transform());
+            nose = std::max(nose, std::abs(b.nose));
+            heading = std::max(heading, std::abs(b.heading));
+        }
+        EXPECT_LT(nose, 45) << kind;
+        EXPECT_LT(heading, 20) << kind;
+        EXPECT_EQ(RideWatch::of(world)->crashes(), 0) << kind;
+        EXPECT_GT(mc->transform().position().z, 100) << kind << " rode on";
+        clearVehicles();
+    }
+}
+
+TEST_P(EveryMap, TracksAreClosedCircuitsWithTheirGatesTheOpenMapsHaveNone) {
+    const MapEntry& entry = *findMap(GetParam());
+    const Circuit* circuit = map->getComponent<Circuit>();
+    // The maps ridden online are the open ones.
+    ASSERT_EQ(circuit == nullptr, entry.online) << entry.name;
+    if (!circuit) return;
+    const CentreLine& line = circuit->line;
+    EXPECT_GT(line.length(), 600) << entry.name;
+    EXPECT_LT(glm::length(Vec2(line.pointAt(0).x, line.pointAt(0).z)), 0.01f);
+    EXPECT_GT(line.directionAt(0).z, 0.999f) << "the start faces along the line";
+    ASSERT_GE(circuit->gates.size(), 3u);
+    EXPECT_LE(circuit->gates.front(), 8) << "the start/finish line is in the start area";
+    for (std::size_t g = 1; g < circuit->gates.size(); ++g) EXPECT_GT(circuit->gates[g], circuit->gates[g - 1] + 10);
+    // The lane round the whole loop is ground a vehicle stands on, level across.
+    PhysicsWorld& physics = *PhysicsWorld::of(world);
+    for (float s = 0; s < line.length(); s += 25) {
+        const Vec3 p = line.pointAt(s), d = line.directionAt(s), across{d.z, 0, -d.x};
+        for (float o : {-3.0f, 0.0f, 3.0f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(physics.raycast(p + across * o + Vec3(0, 30, 0), -vec3::up, hit)) << s;
+            EXPECT_GT(hit.point.y, p.y - 0.2f) << entry.name << " at " << s;
+        }
+    }
+}
+
+TEST_P(EveryMap, TheStartFacesDryLand) {
+    // Two hundred metres ahead of the start stand clear of any water, so a first ride begins on land.
+    const Water* water = map->getComponentInChildren<Water>();
+    if (!water) return;
+    PhysicsWorld& physics = *PhysicsWorld::of(world);
+    for (float z = 0; z <= 200; z += 5) {
+        RaycastHit hit;
+        ASSERT_TRUE(physics.raycast({0, 40, z}, -vec3::up, hit)) << z;
+        EXPECT_LE(water->depthAt(hit.point), 0) << "water " << water->depthAt(hit.point) << " m deep at z = " << z;
     }
 }
 

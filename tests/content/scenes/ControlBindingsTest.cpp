@@ -23,7 +23,7 @@ TEST(GameBindings, EachKeyPressesItsControlsNodeAsATouchWould) {
         {ui::Key::Right, "right"}, {ui::Key::D, "right"},    {ui::Key::Space, "uop"},
         {ui::Key::Shift, "go"},   {ui::Key::Ctrl, "st"},     {ui::Key::Num1, "trick1"},
         {ui::Key::Num2, "trick2"}, {ui::Key::Num3, "trick3"}, {ui::Key::C, "view"},
-        {ui::Key::R, "retry"},    {ui::Key::Escape, "pause"},
+        {ui::Key::R, "retry"},    {ui::Key::Escape, "pause"},  {ui::Key::Backspace, "wayback"},
     };
     test::Hud hud(gameBindings());
     float x = 0;
@@ -59,7 +59,7 @@ TEST(GameBindings, HelpLinesNameTheKeysOrWithAPadItsButtons) {
     } cases[] = {
         {false,
          {{"Up / W", "Throttle"}, {"Left / A", "Steer left"}, {"R", "Retry after a crash"}, {"Esc", "Pause / resume"},
-          {"F11", "Fullscreen"}, {"Up / Down / Left / Right / Enter / Space / Esc", "Menus: move, use, close"}},
+          {"Backspace", "Back to the track"}, {"F11", "Fullscreen"}, {"Up / Down / Left / Right / Enter / Space / Esc", "Menus: move, use, close"}},
          {{"RB / RT", "Throttle"}},
          "H closes this help"},
         {true,
@@ -87,7 +87,7 @@ TEST(GameBindings, EveryControlHasItsOwnStoredId) {
         EXPECT_TRUE(ids.insert(c.id).second) << c.id;
     }
     EXPECT_EQ(ids, (std::set<std::string>{"throttle", "brake", "steerleft", "steerright", "wheelie", "lift",
-                                          "stuntlift", "trick1", "trick2", "trick3", "view", "retry", "pause",
+                                          "stuntlift", "trick1", "trick2", "trick3", "view", "retry", "totrack", "pause",
                                           "help"}));
 }
 
