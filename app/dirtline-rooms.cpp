@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "content/online/GameRoomRules.h"
-#include "platform/engine/Log.h"
-#include "profile/VehicleKinds.h"
 #include "platform/directory/Directory.h"
+#include "platform/engine/Log.h"
 #include "platform/net/Transport.h"
+#include "profile/VehicleKinds.h"
 #include "server/RoomServer.h"
 
 namespace {
@@ -100,37 +100,58 @@ bool apply(dl::server::ServerSettings& s, const std::string& name, const std::st
     unsigned long n = 0;
     auto number = [&](unsigned long min, unsigned long max) {
         if (parseNumber(value, min, max, n)) return true;
-        error = "wants a number from " + std::to_string(min) + " to " + std::to_string(max) + ", not \"" +
-                value + "\"";
+        error = "wants a number from " + std::to_string(min) + " to " + std::to_string(max) + ", not \"" + value + "\"";
         return false;
     };
     if (name == "host") s.host = value;
-    else if (name == "port") { if (!number(0, 65535)) return false; s.port = static_cast<std::uint16_t>(n); }
-    else if (name == "app-id") s.appId = value;
+    else if (name == "port") {
+        if (!number(0, 65535)) return false;
+        s.port = static_cast<std::uint16_t>(n);
+    } else if (name == "app-id") s.appId = value;
     else if (name == "templates") s.allowedTemplates = splitList(value);
-    else if (name == "max-peers") { if (!number(1, 4095)) return false; s.maxPeers = n; }
-    else if (name == "max-per-address") { if (!number(1, 4095)) return false; s.maxPeersPerAddress = n; }
-    else if (name == "max-rooms") { if (!number(1, 1000000)) return false; s.maxRooms = n; }
-    else if (name == "timeout-ms") { if (!number(100, 600000)) return false; s.peerTimeoutMs = static_cast<std::uint32_t>(n); }
-    else if (name == "batch-ms") { if (!number(0, 255)) return false; s.batchHoldMs = static_cast<std::uint32_t>(n); }
-    else if (name == "list-ms") { if (!number(10, 60000)) return false; s.roomListIntervalMs = static_cast<std::uint32_t>(n); }
-    else if (name == "peer-queue-kb") { if (!number(4096, 1048576)) return false; s.maxQueuedBytesPerPeer = n << 10; }
-    else if (name == "queue-mb") { if (!number(16, 65536)) return false; s.maxQueuedBytes = n << 20; }
-    else if (name == "address-messages") { if (!number(1, 1000000)) return false; s.addressMessagesPerSecond = static_cast<double>(n); }
-    else if (name == "address-kb") { if (!number(1, 1048576)) return false; s.addressBytesPerSecond = static_cast<double>(n << 10); }
-    else if (name == "address-joins") {
+    else if (name == "max-peers") {
+        if (!number(1, 4095)) return false;
+        s.maxPeers = n;
+    } else if (name == "max-per-address") {
+        if (!number(1, 4095)) return false;
+        s.maxPeersPerAddress = n;
+    } else if (name == "max-rooms") {
+        if (!number(1, 1000000)) return false;
+        s.maxRooms = n;
+    } else if (name == "timeout-ms") {
+        if (!number(100, 600000)) return false;
+        s.peerTimeoutMs = static_cast<std::uint32_t>(n);
+    } else if (name == "batch-ms") {
+        if (!number(0, 255)) return false;
+        s.batchHoldMs = static_cast<std::uint32_t>(n);
+    } else if (name == "list-ms") {
+        if (!number(10, 60000)) return false;
+        s.roomListIntervalMs = static_cast<std::uint32_t>(n);
+    } else if (name == "peer-queue-kb") {
+        if (!number(4096, 1048576)) return false;
+        s.maxQueuedBytesPerPeer = n << 10;
+    } else if (name == "queue-mb") {
+        if (!number(16, 65536)) return false;
+        s.maxQueuedBytes = n << 20;
+    } else if (name == "address-messages") {
+        if (!number(1, 1000000)) return false;
+        s.addressMessagesPerSecond = static_cast<double>(n);
+    } else if (name == "address-kb") {
+        if (!number(1, 1048576)) return false;
+        s.addressBytesPerSecond = static_cast<double>(n << 10);
+    } else if (name == "address-joins") {
         if (!number(1, 10000)) return false;
         s.addressJoinsPerSecond = static_cast<double>(n);
         s.addressJoinBurst = std::max(10.0, static_cast<double>(n));
-    }
-    else if (name == "address-rooms") { if (!number(1, 100000)) return false; s.maxRoomsPerAddress = n; }
-    else if (name == "directory") {
+    } else if (name == "address-rooms") {
+        if (!number(1, 100000)) return false;
+        s.maxRoomsPerAddress = n;
+    } else if (name == "directory") {
         std::string host;
         std::uint16_t port = 0;
         if (!dl::directory::Directory::parseUrl(value, host, port, error)) return false;
         s.directory = value;
-    }
-    else if (name == "public-address") {
+    } else if (name == "public-address") {
         std::string host;
         std::uint16_t port = 0;
         if (!dl::net::splitHostPort(value, host, port) || host.empty()) {
@@ -138,9 +159,10 @@ bool apply(dl::server::ServerSettings& s, const std::string& name, const std::st
             return false;
         }
         s.publicAddress = value;
-    }
-    else if (name == "address-lobby-kb") { if (!number(0, 65536)) return false; s.maxLobbyBytesPerAddress = n << 10; }
-    else {
+    } else if (name == "address-lobby-kb") {
+        if (!number(0, 65536)) return false;
+        s.maxLobbyBytesPerAddress = n << 10;
+    } else {
         error = "is not a setting (--help lists them)";
         return false;
     }

@@ -16,23 +16,23 @@
 #include "SceneDump.h"
 #include "Session.h"
 #include "TopView.h"
-#include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
+#include "content/common/GameSettings.h"
 #include "flow/DisplayChoice.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/engine/FramePacer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ProfileStore.h"
-#include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
-#include "showcase/ShowcaseScene.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowDisplay.h"
+#include "platform/store/SqliteProfileStore.h"
 #include "platform/ui/draw/SystemBrowser.h"
 #include "platform/ui/draw/UiRenderer.h"
+#include "showcase/ShowcaseScene.h"
 
 namespace {
 
@@ -111,7 +111,8 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
             std::string v = argv[++i];
             long n = 0;
             if (!dl::app::parseLong(v, n) || n < min || n > max) {
-                error = a + ": '" + v + "' is not a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+                error = a + ": '" + v + "' is not a whole number from " + std::to_string(min) + " to " +
+                        std::to_string(max);
                 return false;
             }
             out = n;
@@ -153,7 +154,8 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
         return false;
     }
     if (w.screenshotAt > w.frames) {
-        error = "--screenshot-at " + std::to_string(w.screenshotAt) + " is after the last frame (" + std::to_string(w.frames) + ")";
+        error = "--screenshot-at " + std::to_string(w.screenshotAt) + " is after the last frame (" +
+                std::to_string(w.frames) + ")";
         return false;
     }
     return true;
@@ -237,7 +239,8 @@ int main(int argc, char** argv) {
         int pacedRate = -1;
         // A scripted run goes as fast as it can, except while connected: the network answers in
         // real time, so there each 1/60 s frame waits out its own length.
-        const auto scriptedFrame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+        const auto scriptedFrame = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / 60.0));
         auto due = Clock::now();
         for (long frame = 1; !world.quitRequested(); ++frame) {
             window.pumpEvents(&world);
@@ -256,12 +259,14 @@ int main(int argc, char** argv) {
             world.advanceFrame(dt);
             window.drawOverlays();
             const long pictureFrame = win.screenshotAt > 0 ? win.screenshotAt : win.frames;
-            if (!win.screenshot.empty() && frame == pictureFrame && !window.saveScreenshot(win.screenshot)) exitCode = 1;
+            if (!win.screenshot.empty() && frame == pictureFrame && !window.saveScreenshot(win.screenshot))
+                exitCode = 1;
             if (win.scripted() && frame >= win.frames) break;
             window.swap();
             if (win.scripted()) {
                 auto* rooms = world.service<net::RoomService>();
-                if (rooms && rooms->state() != net::ConnectionState::Disconnected) std::this_thread::sleep_until(due += scriptedFrame);
+                if (rooms && rooms->state() != net::ConnectionState::Disconnected)
+                    std::this_thread::sleep_until(due += scriptedFrame);
                 else due = Clock::now();
                 continue;
             }

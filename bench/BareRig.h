@@ -24,8 +24,8 @@ struct BareRigShape {
     float wheelMass = 10;
     float frontRadius = 0.35f, rearRadius = 0.35f;
     btVector3 frontAt{0, 0.35f, 0.7f}, rearAt{0, 0.35f, -0.7f};
-    float frontTrack = 0;  // > 0: two front wheels this far apart
-    bool wheelCcd = false;  // continuous collision on the wheels, as our lone spheres have
+    float frontTrack = 0;                      // > 0: two front wheels this far apart
+    bool wheelCcd = false;                     // continuous collision on the wheels, as our lone spheres have
     float wheelFriction = 1, sideways = 0.4f;  // what the sideways slip is multiplied by
     int iterations = 6;
     float speed = 30;       // held by the rear wheel's torque

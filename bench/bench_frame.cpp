@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Session.h"
 #include "FrameTiming.h"
+#include "Session.h"
 #include "content/GameSetup.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/engine/Node.h"
-#include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
+#include "platform/store/SqliteProfileStore.h"
 #include "profile/ProfileKeys.h"
 
 namespace {

@@ -52,4 +52,3 @@ void BareBullet(benchmark::State& state) {
 BENCHMARK(BareBullet);
 
 }  // namespace
-

@@ -114,8 +114,8 @@ void BM_VehiclesFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["perVehicle"] =
-        benchmark::Counter(double(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["perVehicle"] = benchmark::Counter(double(state.iterations()) * n,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // Whole rides at every count, about as many vehicle-frames each: a frame's cost changes along the
 // ride, and a run cut off by time would measure only the start of the ride for many vehicles and

@@ -152,14 +152,21 @@ void BM_RoomLoad(benchmark::State& state) {
             c.client.connect(rs);
             c.client.setGameVersion("0.1");
         }
-        auto all = [&](auto pred) { return std::all_of(clients.begin(), clients.end(), [&](auto& c) { return pred(*c); }); };
-        bool ready = serviceUntil(clients, [&] { return all([](LoadClient& c) { return c.client.isConnected(); }); }, 20);
-        for (int i = 0; ready && i < n; i += kRoomSize) clients[i]->client.createRoom("load-" + std::to_string(i / kRoomSize), {});
-        ready = ready && serviceUntil(clients, [&] {
-            for (int i = 0; i < n; i += kRoomSize)
-                if (!clients[i]->client.inRoom()) return false;
-            return true;
-        }, 20);
+        auto all = [&](auto pred) {
+            return std::all_of(clients.begin(), clients.end(), [&](auto& c) { return pred(*c); });
+        };
+        bool ready = serviceUntil(
+            clients, [&] { return all([](LoadClient& c) { return c.client.isConnected(); }); }, 20);
+        for (int i = 0; ready && i < n; i += kRoomSize)
+            clients[i]->client.createRoom("load-" + std::to_string(i / kRoomSize), {});
+        ready = ready && serviceUntil(
+                             clients,
+                             [&] {
+                                 for (int i = 0; i < n; i += kRoomSize)
+                                     if (!clients[i]->client.inRoom()) return false;
+                                 return true;
+                             },
+                             20);
         // A client writes on the clock of its own join, so clients joining all at once write in
         // step and their states reach the server in bursts; spread over one write period, as
         // players come in one by one, they arrive one at a time.
@@ -167,15 +174,19 @@ void BM_RoomLoad(benchmark::State& state) {
         for (int i = 0; ready && i < n; ++i)
             if (i % kRoomSize) {
                 clients[i]->client.joinRoom("load-" + std::to_string(i / kRoomSize));
-                if (spread) serviceUntil(clients, [] { return false; }, 0.2 / kRoomSize);
+                if (spread)
+                    serviceUntil(
+                        clients, [] { return false; }, 0.2 / kRoomSize);
             }
-        ready = ready && serviceUntil(clients, [&] { return all([](LoadClient& c) { return c.client.inRoom(); }); }, 30);
+        ready = ready && serviceUntil(
+                             clients, [&] { return all([](LoadClient& c) { return c.client.inRoom(); }); }, 30);
         if (!ready) {
             state.SkipWithError("clients did not all reach their rooms in time");
             break;
         }
         for (auto& c : clients) c->client.instantiate("SMX", Vec3(0), Quat(1, 0, 0, 0));
-        serviceUntil(clients, [] { return false; }, 1.0);  // everyone has everyone's vehicle
+        serviceUntil(
+            clients, [] { return false; }, 1.0);  // everyone has everyone's vehicle
 
         std::vector<std::uint64_t> sent0, received0, datagramsUp0, datagrams0;
         for (auto& c : clients) {
@@ -205,17 +216,20 @@ void BM_RoomLoad(benchmark::State& state) {
                 std::uniform_int_distribution<std::size_t> pick(0, mine.size() - 1);
                 auto nextChat = t0;
                 auto every = std::chrono::microseconds(static_cast<long>(10e6 / static_cast<double>(mine.size())));
-                serviceUntil(mine, [&] {
-                    while (Clock::now() >= nextChat) {
-                        LoadClient& c = *mine[pick(random)];
-                        Writer args;
-                        args.writeString("<b>" + c.nickname + ":</b>hello from the load");
-                        c.client.call(5, "SendMessage", args, CallTarget::All);
-                        ++chats[static_cast<std::size_t>(t)];
-                        nextChat += every;
-                    }
-                    return false;
-                }, kWindowSeconds);
+                serviceUntil(
+                    mine,
+                    [&] {
+                        while (Clock::now() >= nextChat) {
+                            LoadClient& c = *mine[pick(random)];
+                            Writer args;
+                            args.writeString("<b>" + c.nickname + ":</b>hello from the load");
+                            c.client.call(5, "SendMessage", args, CallTarget::All);
+                            ++chats[static_cast<std::size_t>(t)];
+                            nextChat += every;
+                        }
+                        return false;
+                    },
+                    kWindowSeconds);
             });
         for (std::thread& w : workers) w.join();
         double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -236,7 +250,8 @@ void BM_RoomLoad(benchmark::State& state) {
         const double expected = static_cast<double>(written) * (kRoomSize - 1);  // every room is full
         std::sort(latencies.begin(), latencies.end());
         auto quantile = [&](double q) {
-            return latencies.empty() ? 0.0 : latencies[static_cast<std::size_t>(q * double(latencies.size() - 1))] / 1000.0;
+            return latencies.empty() ? 0.0
+                                     : latencies[static_cast<std::size_t>(q * double(latencies.size() - 1))] / 1000.0;
         };
         const double perClientSecond = 1.0 / seconds / n;
         state.counters["clients"] = n;
@@ -244,10 +259,12 @@ void BM_RoomLoad(benchmark::State& state) {
         state.counters["hold_ms"] = static_cast<double>(settings.batchHoldMs);
         state.counters["cpuUsPerClient"] = 1e6 * cpu * perClientSecond;
         state.counters["datagramsPerClient"] = static_cast<double>(datagrams) * perClientSecond;
-        state.counters["ipBytesDownPerClient"] =
-            (static_cast<double>(down) + kIpUdpHeaderBytes * static_cast<double>(datagrams)) * perClientSecond;
-        state.counters["ipBytesUpPerClient"] =
-            (static_cast<double>(up) + kIpUdpHeaderBytes * static_cast<double>(datagramsUp)) * perClientSecond;
+        state.counters["ipBytesDownPerClient"] = (static_cast<double>(down) +
+                                                  kIpUdpHeaderBytes * static_cast<double>(datagrams)) *
+                                                 perClientSecond;
+        state.counters["ipBytesUpPerClient"] = (static_cast<double>(up) +
+                                                kIpUdpHeaderBytes * static_cast<double>(datagramsUp)) *
+                                               perClientSecond;
         state.counters["delivered"] = expected > 0 ? static_cast<double>(latencies.size()) / expected : 0;
         state.counters["p50ms"] = quantile(0.50);
         state.counters["p99ms"] = quantile(0.99);
@@ -301,9 +318,12 @@ void BM_FleetDirectory(benchmark::State& state) {
             c.client.connect(rs);
             c.client.setGameVersion("0.1");
         }
-        auto all = [&](auto pred) { return std::all_of(clients.begin(), clients.end(), [&](auto& c) { return pred(*c); }); };
+        auto all = [&](auto pred) {
+            return std::all_of(clients.begin(), clients.end(), [&](auto& c) { return pred(*c); });
+        };
         bool ready = pumpFor(20, [&] { return all([](LoadClient& c) { return c.client.isConnected(); }); });
-        for (int i = 0; ready && i < rooms; ++i) clients[static_cast<std::size_t>(i)]->client.createRoom("fleet-" + std::to_string(i), {});
+        for (int i = 0; ready && i < rooms; ++i)
+            clients[static_cast<std::size_t>(i)]->client.createRoom("fleet-" + std::to_string(i), {});
         ready = ready && pumpFor(20, [&] { return all([](LoadClient& c) { return c.client.inRoom(); }); });
         if (!ready) {
             state.SkipWithError("the rooms were not all made in time");
@@ -329,11 +349,7 @@ void BM_FleetDirectory(benchmark::State& state) {
 }
 
 // Arguments: servers, rooms (one player each) spread over them.
-BENCHMARK(BM_FleetDirectory)
-    ->ArgsProduct({{1, 3}, {49, 490}})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+BENCHMARK(BM_FleetDirectory)->ArgsProduct({{1, 3}, {49, 490}})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Arguments: clients, whether their joins (so their writes) are spread over a write period, and
 // how long the server holds states to send them together (-1: as long as it does by default).

@@ -46,7 +46,8 @@ inline std::vector<Record> decode(std::span<const std::uint8_t> in) {
         if (at < in.size()) length = in[at++];
         if (at < in.size()) length |= std::size_t(in[at++]) << 8;
         length = std::min(length, in.size() - at);
-        r.bytes.assign(in.begin() + static_cast<std::ptrdiff_t>(at), in.begin() + static_cast<std::ptrdiff_t>(at + length));
+        r.bytes.assign(in.begin() + static_cast<std::ptrdiff_t>(at),
+                       in.begin() + static_cast<std::ptrdiff_t>(at + length));
         at += length;
         records.push_back(std::move(r));
     }

@@ -26,11 +26,11 @@ enum class Action : std::uint8_t {
 inline constexpr int kPeers = kPicks;
 
 // The scene every input starts from. Peers are numbered from 1 (0 is no peer).
-inline constexpr net::PeerId kOwner = 1;    // actor 1 in kRoom, owns object kOwnerObject
-inline constexpr net::PeerId kGuest = 2;    // actor 2 in kRoom, owns object kGuestObject
-inline constexpr net::PeerId kLobby = 3;    // welcomed, in the lobby
-inline constexpr net::PeerId kOlder = 4;    // another game version, alone in its own room
-inline constexpr net::PeerId kSilent = 5;   // connected, has not said hello
+inline constexpr net::PeerId kOwner = 1;       // actor 1 in kRoom, owns object kOwnerObject
+inline constexpr net::PeerId kGuest = 2;       // actor 2 in kRoom, owns object kGuestObject
+inline constexpr net::PeerId kLobby = 3;       // welcomed, in the lobby
+inline constexpr net::PeerId kOlder = 4;       // another game version, alone in its own room
+inline constexpr net::PeerId kSilent = 5;      // connected, has not said hello
 inline constexpr net::PeerId kSetUpPeers = 5;  // peers 6 to 8 start unconnected
 
 inline const std::string kAppId = "dirtline";
@@ -172,7 +172,8 @@ public:
             // A client of an older version hears its refusal in that version's framing, whose
             // body is ours: read it under our header.
             Bytes framed(bytes.begin(), bytes.end());
-            if (!framed.empty() && framed[0] >= 1 && framed[0] < net::kProtocolVersion) framed[0] = net::kProtocolVersion;
+            if (!framed.empty() && framed[0] >= 1 && framed[0] < net::kProtocolVersion)
+                framed[0] = net::kProtocolVersion;
             net::Reader r(framed, net::serverMessageLimits());
             std::uint8_t op = 0;
             if (r.readHeader(op) && r.skipAll()) return;

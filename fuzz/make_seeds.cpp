@@ -63,8 +63,11 @@ std::vector<Seed> serverSeeds() {
     hidden.visible = false;
     hidden.cleanupCacheOnLeave = false;
     hidden.echoProperties = false;
-    hidden.customProperties = {{"spot", dl::Vec3(1, 2, 3)}, {"turn", dl::Quat(1, 0, 0, 0)}, {"laps", std::int16_t{3}},
-                               {"night", true}, {"grip", 0.8f}};
+    hidden.customProperties = {{"spot", dl::Vec3(1, 2, 3)},
+                               {"turn", dl::Quat(1, 0, 0, 0)},
+                               {"laps", std::int16_t{3}},
+                               {"night", true},
+                               {"grip", 0.8f}};
     hidden.lobbyProperties = {"laps", "night"};
     net::RoomOptions longRules;
     longRules.customProperties = {{"rules", std::string(1100, 'r')}};
@@ -92,13 +95,17 @@ std::vector<Seed> serverSeeds() {
           send(7, stream(3001))}},
         // Texts over a client's old string limit: its own join, and a chat line, came back unreadable.
         {"long-texts",
-         {send(kLobby, setProperties({{"motto", std::string(1200, 'm')}})),
-          send(kLobby, createRoom("Long", longRules)), send(kGuest, chat(kGuestObject, "Ben", std::string(1100, 'h')))}},
+         {send(kLobby, setProperties({{"motto", std::string(1200, 'm')}})), send(kLobby, createRoom("Long", longRules)),
+          send(kGuest, chat(kGuestObject, "Ben", std::string(1100, 'h')))}},
         {"nickname-too-long", {send(kGuest, named(Op::SetNickname, std::string(129, 'n')))}, 1},
         {"hello-nickname-too-long", {send(kSilent, hello(std::string(129, 'n')))}, 1},
         {"nickname-line-break", {send(kGuest, named(Op::SetNickname, "Ben\nAna"))}, 1},
-        {"properties-not-finite", {send(kOwner, setProperties({{"grip", std::numeric_limits<float>::quiet_NaN()}}))}, 1},
-        {"stream-not-finite", {send(kOwner, streamOf(kOwnerObject, dl::Vec3(0, std::numeric_limits<float>::infinity(), 0)))}, 1},
+        {"properties-not-finite",
+         {send(kOwner, setProperties({{"grip", std::numeric_limits<float>::quiet_NaN()}}))},
+         1},
+        {"stream-not-finite",
+         {send(kOwner, streamOf(kOwnerObject, dl::Vec3(0, std::numeric_limits<float>::infinity(), 0)))},
+         1},
         {"room-name-too-long", {send(kLobby, createRoom(std::string(65, 'r'), {}))}, 1},
         // With the owner's one property, one over the limit.
         {"too-many-properties", {send(kOwner, setProperties(manyProperties(32)))}, 1},
@@ -166,12 +173,13 @@ std::vector<Seed> clientSeeds() {
         {"leave-and-join-again",
          {request(0), fromServer(left), request(1), fromServer(joined(1400)),
           fromServer(created(kOtherActor, kOwnerObject, 1410))}},
-        {"join-refused", {request(0), fromServer(left), request(2), fromServer(refused(net::Refusal::RoomFull, Op::JoinRandom, 0))}},
+        {"join-refused",
+         {request(0), fromServer(left), request(2), fromServer(refused(net::Refusal::RoomFull, Op::JoinRandom, 0))}},
         {"lobby-list", {request(0), fromServer(left), request(4), fromServer(roomList())}},
         // The room is on another server of the fleet (a loopback port nothing listens on).
         {"redirected-join",
-         {request(0), fromServer(left), request(1), fromServer(redirect("127.0.0.1:9", kRoom)), fromServer(welcome(1500)),
-          fromServer(joined(1600))}},
+         {request(0), fromServer(left), request(1), fromServer(redirect("127.0.0.1:9", kRoom)),
+          fromServer(welcome(1500)), fromServer(joined(1600))}},
     };
 }
 
@@ -221,10 +229,10 @@ int main(int argc, char** argv) {
     }
     std::string address = "127.0.0.1:" + std::to_string(silent.port());
     ok = ok && writeSeeds(folder / "client_decoder", clientSeeds(), [&](const Seed& seed) {
-        dl::log::Capture log;
-        ClientScene scene(address);
-        for (const Record& r : seed.records) scene.play(r);
-        return !log.contains("dropped");
-    });
+             dl::log::Capture log;
+             ClientScene scene(address);
+             for (const Record& r : seed.records) scene.play(r);
+             return !log.contains("dropped");
+         });
     return ok ? 0 : 1;
 }

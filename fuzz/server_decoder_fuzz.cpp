@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A scene that came out other than planned would leave most handlers unreached, quietly.
     Scene scene;
     net::Statistics st = scene.server().statistics();
-    check(st.playersConnected == 4 && st.playersInRooms == 3 && st.rooms == 2 && scene.server().counters().refused == 0 &&
-              scene.unreadable() == 0,
+    check(st.playersConnected == 4 && st.playersInRooms == 3 && st.rooms == 2 &&
+              scene.server().counters().refused == 0 && scene.unreadable() == 0,
           "the starting scene is not as planned", st);
     return 0;
 }

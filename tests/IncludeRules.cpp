@@ -48,8 +48,7 @@ bool readRules(const fs::path& file, std::map<std::string, Rule>& rules) {
             if (w[0] == '<') {
                 if (w.back() == '>') w.pop_back();
                 rules[current].headers.push_back(w.substr(1));
-            }
-            else rules[current].folders.push_back(w);
+            } else rules[current].folders.push_back(w);
         }
     }
     return true;

@@ -79,20 +79,21 @@ bool parseSetting(const std::string& text, ProfileSetting& out, std::string& err
     profile::KeyType type = profile::KeyType::String;
     if (const profile::KeyInfo* k = profile::find(out.key)) type = k->type;
     else if (readInt(v, i)) type = profile::KeyType::Int;
-    else if (v.find('.') != std::string::npos && readFloat(v, f) != FloatRead::NotANumber) type = profile::KeyType::Float;
+    else if (v.find('.') != std::string::npos && readFloat(v, f) != FloatRead::NotANumber)
+        type = profile::KeyType::Float;
     switch (type) {
-    case profile::KeyType::Int:
-        if (!readInt(v, i)) return bad(out.key + " holds a whole number from -2147483648 to 2147483647");
-        out.value = i;
-        break;
-    case profile::KeyType::Float:
-        switch (readFloat(v, f)) {
-        case FloatRead::Ok: out.value = f; break;
-        case FloatRead::NotANumber: return bad(out.key + " holds a finite number");
-        case FloatRead::OutOfRange: return bad("'" + v + "' is beyond the range of a float");
-        }
-        break;
-    case profile::KeyType::String: out.value = v; break;
+        case profile::KeyType::Int:
+            if (!readInt(v, i)) return bad(out.key + " holds a whole number from -2147483648 to 2147483647");
+            out.value = i;
+            break;
+        case profile::KeyType::Float:
+            switch (readFloat(v, f)) {
+                case FloatRead::Ok: out.value = f; break;
+                case FloatRead::NotANumber: return bad(out.key + " holds a finite number");
+                case FloatRead::OutOfRange: return bad("'" + v + "' is beyond the range of a float");
+            }
+            break;
+        case profile::KeyType::String: out.value = v; break;
     }
     return true;
 }
@@ -144,7 +145,8 @@ bool parseInput(const std::string& text, ScriptedInput& out, std::string& error)
     }
     if (verb == "slide") {
         float v = 0;
-        if (head.empty() || readFloat(last, v) != FloatRead::Ok) return bad("slide needs a slider name and a finite value");
+        if (head.empty() || readFloat(last, v) != FloatRead::Ok)
+            return bad("slide needs a slider name and a finite value");
         out.kind = ScriptedInput::Kind::Slide;
         out.button = head;
         out.value = v;
@@ -170,8 +172,8 @@ bool parseInput(const std::string& text, ScriptedInput& out, std::string& error)
         const char* verb;
         Kind kind;
         bool key;
-    } deviceVerbs[] = {{"key", Kind::Key, true},      {"keydown", Kind::KeyDown, true}, {"keyup", Kind::KeyUp, true},
-                       {"pad", Kind::Pad, false},     {"paddown", Kind::PadDown, false}, {"padup", Kind::PadUp, false}};
+    } deviceVerbs[] = {{"key", Kind::Key, true},  {"keydown", Kind::KeyDown, true},  {"keyup", Kind::KeyUp, true},
+                       {"pad", Kind::Pad, false}, {"paddown", Kind::PadDown, false}, {"padup", Kind::PadUp, false}};
     for (const auto& d : deviceVerbs) {
         if (verb != d.verb) continue;
         std::optional<int> code;
@@ -197,9 +199,10 @@ bool parseInput(const std::string& text, ScriptedInput& out, std::string& error)
         out.index = static_cast<int>(n);
         return true;
     }
-    return bad("the action is 'press NAME', 'release NAME', 'joystick X', 'select NAME INDEX', "
-               "'slide NAME VALUE', 'toggle NAME', 'type NAME TEXT', 'key KEY', 'keydown KEY', 'keyup KEY', "
-               "'pad BUTTON', 'paddown BUTTON', 'padup BUTTON' or 'pads N'");
+    return bad(
+        "the action is 'press NAME', 'release NAME', 'joystick X', 'select NAME INDEX', "
+        "'slide NAME VALUE', 'toggle NAME', 'type NAME TEXT', 'key KEY', 'keydown KEY', 'keyup KEY', "
+        "'pad BUTTON', 'paddown BUTTON', 'padup BUTTON' or 'pads N'");
 }
 
 long frameCount(const Options& options) {
@@ -249,7 +252,8 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
             long n = 0;
             if (!value(v)) return false;
             if (!parseLong(v, n) || n < 0 || n > kMaxParkedCopies) {
-                error = "--copies needs a whole number from 0 to " + std::to_string(kMaxParkedCopies) + ", got '" + v + "'";
+                error = "--copies needs a whole number from 0 to " + std::to_string(kMaxParkedCopies) + ", got '" + v +
+                        "'";
                 return false;
             }
             out.copies = int(n);
@@ -283,7 +287,8 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
             long n = 0;
             if (!value(v)) return false;
             if (!parseLong(v, n) || n < 1 || n > kMaxFrames) {
-                error = "--frames needs a whole number of frames from 1 to " + std::to_string(kMaxFrames) + ", got '" + v + "'";
+                error = "--frames needs a whole number of frames from 1 to " + std::to_string(kMaxFrames) + ", got '" +
+                        v + "'";
                 return false;
             }
             out.frames = n;
@@ -335,7 +340,9 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
 
 std::string usage(const std::string& tool, unsigned sets) {
     const bool runner = sets & kRunnerOptions;
-    std::string u = "usage: " + tool + " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--setting NAME=VALUE]...\n       [--server HOST:PORT] [--flat-ground] [--copies N] [--seed N]";
+    std::string u =
+        "usage: " + tool +
+        " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--setting NAME=VALUE]...\n       [--server HOST:PORT] [--flat-ground] [--copies N] [--seed N]";
     if (runner) u += "\n       [--dt SECONDS] (--frames N | --seconds S)";
     u += " [--input T:ACTION]... [--autopilot] [--dump-scene]";
     if (runner) u += " [--every K] [--dump-profile] [--until-players N]";
@@ -356,7 +363,9 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     one the first game online serves on 127.0.0.1:rooms.localPort\n"
          "                     and the others join it\n"
          "  --flat-ground      add a large flat ground at height 0 to every scene loaded\n"
-         "  --copies N         park N other players' vehicles (0 to " + std::to_string(kMaxParkedCopies) + "), every kind in turn,\n"
+         "  --copies N         park N other players' vehicles (0 to " +
+         std::to_string(kMaxParkedCopies) +
+         "), every kind in turn,\n"
          "                     as a room's copies in six lanes and rows 10 m apart ahead of the\n"
          "                     origin of every scene loaded: a full room to picture or time\n"
          "  --seed N           seed every random draw of the run, 0 to 4294967295 (default " +
@@ -387,8 +396,12 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     {\"scene\":{...}}\n";
     if (runner)
         u += "  --dt SECONDS       frame length, 0.000001 to 0.3333 (default 1/60)\n"
-             "  --frames N         run N frames, 1 to " + std::to_string(kMaxFrames) + "\n"
-             "  --seconds S        run round(S / dt) frames, at least 1 and at most " + std::to_string(kMaxFrames) + "\n"
+             "  --frames N         run N frames, 1 to " +
+             std::to_string(kMaxFrames) +
+             "\n"
+             "  --seconds S        run round(S / dt) frames, at least 1 and at most " +
+             std::to_string(kMaxFrames) +
+             "\n"
              "  --every K          print a JSON line every K frames and at the last (default 1)\n"
              "  --dump-profile     print the profile as a last line {\"profile\":{...}}\n"
              "  --until-players N  end after the first frame in \"Online\" in a room of N players\n"

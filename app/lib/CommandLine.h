@@ -24,7 +24,20 @@ struct ProfileSetting {
 struct ScriptedInput {
     // Key to Pads act on the UI system as the window's keys and game controllers do.
     enum class Kind {
-        Press, Release, Joystick, Select, Slide, Toggle, Type, Key, KeyDown, KeyUp, Pad, PadDown, PadUp, Pads,
+        Press,
+        Release,
+        Joystick,
+        Select,
+        Slide,
+        Toggle,
+        Type,
+        Key,
+        KeyDown,
+        KeyUp,
+        Pad,
+        PadDown,
+        PadUp,
+        Pads,
     };
     double time = 0;  // scaled seconds, or unscaled ones when `unscaled`
     // "uT:ACTION": T on the unscaled clock, which runs on while time scale is 0 (an ad on
@@ -54,7 +67,7 @@ struct Options {
     int copies = 0;  // other players' vehicles parked ahead of the start of every scene loaded
     std::vector<ScriptedInput> inputs;
     unsigned seed = Random::kDefaultSeed;  // the World's own, so runner runs without --seed repeat too
-    bool seedGiven = false;                 // a played game draws a fresh seed each start without one
+    bool seedGiven = false;                // a played game draws a fresh seed each start without one
     bool dumpScene = false;
     bool autopilot = false;  // the ride's controls pressed by the autopilot (Autopilot.h)
     // Runner only.
@@ -69,9 +82,9 @@ struct Options {
 };
 
 enum OptionSet : unsigned {
-    kCommonOptions = 1,   // --scene --profile --set --setting --server --flat-ground --copies --input --seed
-                          // --dump-scene --autopilot --help
-    kRunnerOptions = 2,   // --dt --frames --seconds --every --dump-profile --until-players
+    kCommonOptions = 1,  // --scene --profile --set --setting --server --flat-ground --copies --input --seed
+                         // --dump-scene --autopilot --help
+    kRunnerOptions = 2,  // --dt --frames --seconds --every --dump-profile --until-players
 };
 
 // Parses argv[1..]; on a bad argument returns false with `error` the one line to print.

@@ -44,8 +44,8 @@ struct RideTraceFields {
     int crashes = 0;
     bool ragdoll = false;
     int trick = 0;
-    int score = 0;          // the stunt score's ride total
-    float combo = 1;        // what the next chained move earns
+    int score = 0;              // the stunt score's ride total
+    float combo = 1;            // what the next chained move earns
     std::string_view lastMove;  // the last move scored this ride, "" before one
     bool hasCamera = false;
     Vec3 camera{0, 0, 0};

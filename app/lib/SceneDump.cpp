@@ -47,33 +47,33 @@ T* as(const Node& n, const Behaviour& b) {
 
 void widget(std::string& o, Widget& w) {
     switch (w.kind()) {
-    case Widget::Kind::Text: text(o, static_cast<Text&>(w).text); break;
-    case Widget::Kind::InputField: text(o, static_cast<InputField&>(w).text); break;
-    case Widget::Kind::Button: text(o, static_cast<Button&>(w).label); break;
-    case Widget::Kind::Dropdown: {
-        const auto& d = static_cast<Dropdown&>(w);
-        o += ",\"options\":[";
-        for (std::size_t i = 0; i < d.options.size(); ++i) {
-            if (i) o += ',';
-            json::str(o, d.options[i]);
+        case Widget::Kind::Text: text(o, static_cast<Text&>(w).text); break;
+        case Widget::Kind::InputField: text(o, static_cast<InputField&>(w).text); break;
+        case Widget::Kind::Button: text(o, static_cast<Button&>(w).label); break;
+        case Widget::Kind::Dropdown: {
+            const auto& d = static_cast<Dropdown&>(w);
+            o += ",\"options\":[";
+            for (std::size_t i = 0; i < d.options.size(); ++i) {
+                if (i) o += ',';
+                json::str(o, d.options[i]);
+            }
+            o += "],\"value\":" + std::to_string(d.value());
+            break;
         }
-        o += "],\"value\":" + std::to_string(d.value());
-        break;
-    }
-    case Widget::Kind::Slider:
-        o += ",\"value\":";
-        json::num(o, static_cast<Slider&>(w).value());
-        break;
-    case Widget::Kind::Toggle: {
-        const auto& g = static_cast<Toggle&>(w);
-        o += ",\"value\":";
-        boolean(o, g.isOn);
-        text(o, g.label);
-        break;
-    }
-    case Widget::Kind::Image:
-    case Widget::Kind::Joystick:
-    case Widget::Kind::PrizeWheel: break;
+        case Widget::Kind::Slider:
+            o += ",\"value\":";
+            json::num(o, static_cast<Slider&>(w).value());
+            break;
+        case Widget::Kind::Toggle: {
+            const auto& g = static_cast<Toggle&>(w);
+            o += ",\"value\":";
+            boolean(o, g.isOn);
+            text(o, g.label);
+            break;
+        }
+        case Widget::Kind::Image:
+        case Widget::Kind::Joystick:
+        case Widget::Kind::PrizeWheel: break;
     }
 }
 

@@ -11,9 +11,9 @@
 #include "flow/seloflinemap.h"
 #include "garage/oflinebikes.h"
 #include "platform/engine/Log.h"
-#include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
+#include "platform/store/SqliteProfileStore.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Dropdown.h"
@@ -84,45 +84,45 @@ bool useWidget(World& world, const ScriptedInput& in, std::string& error) {
     bool nameFound = false;
     const auto missing = [&](const char* article, const char* kind) {
         error = nameFound ? "'" + in.button + "'" + where + " is not " + article + " " + kind
-                      : "unknown " + std::string(kind) + " '" + in.button + "'" + where;
+                          : "unknown " + std::string(kind) + " '" + in.button + "'" + where;
         return false;
     };
     switch (in.kind) {
-    case ScriptedInput::Kind::Select: {
-        auto* d = findWidget<Dropdown>(world, in.button, nameFound);
-        if (!d) return missing("a", "dropdown");
-        if (in.index >= int(d->options.size())) {
-            error = "dropdown '" + in.button + "'" + where + " has no option " + std::to_string(in.index) + " (it has " +
-                    std::to_string(d->options.size()) + ")";
-            return false;
+        case ScriptedInput::Kind::Select: {
+            auto* d = findWidget<Dropdown>(world, in.button, nameFound);
+            if (!d) return missing("a", "dropdown");
+            if (in.index >= int(d->options.size())) {
+                error = "dropdown '" + in.button + "'" + where + " has no option " + std::to_string(in.index) +
+                        " (it has " + std::to_string(d->options.size()) + ")";
+                return false;
+            }
+            ui.select(*d, in.index);
+            return true;
         }
-        ui.select(*d, in.index);
-        return true;
-    }
-    case ScriptedInput::Kind::Slide: {
-        auto* sl = findWidget<Slider>(world, in.button, nameFound);
-        if (!sl) return missing("a", "slider");
-        if (in.value < std::min(sl->minValue, sl->maxValue) || in.value > std::max(sl->minValue, sl->maxValue)) {
-            error = "slider '" + in.button + "'" + where + " takes " + number(sl->minValue) + " to " +
-                    number(sl->maxValue) + ", not " + number(in.value);
-            return false;
+        case ScriptedInput::Kind::Slide: {
+            auto* sl = findWidget<Slider>(world, in.button, nameFound);
+            if (!sl) return missing("a", "slider");
+            if (in.value < std::min(sl->minValue, sl->maxValue) || in.value > std::max(sl->minValue, sl->maxValue)) {
+                error = "slider '" + in.button + "'" + where + " takes " + number(sl->minValue) + " to " +
+                        number(sl->maxValue) + ", not " + number(in.value);
+                return false;
+            }
+            ui.slide(*sl, in.value);
+            return true;
         }
-        ui.slide(*sl, in.value);
-        return true;
-    }
-    case ScriptedInput::Kind::Toggle: {
-        auto* t = findWidget<Toggle>(world, in.button, nameFound);
-        if (!t) return missing("a", "toggle");
-        ui.toggle(*t);
-        return true;
-    }
-    case ScriptedInput::Kind::Type: {
-        auto* f = findWidget<InputField>(world, in.button, nameFound);
-        if (!f) return missing("an", "input field");
-        ui.type(*f, in.typed);
-        return true;
-    }
-    default: return true;
+        case ScriptedInput::Kind::Toggle: {
+            auto* t = findWidget<Toggle>(world, in.button, nameFound);
+            if (!t) return missing("a", "toggle");
+            ui.toggle(*t);
+            return true;
+        }
+        case ScriptedInput::Kind::Type: {
+            auto* f = findWidget<InputField>(world, in.button, nameFound);
+            if (!f) return missing("an", "input field");
+            ui.type(*f, in.typed);
+            return true;
+        }
+        default: return true;
     }
 }
 
@@ -134,14 +134,20 @@ void pressDevice(World& world, const ScriptedInput& in) {
     const auto key = ui::Key(in.code);
     const auto button = ui::PadButton(in.code);
     switch (in.kind) {
-    case Kind::Key: ui.keyDown(key); ui.keyUp(key); break;
-    case Kind::KeyDown: ui.keyDown(key); break;
-    case Kind::KeyUp: ui.keyUp(key); break;
-    case Kind::Pad: ui.padButtonDown(button); ui.padButtonUp(button); break;
-    case Kind::PadDown: ui.padButtonDown(button); break;
-    case Kind::PadUp: ui.padButtonUp(button); break;
-    case Kind::Pads: ui.setPadsConnected(in.index); break;
-    default: break;
+        case Kind::Key:
+            ui.keyDown(key);
+            ui.keyUp(key);
+            break;
+        case Kind::KeyDown: ui.keyDown(key); break;
+        case Kind::KeyUp: ui.keyUp(key); break;
+        case Kind::Pad:
+            ui.padButtonDown(button);
+            ui.padButtonUp(button);
+            break;
+        case Kind::PadDown: ui.padButtonDown(button); break;
+        case Kind::PadUp: ui.padButtonUp(button); break;
+        case Kind::Pads: ui.setPadsConnected(in.index); break;
+        default: break;
     }
 }
 
@@ -202,7 +208,8 @@ void applyOptions(World& world, const Options& options) {
 InputScript::InputScript(std::vector<ScriptedInput> inputs) : inputs_(std::move(inputs)) {
     std::stable_sort(inputs_.begin(), inputs_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
     for (const auto& in : inputs_)
-        if (!in.button.empty() && std::find(names_.begin(), names_.end(), in.button) == names_.end()) names_.push_back(in.button);
+        if (!in.button.empty() && std::find(names_.begin(), names_.end(), in.button) == names_.end())
+            names_.push_back(in.button);
     pressed_.assign(names_.size(), false);
     done_.assign(inputs_.size(), false);
 }
@@ -214,8 +221,11 @@ InputScript::Resolved InputScript::find(World& world, const ScriptedInput& in) c
     const std::string& name = in.button;
     const int id = 200 + static_cast<int>(finger(name));
     if (mc) {
-        const std::pair<const char*, MobileButtonHandler*> fields[] = {
-            {"forward", mc->forward}, {"backward", mc->backward}, {"left", mc->left}, {"right", mc->right}, {"up", mc->up}};
+        const std::pair<const char*, MobileButtonHandler*> fields[] = {{"forward", mc->forward},
+                                                                       {"backward", mc->backward},
+                                                                       {"left", mc->left},
+                                                                       {"right", mc->right},
+                                                                       {"up", mc->up}};
         for (const auto& [field, handler] : fields)
             if (name == field && handler) return {&handler->node(), id};
         // The move buttons and any other control live under the vehicle, active or not.
@@ -262,18 +272,18 @@ bool InputScript::apply(World& world, float dt, std::string& error) {
         PointerEvent e;
         e.pointerId = r.pointerId;
         switch (in.kind) {
-        case ScriptedInput::Kind::Press:
-            if (!reachable(world, *r.node)) break;
-            pressed_[finger(in.button)] = true;
-            ui::pointerDown(*r.node, e);
-            if (actsOnClickOnly(*r.node)) ui::pointerUp(*r.node, e);
-            break;
-        case ScriptedInput::Kind::Release: ui::pointerUp(*r.node, e); break;
-        case ScriptedInput::Kind::Joystick:
-            if (in.value != 0 && !reachable(world, *r.node)) break;
-            if (auto* j = r.node->getComponent<Joystick>()) j->setValue({in.value, j->vertical()});
-            break;
-        default: break;
+            case ScriptedInput::Kind::Press:
+                if (!reachable(world, *r.node)) break;
+                pressed_[finger(in.button)] = true;
+                ui::pointerDown(*r.node, e);
+                if (actsOnClickOnly(*r.node)) ui::pointerUp(*r.node, e);
+                break;
+            case ScriptedInput::Kind::Release: ui::pointerUp(*r.node, e); break;
+            case ScriptedInput::Kind::Joystick:
+                if (in.value != 0 && !reachable(world, *r.node)) break;
+                if (auto* j = r.node->getComponent<Joystick>()) j->setValue({in.value, j->vertical()});
+                break;
+            default: break;
         }
     }
     return true;

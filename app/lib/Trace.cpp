@@ -140,7 +140,8 @@ std::string traceLine(World& world, long frame) {
     str(o, profile::keys::numbie.get(world.profile()));
     RideWatch* watch = RideWatch::of(world);
     auto* mc = riddenVehicle(world);
-    const std::string seed = onlineFields(world) + rewardFields(world) + ",\"seed\":" + std::to_string(world.random().seed()) + "}";
+    const std::string seed = onlineFields(world) + rewardFields(world) +
+                             ",\"seed\":" + std::to_string(world.random().seed()) + "}";
     if (!mc) {
         o += ",\"vehicle\":null" + seed;
         return o;

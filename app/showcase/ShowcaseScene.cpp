@@ -95,18 +95,20 @@ void build(World& world) {
 
     // Props of each shape.
     part(root, "Crate", Mesh::box({1, 1, 1}), mat("Crate", {0.85f, 0.62f, 0.25f, 1}), {-4, 0.5f, 6}, {0, 20, 0});
-    part(root, "Barrel", Mesh::cylinder(0.4f, 1.0f), mat("Barrel", {0.15f, 0.35f, 0.8f, 1}, 0.6f, 0.3f), {3.5f, 0.5f, 5});
+    part(root, "Barrel", Mesh::cylinder(0.4f, 1.0f), mat("Barrel", {0.15f, 0.35f, 0.8f, 1}, 0.6f, 0.3f),
+         {3.5f, 0.5f, 5});
     part(root, "Ball", Mesh::sphere(0.6f), mat("Ball", {0.9f, 0.2f, 0.2f, 1}, 0.7f), {-3, 0.6f, 2});
     part(root, "Post", Mesh::capsule(0.25f, 2.0f), mat("Post", {0.95f, 0.95f, 0.9f, 1}), {4, 1, 10});
     part(root, "Tyre", Mesh::torus(0.5f, 0.18f), mat("Rubber", {0.08f, 0.08f, 0.08f, 1}, 0.2f), {-4.5f, 0.18f, 10});
-    part(root, "RoundedCrate", Mesh::roundedBox({0.9f, 0.9f, 0.9f}, 0.15f, 3), mat("Crate", {0.25f, 0.6f, 0.85f, 1}), {-5.5f, 0.45f, 3},
-         {0, -15, 0});
-    Node* spare = part(root, "SpareTyre", Mesh::tyre(0.45f, 0.14f, 0.3f, 0.03f, 26, 48), mat("Rubber", {0.07f, 0.07f, 0.07f, 1}, 0.15f),
-                       {5.5f, 0.45f, 2}, {0, 30, 90});
-    part(spare, "SpareRim", Mesh::rim(0.302f, 0.08f, 0.05f, 32, 0.03f, 48), mat("Rim", {0.8f, 0.8f, 0.82f, 1}, 0.7f, 0.8f), {0, 0, 0});
+    part(root, "RoundedCrate", Mesh::roundedBox({0.9f, 0.9f, 0.9f}, 0.15f, 3), mat("Crate", {0.25f, 0.6f, 0.85f, 1}),
+         {-5.5f, 0.45f, 3}, {0, -15, 0});
+    Node* spare = part(root, "SpareTyre", Mesh::tyre(0.45f, 0.14f, 0.3f, 0.03f, 26, 48),
+                       mat("Rubber", {0.07f, 0.07f, 0.07f, 1}, 0.15f), {5.5f, 0.45f, 2}, {0, 30, 90});
+    part(spare, "SpareRim", Mesh::rim(0.302f, 0.08f, 0.05f, 32, 0.03f, 48),
+         mat("Rim", {0.8f, 0.8f, 0.82f, 1}, 0.7f, 0.8f), {0, 0, 0});
     part(root, "Cone", Mesh::tube(0.3f, 0.03f, 0.7f), mat("Cone", {1.0f, 0.45f, 0.05f, 1}, 0.4f), {-2.5f, 0.35f, 8});
-    part(root, "Pod", Mesh::shell({0.8f, 0.5f, 1.4f}, {0.45f, 0.6f}, 0.4f), mat("Pod", {0.9f, 0.9f, 0.88f, 1}, 0.8f), {2.5f, 0.25f, 9},
-         {0, 40, 0});
+    part(root, "Pod", Mesh::shell({0.8f, 0.5f, 1.4f}, {0.45f, 0.6f}, 0.4f), mat("Pod", {0.9f, 0.9f, 0.88f, 1}, 0.8f),
+         {2.5f, 0.25f, 9}, {0, 40, 0});
     auto glass = mat("Glass", {0.6f, 0.8f, 1.0f, 0.35f}, 0.9f);
     part(root, "Pane", Mesh::box({2, 1.5f, 0.05f}), glass, {5, 0.75f, 14}, {0, -30, 0});
 
@@ -162,7 +164,9 @@ std::shared_ptr<Texture> makeNoiseTexture(int size, const Vec4& a, const Vec4& b
         for (int x = 0; x < size; ++x) {
             float n = fbm(float(x) / float(size), float(y) / float(size), seed);
             Vec4 c = glm::mix(a, b, n);
-            for (int k = 0; k < 4; ++k) t->rgba[(std::size_t(y) * size + x) * 4 + k] = (unsigned char)truncToInt(std::clamp(c[k], 0.f, 1.f) * 255);
+            for (int k = 0; k < 4; ++k)
+                t->rgba[(std::size_t(y) * size + x) * 4 + k] = (unsigned char)truncToInt(std::clamp(c[k], 0.f, 1.f) *
+                                                                                         255);
         }
     return t;
 }
@@ -172,7 +176,9 @@ std::shared_ptr<Texture> makeNoiseNormalMap(int size, float strength, unsigned s
     t->name = "noise-normal";
     t->width = t->height = size;
     t->rgba.resize(std::size_t(size) * size * 4);
-    auto h = [&](int x, int y) { return fbm(float((x + size) % size) / float(size), float((y + size) % size) / float(size), seed); };
+    auto h = [&](int x, int y) {
+        return fbm(float((x + size) % size) / float(size), float((y + size) % size) / float(size), seed);
+    };
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float dx = (h(x + 1, y) - h(x - 1, y)) * strength, dy = (h(x, y + 1) - h(x, y - 1)) * strength;

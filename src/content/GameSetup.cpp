@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "content/common/ControlBindings.h"
-#include "content/scenes/FlowScenes.h"
 #include "content/common/GameSettings.h"
-#include "content/vehicle/LookPreview.h"
 #include "content/maps/CircuitRide.h"
 #include "content/maps/MapCatalogue.h"
 #include "content/maps/Maps.h"
 #include "content/online/OnlineRooms.h"
 #include "content/online/OnlineScenes.h"
+#include "content/scenes/FlowScenes.h"
 #include "content/scenes/RewardPanels.h"
+#include "content/vehicle/LookPreview.h"
 #include "content/vehicle/RideViews.h"
 #include "content/vehicle/VehicleLookHookup.h"
 #include "content/vehicle/VehicleSound.h"

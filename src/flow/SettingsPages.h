@@ -12,7 +12,7 @@ namespace dl {
 
 class SettingsPages : public Behaviour {
 public:
-    std::vector<Ref<Node>> pages;  // null for page 0, which is always under the others
+    std::vector<Ref<Node>> pages;   // null for page 0, which is always under the others
     std::vector<Ref<Button>> tabs;  // one per page
     Vec4 litColor{0.95f, 0.55f, 0.1f, 0.92f}, unlitColor{0.1f, 0.1f, 0.12f, 0.55f};
 

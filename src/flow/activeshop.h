@@ -10,7 +10,7 @@ namespace dl {
 class activeshop : public Behaviour {
 public:
     Ref<Node> shopp;  // shown
-    Ref<Node> menn;  // hidden
+    Ref<Node> menn;   // hidden
 
     void activsh();
 

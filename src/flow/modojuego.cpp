@@ -1,7 +1,7 @@
 #include "flow/modojuego.h"
 
-#include "profile/ProfileKeys.h"
 #include "platform/engine/World.h"
+#include "profile/ProfileKeys.h"
 
 namespace dl {
 

@@ -8,7 +8,7 @@ namespace dl {
 
 class selectormapas : public Behaviour {
 public:
-    int NumeroMapa = 0;     // stored in "mapacode"
+    int NumeroMapa = 0;    // stored in "mapacode"
     std::string NameMapa;  // stored in "onlinemap": online, the matchmaking pool
 
     // "modo" 0 rides offline ("Game"), 1 connects ("Loading"); any other value stays in the menu.

@@ -60,8 +60,8 @@ constexpr std::array<NamedColour, N> coloursOf(const std::array<std::string_view
 }
 
 // The helmet dropdown's colour options, index 0 first: the defaults of hcolor1 ... hcolor9.
-inline constexpr auto helmetColours =
-    coloursOf<9>({"YELLOW", "BLUE", "GREEN", "RED", "WHITE", "BLACK", "ORANGE", "PINK", "PURPLE"});
+inline constexpr auto helmetColours = coloursOf<9>(
+    {"YELLOW", "BLUE", "GREEN", "RED", "WHITE", "BLACK", "ORANGE", "PINK", "PURPLE"});
 
 // Each picker's captions (PickerCaptions.h) in its option order, so what a caption says is the
 // colour its index shows. An applier's colour fields take them through its slot table: option i

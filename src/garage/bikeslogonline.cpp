@@ -7,7 +7,9 @@
 
 namespace dl {
 
-void bikeslogonline::awake() { bound_ = picker::bind(*this, dropdownbie, "dropdownbie", &bikeslogonline::AjustarBie, missing_); }
+void bikeslogonline::awake() {
+    bound_ = picker::bind(*this, dropdownbie, "dropdownbie", &bikeslogonline::AjustarBie, missing_);
+}
 
 void bikeslogonline::onEnable() {
     // Without its captions the picker would store an empty kind over the player's.

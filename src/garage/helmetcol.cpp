@@ -27,8 +27,8 @@ void helmetcol::apply(int helmet, int goggles, const Vec4& freeColour) {
     const bool free = helmet == freeColourHelmet;
     const MaterialPtr& design = free ? matfox : matnor;
 
-    bool ok = missing_.checkAll(*this, {{rendreal != nullptr, "rendreal"},
-                                        {design != nullptr, free ? "matfox" : "matnor"}});
+    bool ok = missing_.checkAll(*this,
+                                {{rendreal != nullptr, "rendreal"}, {design != nullptr, free ? "matfox" : "matnor"}});
     if (helmetSlot >= 0 || free) ok &= missing_.check(rendhel, *this, casco ? "casco's MeshRenderer" : "casco");
     if (gogglesSlot >= 0) ok &= missing_.check(glass != nullptr, *this, "glass");
     if (!ok) return;

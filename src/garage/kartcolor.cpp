@@ -13,8 +13,7 @@ void kartcolor::apply(int colour) {
     static constexpr const char* names[] = {"mat1", "mat2", "mat3", "mat4"};
     const int slot = slotOf(bodySlots, colour);
     if (slot < 0) return;
-    if (!missing_.checkAll(*this, {{chasis != nullptr, "chasis"}, {*table[slot] != nullptr, names[slot]}}))
-        return;
+    if (!missing_.checkAll(*this, {{chasis != nullptr, "chasis"}, {*table[slot] != nullptr, names[slot]}})) return;
     chasis->setSharedMaterial(*table[slot]);
 }
 

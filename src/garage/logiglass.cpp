@@ -10,6 +10,8 @@ void logiglass::awake() {
         picker::load(*this, dropdowncohelgss, profile::keys::hnumcolgss, &hnumcolgss, &logiglass::heAjustarColorgss);
 }
 
-void logiglass::heAjustarColorgss() { picker::store(world().profile(), dropdowncohelgss, profile::keys::hnumcolgss, &hnumcolgss); }
+void logiglass::heAjustarColorgss() {
+    picker::store(world().profile(), dropdowncohelgss, profile::keys::hnumcolgss, &hnumcolgss);
+}
 
 }  // namespace dl

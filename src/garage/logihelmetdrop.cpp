@@ -12,7 +12,9 @@ logihelmetdrop::logihelmetdrop() {
     helmet_DropOptions.emplace_back(captions::roxHelmet);
 }
 
-void logihelmetdrop::awake() { bound_ = picker::bind(*this, dropdowncohel, "dropdowncohel", &logihelmetdrop::heAjustarColor, missing_); }
+void logihelmetdrop::awake() {
+    bound_ = picker::bind(*this, dropdowncohel, "dropdowncohel", &logihelmetdrop::heAjustarColor, missing_);
+}
 
 void logihelmetdrop::onEnable() {
     if (!bound_) return;
@@ -23,6 +25,8 @@ void logihelmetdrop::onEnable() {
     picker::load(*this, dropdowncohel, profile::keys::hnumcol, &hnumcol, &logihelmetdrop::heAjustarColor);
 }
 
-void logihelmetdrop::heAjustarColor() { picker::store(world().profile(), dropdowncohel, profile::keys::hnumcol, &hnumcol); }
+void logihelmetdrop::heAjustarColor() {
+    picker::store(world().profile(), dropdowncohel, profile::keys::hnumcol, &hnumcol);
+}
 
 }  // namespace dl

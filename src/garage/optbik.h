@@ -13,10 +13,10 @@ namespace dl {
 class optbik : public Behaviour {
 public:
     // Which panel belongs to which caption, and under what name: the kind table (KindTable.h).
-    Ref<Node> options;   // the dirt bike's paint, free colour and tyres
-    Ref<Node> stuntopt;  // frame and plastics
+    Ref<Node> options;                             // the dirt bike's paint, free colour and tyres
+    Ref<Node> stuntopt;                            // frame and plastics
     Ref<Node> scutopt, quadopt, pitbopt, sporopt;  // the colour of that kind
-    Ref<Node> kartopt;   // kart colour and motor
+    Ref<Node> kartopt;                             // kart colour and motor
 
     void physicsStep() override;
     // Shows the panel of a kind caption, compared whole; any other text hides all seven.

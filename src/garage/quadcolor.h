@@ -15,7 +15,7 @@ class quadcolor : public Behaviour {
 public:
     MeshRenderer* qucol = nullptr;
     Vec4 qadcolor1{1, 1, 1, 1}, qadcolor2{1, 1, 1, 1}, qadcolor3{1, 1, 1, 1}, qadcolor4{1, 1, 1, 1},
-         qadcolor5{1, 1, 1, 1}, qadcolor6{1, 1, 1, 1}, qadcolor7{1, 1, 1, 1};
+        qadcolor5{1, 1, 1, 1}, qadcolor6{1, 1, 1, 1}, qadcolor7{1, 1, 1, 1};
 
 private:
     int quanum = 0;

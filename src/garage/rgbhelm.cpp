@@ -13,7 +13,8 @@ void rgbhelm::awake() {
         {bslider, "bslider", profile::keys::bvhPicker, &rgbhelm::Saveb},
     };
     for (const auto& c : channels)
-        if (picker::bind(*this, c.slider, c.field, c.save, missing_)) c.slider->setValueWithoutNotify(c.key.get(profile));
+        if (picker::bind(*this, c.slider, c.field, c.save, missing_))
+            c.slider->setValueWithoutNotify(c.key.get(profile));
 }
 
 void rgbhelm::Saver() { picker::store(world().profile(), rslider, profile::keys::rvh); }

@@ -10,7 +10,8 @@
 namespace dl {
 
 void rgbimag::physicsStep() {
-    if (!missing_.checkAll(*this, {{bool(rgbim), "rgbim"}, {bool(rgbimgh), "rgbimgh"}, {bool(camscr), "camscr"}})) return;
+    if (!missing_.checkAll(*this, {{bool(rgbim), "rgbim"}, {bool(rgbimgh), "rgbimgh"}, {bool(camscr), "camscr"}}))
+        return;
     const ProfileStore& profile = world().profile();
     const bool rider = camscr->rid;
     rgbim->setActive(profile::keys::numcol.get(profile) == colores::freeColourSet &&

@@ -13,7 +13,8 @@ void rgbslider::awake() {
         {bslider, "bslider", profile::keys::bvPicker, &rgbslider::Saveb},
     };
     for (const auto& c : channels)
-        if (picker::bind(*this, c.slider, c.field, c.save, missing_)) c.slider->setValueWithoutNotify(c.key.get(profile));
+        if (picker::bind(*this, c.slider, c.field, c.save, missing_))
+            c.slider->setValueWithoutNotify(c.key.get(profile));
 }
 
 void rgbslider::Saver() { picker::store(world().profile(), rslider, profile::keys::rv); }

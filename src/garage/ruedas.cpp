@@ -13,8 +13,9 @@ void ruedas::frameTick() {
 
 void ruedas::apply(int tyres) {
     if (tyres != 0 && tyres != 1) return;
-    if (!missing_.checkAll(*this, {{fmx != nullptr, "fmx"}, {bmx != nullptr, "bmx"}, {fsm != nullptr, "fsm"},
-                                   {bsm != nullptr, "bsm"}}))
+    if (!missing_.checkAll(
+            *this,
+            {{fmx != nullptr, "fmx"}, {bmx != nullptr, "bmx"}, {fsm != nullptr, "fsm"}, {bsm != nullptr, "bsm"}}))
         return;
     const bool motocross = tyres == 0;
     fmx->setActive(motocross);

@@ -15,7 +15,7 @@ public:
     MaterialPtr plastic3, plastic5;
     MaterialPtr faro;  // headlight
     Vec4 stuntcolor1{1, 1, 1, 1}, stuntcolor2{1, 1, 1, 1}, stuntcolor3{1, 1, 1, 1}, stuntcolor4{1, 1, 1, 1},
-         stuntcolor5{1, 1, 1, 1}, stuntcolor6{1, 1, 1, 1}, stuntcolor7{1, 1, 1, 1};
+        stuntcolor5{1, 1, 1, 1}, stuntcolor6{1, 1, 1, 1}, stuntcolor7{1, 1, 1, 1};
 
 private:
     int scutcnu = 0;

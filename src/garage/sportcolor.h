@@ -15,7 +15,7 @@ class sportcolor : public Behaviour {
 public:
     MeshRenderer* sporcolren = nullptr;  // needs at least two materials; the second is the paint
     Vec4 sporcolor1{1, 1, 1, 1}, sporcolor2{1, 1, 1, 1}, sporcolor3{1, 1, 1, 1}, sporcolor4{1, 1, 1, 1},
-         sporcolor5{1, 1, 1, 1}, sporcolor6{1, 1, 1, 1}, sporcolor7{1, 1, 1, 1};
+        sporcolor5{1, 1, 1, 1}, sporcolor6{1, 1, 1, 1}, sporcolor7{1, 1, 1, 1};
 
 private:
     int sportnum = 0;

@@ -18,11 +18,11 @@ void stuntcolor::apply(int frame, int plastics) {
     const int frameSlot = slotOf(frameSlots, frame);
     const int plasticsSlot = slotOf(plasticsSlots, plastics);
     bool ok = true;
-    if (frameSlot >= 0)
-        ok = missing_.checkAll(*this, {{llanta != nullptr, "llanta"}, {chasis != nullptr, "chasis"}});
+    if (frameSlot >= 0) ok = missing_.checkAll(*this, {{llanta != nullptr, "llanta"}, {chasis != nullptr, "chasis"}});
     if (plasticsSlot >= 0)
-        ok = missing_.checkAll(*this, {{pt2s != nullptr, "pt2s"}, {pt3s != nullptr, "pt3s"},
-                                       {pt4s != nullptr, "pt4s"}}) && ok;
+        ok = missing_.checkAll(*this,
+                               {{pt2s != nullptr, "pt2s"}, {pt3s != nullptr, "pt3s"}, {pt4s != nullptr, "pt4s"}}) &&
+             ok;
     if (!ok) return;
     if (frameSlot >= 0) {
         llanta->setColor(*table[frameSlot]);

@@ -14,11 +14,11 @@ namespace dl {
 
 class stuntcolor : public Behaviour {
 public:
-    MaterialPtr llanta;  // rims
-    MaterialPtr chasis;  // frame
+    MaterialPtr llanta;            // rims
+    MaterialPtr chasis;            // frame
     MaterialPtr pt2s, pt3s, pt4s;  // plastics
     Vec4 stuntcolor1{1, 1, 1, 1}, stuntcolor2{1, 1, 1, 1}, stuntcolor3{1, 1, 1, 1}, stuntcolor4{1, 1, 1, 1},
-         stuntcolor5{1, 1, 1, 1}, stuntcolor6{1, 1, 1, 1}, stuntcolor7{1, 1, 1, 1}, stuntcolor8{1, 1, 1, 1};
+        stuntcolor5{1, 1, 1, 1}, stuntcolor6{1, 1, 1, 1}, stuntcolor7{1, 1, 1, 1}, stuntcolor8{1, 1, 1, 1};
 
 private:
     int stconum = 0, stconumpl = 0;

@@ -30,9 +30,7 @@ void NetIdentity::onCall(std::string_view method, CallHandler handler) {
     calls_.insert_or_assign(std::string(method), std::move(handler));
 }
 
-bool NetIdentity::isMine() const {
-    return service_ && owner() != 0 && owner() == service_->localPlayer().actor;
-}
+bool NetIdentity::isMine() const { return service_ && owner() != 0 && owner() == service_->localPlayer().actor; }
 
 const net::Player* NetIdentity::ownerPlayer() const {
     if (!service_) return nullptr;

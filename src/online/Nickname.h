@@ -44,7 +44,8 @@ inline std::string publishable(std::string_view name) {
     std::string out;
     for (std::size_t i = 0; i < name.size();) {
         const utf8::Decoded d = utf8::decode(name, i);
-        if (d.valid && !utf8::isControl(d.code) && name[i] != '<' && name[i] != '>') out.append(name.substr(i, d.bytes));
+        if (d.valid && !utf8::isControl(d.code) && name[i] != '<' && name[i] != '>')
+            out.append(name.substr(i, d.bytes));
         i += d.bytes;
     }
     return std::string(utf8::firstUtf16Units(out, maxNameUnits));

@@ -8,11 +8,24 @@ namespace dl {
 namespace k = profile::keys;
 
 const std::array<customizer::RecordKey, 18> customizer::record{{
-    {"Material", k::numcol}, {"Ruedas", k::numtire},   {"Casco", k::hnumcol},   {"Gafas", k::hnumcolgss},
-    {"Plastic", k::stconumpl}, {"Chasis", k::stconum}, {"Colscut", k::scutcnu}, {"Quad", k::quanum},
-    {"Pitbike", k::pbnum},   {"Sport", k::sportnum},   {"Gloves", k::glovnum},  {"Kart", k::kartcolor},
-    {"Rv", k::rv},           {"Gv", k::gv},            {"Bv", k::bv},           {"Rvh", k::rvh},
-    {"Gvh", k::gvh},         {"Bvh", k::bvh},
+    {"Material", k::numcol},
+    {"Ruedas", k::numtire},
+    {"Casco", k::hnumcol},
+    {"Gafas", k::hnumcolgss},
+    {"Plastic", k::stconumpl},
+    {"Chasis", k::stconum},
+    {"Colscut", k::scutcnu},
+    {"Quad", k::quanum},
+    {"Pitbike", k::pbnum},
+    {"Sport", k::sportnum},
+    {"Gloves", k::glovnum},
+    {"Kart", k::kartcolor},
+    {"Rv", k::rv},
+    {"Gv", k::gv},
+    {"Bv", k::bv},
+    {"Rvh", k::rvh},
+    {"Gvh", k::gvh},
+    {"Bvh", k::bvh},
 }};
 
 void customizer::onEnable() { publish(); }
@@ -24,8 +37,7 @@ void customizer::publish() {
             [&](const auto& source) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(source)>, profile::IntKey>)
                     hash[std::string(r.key)] = static_cast<std::int32_t>(source.get(store));
-                else
-                    hash[std::string(r.key)] = source.get(store);
+                else hash[std::string(r.key)] = source.get(store);
             },
             r.source);
     }

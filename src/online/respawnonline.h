@@ -11,9 +11,9 @@ class Node;
 
 class respawnonline : public Behaviour {
 public:
-    Ref<Node> player;      // the vehicle's root, with its rigid body
+    Ref<Node> player;  // the vehicle's root, with its rigid body
     Ref<Node> spawnPoint;
-    Ref<Node> killc;       // hidden on every respawn
+    Ref<Node> killc;  // hidden on every respawn
 
     void Respw();
     void Respwgen();

@@ -89,7 +89,7 @@ inline constexpr IntKey map2{"map2", 0};            // maps five to nine of the 
 
 // --- Vehicle and appearance. Indices are zero-based dropdown positions. ---
 inline constexpr StringKey numbie{"numbie", kinds::smx};  // vehicle kind: one of the 18 in kinds::all
-inline constexpr IntKey numcol{"numcol", 0};         // dirt-bike paint 0-6; 6 is the custom rv/gv/bv
+inline constexpr IntKey numcol{"numcol", 0};              // dirt-bike paint 0-6; 6 is the custom rv/gv/bv
 // Custom dirt-bike colour, 0..1 each. The appliers and the room record read 0 when unset.
 inline constexpr FloatKey rv{"rv", 0.0f};
 inline constexpr FloatKey gv{"gv", 0.0f};
@@ -129,8 +129,8 @@ inline constexpr IntKey truco2{"truco2", 1};
 inline constexpr IntKey truco3{"truco3", 2};
 
 // --- Flow, maps and settings. ---
-inline constexpr IntKey modo{"modo", 0};          // 0 offline, 1 online
-inline constexpr IntKey mapacode{"mapacode", 0};  // 1-4 offline and online maps, 5-9 offline tracks
+inline constexpr IntKey modo{"modo", 0};                   // 0 offline, 1 online
+inline constexpr IntKey mapacode{"mapacode", 0};           // 1-4 offline and online maps, 5-9 offline tracks
 inline constexpr StringKey onlinemap{"onlinemap", "0.1"};  // selected map name: the matchmaking pool
 inline constexpr IntKey numctrl{"numctrl", 0};             // 0 steering buttons, 1 joystick
 inline constexpr IntKey numswfps{"numswfps", 0};           // frame-rate counter 0 hidden, 1 shown
@@ -200,21 +200,23 @@ struct KeyInfo {
     KeyType type;
 };
 template <class V, class A>
-constexpr KeyInfo info(const Key<V, A>& k) { return {k.name, Key<V, A>::type}; }
+constexpr KeyInfo info(const Key<V, A>& k) {
+    return {k.name, Key<V, A>::type};
+}
 
 inline constexpr std::array allKeys{
-    info(keys::numgem),    info(keys::rr),        info(keys::newmods),    info(keys::newmods2),
-    info(keys::kart),      info(keys::helmetmod), info(keys::alltricks),  info(keys::map1),
-    info(keys::map2),      info(keys::numbie),    info(keys::numcol),     info(keys::rv),
-    info(keys::gv),        info(keys::bv),        info(keys::numtire),    info(keys::hnumcol),
-    info(keys::rvh),       info(keys::gvh),       info(keys::bvh),        info(keys::hnumcolgss),
-    info(keys::glovnum),   info(keys::kartcolor), info(keys::kartmotor),  info(keys::pbnum),
-    info(keys::quanum),    info(keys::scutcnu),   info(keys::sportnum),   info(keys::stconum),
-    info(keys::stconumpl), info(keys::username),  info(keys::naco),       info(keys::truco1),
-    info(keys::truco2),    info(keys::truco3),    info(keys::modo),       info(keys::mapacode),
-    info(keys::onlinemap), info(keys::numctrl),   info(keys::numswfps),   info(keys::numcalidad),
-    info(keys::musicVolume), info(keys::numstroke), info(keys::binds),    info(keys::fullscreen),
-    info(keys::winw),      info(keys::winh),      info(keys::volengine),  info(keys::voleffects),
+    info(keys::numgem),      info(keys::rr),        info(keys::newmods),   info(keys::newmods2),
+    info(keys::kart),        info(keys::helmetmod), info(keys::alltricks), info(keys::map1),
+    info(keys::map2),        info(keys::numbie),    info(keys::numcol),    info(keys::rv),
+    info(keys::gv),          info(keys::bv),        info(keys::numtire),   info(keys::hnumcol),
+    info(keys::rvh),         info(keys::gvh),       info(keys::bvh),       info(keys::hnumcolgss),
+    info(keys::glovnum),     info(keys::kartcolor), info(keys::kartmotor), info(keys::pbnum),
+    info(keys::quanum),      info(keys::scutcnu),   info(keys::sportnum),  info(keys::stconum),
+    info(keys::stconumpl),   info(keys::username),  info(keys::naco),      info(keys::truco1),
+    info(keys::truco2),      info(keys::truco3),    info(keys::modo),      info(keys::mapacode),
+    info(keys::onlinemap),   info(keys::numctrl),   info(keys::numswfps),  info(keys::numcalidad),
+    info(keys::musicVolume), info(keys::numstroke), info(keys::binds),     info(keys::fullscreen),
+    info(keys::winw),        info(keys::winh),      info(keys::volengine), info(keys::voleffects),
     info(keys::volui),
 };
 

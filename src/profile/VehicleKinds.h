@@ -28,7 +28,8 @@ inline constexpr std::string_view mxe6 = "MXE-06";
 inline constexpr std::string_view kart = "KART";
 
 // In the picker's order.
-inline constexpr std::array<std::string_view, 18> all{smx,   trail, stunt, scooter, quad, pitBike, sport, brazil, dax,
-                                                      eBike, supermoto, mxe1, mxe2, mxe3, mxe4, mxe5, mxe6, kart};
+inline constexpr std::array<std::string_view, 18> all{smx,   trail,  stunt, scooter, quad,      pitBike,
+                                                      sport, brazil, dax,   eBike,   supermoto, mxe1,
+                                                      mxe2,  mxe3,   mxe4,  mxe5,    mxe6,      kart};
 
 }  // namespace dl::kinds

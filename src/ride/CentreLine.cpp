@@ -14,7 +14,8 @@ float headingOf(const Vec2& d) { return std::atan2(d.x, d.y); }
 CentreLine::CentreLine(const std::vector<Vec3>& points) {
     for (const Vec3& p : points)
         if (points_.empty() || glm::length(ground(p) - ground(points_.back())) >= 0.01f) points_.push_back(p);
-    while (points_.size() > 1 && glm::length(ground(points_.back()) - ground(points_.front())) < 0.01f) points_.pop_back();
+    while (points_.size() > 1 && glm::length(ground(points_.back()) - ground(points_.front())) < 0.01f)
+        points_.pop_back();
     if (points_.size() < 3) {
         points_.clear();
         return;
@@ -131,19 +132,23 @@ void CentreLine::index(float reach) {
     cellStart_.assign(std::size_t(columns_) * rows_ + 1, 0);
     auto eachCell = [&](std::size_t i, auto&& f) {
         const Vec2 a = ground(points_[i]), b = ground(points_[(i + 1) % n]);
-        const Vec2 from = (glm::min(a, b) - Vec2(reach) - origin_) / cell_, to = (glm::max(a, b) + Vec2(reach) - origin_) / cell_;
+        const Vec2 from = (glm::min(a, b) - Vec2(reach) - origin_) / cell_,
+                   to = (glm::max(a, b) + Vec2(reach) - origin_) / cell_;
         for (int r = std::max(0, int(from.y)); r <= std::min(rows_ - 1, int(to.y)); ++r)
-            for (int c = std::max(0, int(from.x)); c <= std::min(columns_ - 1, int(to.x)); ++c) f(std::size_t(r) * columns_ + c);
+            for (int c = std::max(0, int(from.x)); c <= std::min(columns_ - 1, int(to.x)); ++c)
+                f(std::size_t(r) * columns_ + c);
     };
     for (std::size_t i = 0; i < n; ++i) eachCell(i, [&](std::size_t c) { ++cellStart_[c + 1]; });
     for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
     cellSegments_.resize(cellStart_.back());
     std::vector<std::uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-    for (std::size_t i = 0; i < n; ++i) eachCell(i, [&](std::size_t c) { cellSegments_[fill[c]++] = std::uint32_t(i); });
+    for (std::size_t i = 0; i < n; ++i)
+        eachCell(i, [&](std::size_t c) { cellSegments_[fill[c]++] = std::uint32_t(i); });
     cellDistances_.resize(cellSegments_.size());
     std::vector<std::pair<float, std::uint32_t>> order;
     for (std::size_t c = 0; c + 1 < cellStart_.size(); ++c) {
-        const Vec2 centre = origin_ + (Vec2(float(c % std::size_t(columns_)), float(c / std::size_t(columns_))) + 0.5f) * cell_;
+        const Vec2 centre = origin_ +
+                            (Vec2(float(c % std::size_t(columns_)), float(c / std::size_t(columns_))) + 0.5f) * cell_;
         order.clear();
         for (std::uint32_t k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
             Place p;

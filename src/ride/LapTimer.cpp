@@ -1,7 +1,7 @@
 #include "ride/LapTimer.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/engine/Node.h"

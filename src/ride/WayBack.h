@@ -15,7 +15,7 @@ class Node;
 
 class WayBack : public Behaviour {
 public:
-    Ref<Node> vehicle;  // the ridden vehicle's root
+    Ref<Node> vehicle;     // the ridden vehicle's root
     Ref<Circuit> circuit;  // none on the open maps
     Vec3 spawnPosition{0, 0, 0};
     Quat spawnRotation{1, 0, 0, 0};

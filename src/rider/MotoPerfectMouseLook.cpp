@@ -37,8 +37,10 @@ void MotoPerfectMouseLook::lateFrameTick() {
         return;
     }
     movement = true;
-    if (clampInDegrees.x < 360) _mouseAbsolute.x = std::clamp(_mouseAbsolute.x, -clampInDegrees.x / 2, clampInDegrees.x / 2);
-    if (clampInDegrees.y < 360) _mouseAbsolute.y = std::clamp(_mouseAbsolute.y, -clampInDegrees.y / 2, clampInDegrees.y / 2);
+    if (clampInDegrees.x < 360)
+        _mouseAbsolute.x = std::clamp(_mouseAbsolute.x, -clampInDegrees.x / 2, clampInDegrees.x / 2);
+    if (clampInDegrees.y < 360)
+        _mouseAbsolute.y = std::clamp(_mouseAbsolute.y, -clampInDegrees.y / 2, clampInDegrees.y / 2);
 
     Transform& t = transform();
     t.setLocalRotation(angleAxis(-_mouseAbsolute.y, base * vec3::right) * base);

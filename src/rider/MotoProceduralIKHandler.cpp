@@ -11,7 +11,8 @@ void MotoProceduralIKHandler::start() {
     motoAnimController = getComponent<MotoAnimController>();
     if (!motoAnimController) return missing_.report(*this, "motoAnimController (a MotoAnimController on this node)");
     if (Node* n = motoAnimController->hipIK)
-        if (auto* c = n->getComponent<MultiParentConstraint>(); c && !c->sources.empty()) hipIKTarget = c->sources[0].object;
+        if (auto* c = n->getComponent<MultiParentConstraint>(); c && !c->sources.empty())
+            hipIKTarget = c->sources[0].object;
     if (Node* n = motoAnimController->chestIK)
         if (auto* c = n->getComponent<TwoBoneIKConstraint>()) chestIKTarget = c->target;
     if (chestIKTarget) chestOffset = chestIKTarget->transform().localPosition();

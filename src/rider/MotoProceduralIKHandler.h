@@ -2,8 +2,8 @@
 // Leans the rider's upper body with the vehicle: rolls the chest and hip targets by the opposite
 // of the lean, twists the chest by half of it and shifts it sideways.
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/MissingReference.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/MissingReference.h"
 
 namespace dl {
 

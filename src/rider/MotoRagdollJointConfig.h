@@ -2,8 +2,8 @@
 // One limb of the thrown body: its joint's slerp drive pulls the limb towards the rotation of
 // the same-named bone of the animated copy, measured from where that bone started.
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/MissingReference.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/physics/ConfigurableJoint.h"
 
 namespace dl {

@@ -52,12 +52,10 @@ void MotoRagdollJointImitation::PopulateArrays() {
         forEachActive(animRoot->node(), [&](Node& n) {
             if (n.tag() == limbTag) allAnimTrans.push_back(&n.transform());
         });
-    else
-        log::error(describe() + ": the \"AnimationToFollow\" copy has no direct child " + bones::hips);
+    else log::error(describe() + ": the \"AnimationToFollow\" copy has no direct child " + bones::hips);
 
-    const Vec3 launch = motoController && motoController->rb
-                            ? motoController->rb->velocity() * launchVelocityMultiplier
-                            : Vec3(0);
+    const Vec3 launch = motoController && motoController->rb ? motoController->rb->velocity() * launchVelocityMultiplier
+                                                             : Vec3(0);
     confJoints.clear();
     forEachActive(node(), [&](Node& n) {
         auto* j = n.getComponent<ConfigurableJoint>();

@@ -2,8 +2,8 @@
 
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "rider/RiderBones.h"
 #include "rider/MotoCamera.h"
+#include "rider/RiderBones.h"
 #include "vehicle/MotoStatus.h"
 
 namespace dl {

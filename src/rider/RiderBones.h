@@ -21,11 +21,11 @@ struct Side {
     const char* foot;
     const char* toeBase;
 };
-inline constexpr Side left{"mixamorig:LeftShoulder", "mixamorig:LeftArm", "mixamorig:LeftForeArm",
-                           "mixamorig:LeftHand",     "mixamorig:LeftUpLeg", "mixamorig:LeftLeg",
+inline constexpr Side left{"mixamorig:LeftShoulder", "mixamorig:LeftArm",    "mixamorig:LeftForeArm",
+                           "mixamorig:LeftHand",     "mixamorig:LeftUpLeg",  "mixamorig:LeftLeg",
                            "mixamorig:LeftFoot",     "mixamorig:LeftToeBase"};
-inline constexpr Side right{"mixamorig:RightShoulder", "mixamorig:RightArm", "mixamorig:RightForeArm",
-                            "mixamorig:RightHand",     "mixamorig:RightUpLeg", "mixamorig:RightLeg",
+inline constexpr Side right{"mixamorig:RightShoulder", "mixamorig:RightArm",    "mixamorig:RightForeArm",
+                            "mixamorig:RightHand",     "mixamorig:RightUpLeg",  "mixamorig:RightLeg",
                             "mixamorig:RightFoot",     "mixamorig:RightToeBase"};
 
 }  // namespace dl::bones

@@ -11,15 +11,9 @@ namespace dl {
 
 const std::vector<RiderFallPose::BonePose>& RiderFallPose::brace() {
     static const std::vector<BonePose> pose = {
-        {bones::spine1, {18, 0, 0}},
-        {bones::head, {20, 0, 0}},
-        {bones::left.arm, {-115, 0, -15}},
-        {bones::left.foreArm, {-70, 0, 0}},
-        {bones::right.arm, {-115, 0, 15}},
-        {bones::right.foreArm, {-70, 0, 0}},
-        {bones::left.upLeg, {-45, 0, -8}},
-        {bones::left.leg, {60, 0, 0}},
-        {bones::right.upLeg, {-45, 0, 8}},
+        {bones::spine1, {18, 0, 0}},        {bones::head, {20, 0, 0}},         {bones::left.arm, {-115, 0, -15}},
+        {bones::left.foreArm, {-70, 0, 0}}, {bones::right.arm, {-115, 0, 15}}, {bones::right.foreArm, {-70, 0, 0}},
+        {bones::left.upLeg, {-45, 0, -8}},  {bones::left.leg, {60, 0, 0}},     {bones::right.upLeg, {-45, 0, 8}},
         {bones::right.leg, {60, 0, 0}},
     };
     return pose;
@@ -38,7 +32,8 @@ void RiderFallPose::lateFrameTick() {
     if (++framesSeen_ < 3) return;
     if (from_.empty())
         for (auto& b : brace())
-            if (Node* n = node().findDescendant(b.bone)) from_.push_back({n, n->transform().localRotation(), quatFromEuler(b.euler)});
+            if (Node* n = node().findDescendant(b.bone))
+                from_.push_back({n, n->transform().localRotation(), quatFromEuler(b.euler)});
     if (t_ >= 1) return;
     t_ = std::min(1.0f, t_ + world().time().deltaTime / blendTime);
     const float s = t_ * t_ * (3 - 2 * t_);

@@ -11,7 +11,7 @@ class pppcam : public Behaviour {
 public:
     Camera* camppp = nullptr;  // first person
     Node* tpers = nullptr;     // the chase camera object
-    bool protocolo = false;  // pass through the chase view for a tenth of a second at the start
+    bool protocolo = false;    // pass through the chase view for a tenth of a second at the start
 
     void start() override;
     void frameTick() override;

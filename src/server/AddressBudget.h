@@ -29,7 +29,7 @@ struct Bucket {
 struct AddressBudget {
     std::size_t connections = 0;
     Bucket messages, bytes, joins;
-    std::size_t rooms = 0;      // created from here and still open
+    std::size_t rooms = 0;       // created from here and still open
     std::size_t lobbyBytes = 0;  // what those rooms list in the lobby
     std::uint32_t lastRefusalLogMs = 0;
 };

@@ -94,8 +94,9 @@ void RoomServer::onConnected(PeerId peer) {
     if (sessions_.size() >= settings_.maxPeers)
         return refuseConnection(peer, host, "the server is full (" + std::to_string(settings_.maxPeers) + ")");
     if (budget.connections >= settings_.maxPeersPerAddress)
-        return refuseConnection(peer, host, "too many connections from this address (" +
-                                                std::to_string(settings_.maxPeersPerAddress) + ")");
+        return refuseConnection(peer, host,
+                                "too many connections from this address (" +
+                                    std::to_string(settings_.maxPeersPerAddress) + ")");
     Session& s = sessions_[peer];
     s.peer = peer;
     s.address = transport_.address(peer);
@@ -283,7 +284,8 @@ void RoomServer::refuse(Session& s, Refusal code, Op op, ObjectId id, const std:
     bool speak = s.lastStrikeLogMs == 0 || now - s.lastStrikeLogMs >= 1000;
     if (speak) {
         s.lastStrikeLogMs = now == 0 ? 1 : now;
-        log::info(std::string("Refused: ") + who(s) + ": " + net::refusalName(code) + (why.empty() ? "" : " (" + why + ")"));
+        log::info(std::string("Refused: ") + who(s) + ": " + net::refusalName(code) +
+                  (why.empty() ? "" : " (" + why + ")"));
     }
     if (code == Refusal::RateLimited && !speak) return;
     begin(out_, Op::Refused).writeInt32(static_cast<std::int32_t>(code));

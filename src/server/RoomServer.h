@@ -103,7 +103,7 @@ private:
         std::uint8_t capacity = 0;
         std::vector<PeerId> members;  // in joining order
         ActorId nextActor = 1;
-        std::vector<Object> objects;  // in creation order
+        std::vector<Object> objects;     // in creation order
         std::uint32_t emptyUntilMs = 0;  // when an empty room that is kept a while closes
         AddressBudget* creator = nullptr;
         std::size_t lobbyBytes = 0;

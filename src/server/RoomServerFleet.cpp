@@ -52,8 +52,8 @@ void RoomServer::stopFleet() {
 }
 
 directory::RoomEntry RoomServer::entryOf(const Room& room) const {
-    return {room.version, room.name, publicAddress_, static_cast<std::int32_t>(room.members.size()), room.capacity,
-            room.options.open, room.options.visible};
+    return {room.version,  room.name,         publicAddress_,      static_cast<std::int32_t>(room.members.size()),
+            room.capacity, room.options.open, room.options.visible};
 }
 
 bool RoomServer::claimName(const std::string& version, const std::string& name, const net::RoomOptions& options) {
@@ -129,9 +129,9 @@ void RoomServer::fleetTimers(std::uint32_t now) {
     mine.reserve(rooms_.size());
     for (const auto& [key, room] : rooms_) mine.push_back(entryOf(*room));
     std::vector<std::string> lost;
-    bool up = directory_->publish({publicAddress_, own.playersConnected, own.playersInRooms,
-                                   static_cast<std::int32_t>(rooms_.size())},
-                                  mine, settings_.directoryTtlMs, &lost);
+    bool up = directory_->publish(
+        {publicAddress_, own.playersConnected, own.playersInRooms, static_cast<std::int32_t>(rooms_.size())}, mine,
+        settings_.directoryTtlMs, &lost);
     if (up)
         for (auto& [key, room] : rooms_) {
             bool held = std::find(lost.begin(), lost.end(), room->name) == lost.end();
@@ -175,7 +175,8 @@ void RoomServer::takeSnapshot(std::optional<directory::Snapshot> snapshot) {
     std::set<std::string> changedPools;
     for (const auto& [key, room] : remoteRooms_) {
         auto it = rooms.find(key);
-        if ((it == rooms.end() || !sameEntry(it->second, room)) && (room.visible || (it != rooms.end() && it->second.visible)))
+        if ((it == rooms.end() || !sameEntry(it->second, room)) &&
+            (room.visible || (it != rooms.end() && it->second.visible)))
             changedPools.insert(key.first);
     }
     for (const auto& [key, room] : rooms)

@@ -58,7 +58,8 @@ bool RoomServer::instantiate(Session& s, Reader& r) {
         return true;
     }
     Room& room = *s.room;
-    auto mine = std::count_if(room.objects.begin(), room.objects.end(), [&](const Object& o) { return o.owner == s.actor; });
+    auto mine = std::count_if(room.objects.begin(), room.objects.end(),
+                              [&](const Object& o) { return o.owner == s.actor; });
     bool taken = findObject(room, id) != room.objects.end();
     if (net::ownerOf(id) != s.actor || id % net::kObjectsPerActor == 0 || taken) {
         strike(s, Refusal::NotAllowed, Op::Instantiate, id, "object id " + std::to_string(id) + " is not its own");

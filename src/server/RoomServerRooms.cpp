@@ -24,8 +24,12 @@ RoomServer::Room* RoomServer::findRoom(const std::string& version, const std::st
 }
 
 net::RoomInfo RoomServer::infoOf(const Room& room) const {
-    return {room.name, static_cast<std::int32_t>(room.members.size()), room.options.maxPlayers,
-            room.options.open, room.options.visible, listedOf(room.options)};
+    return {room.name,
+            static_cast<std::int32_t>(room.members.size()),
+            room.options.maxPlayers,
+            room.options.open,
+            room.options.visible,
+            listedOf(room.options)};
 }
 
 bool RoomServer::createRoom(Session& s, Reader& r) {
@@ -112,11 +116,11 @@ bool RoomServer::joinRoom(Session& s, Reader& r) {
             return true;
         }
     }
-    Refusal why = s.room                                     ? Refusal::NotAllowed
-                  : !room                                    ? Refusal::NoSuchRoom
-                  : !room->options.open                      ? Refusal::RoomClosed
-                  : room->members.size() >= room->capacity   ? Refusal::RoomFull
-                                                             : Refusal::None;
+    Refusal why = s.room                                   ? Refusal::NotAllowed
+                  : !room                                  ? Refusal::NoSuchRoom
+                  : !room->options.open                    ? Refusal::RoomClosed
+                  : room->members.size() >= room->capacity ? Refusal::RoomFull
+                                                           : Refusal::None;
     if (why != Refusal::None) {
         refuse(s, why, Op::JoinRoom, 0, quoted(name));
         return true;
@@ -217,9 +221,8 @@ std::string RoomServer::nicknameKey(std::string_view nickname) const {
 
 std::string RoomServer::shownIn(const Room& room, const Session& s) const {
     auto taken = [&](const std::string& key) {
-        return std::any_of(room.members.begin(), room.members.end(), [&](PeerId peer) {
-            return peer != s.peer && nicknameKey(sessions_.at(peer).shown) == key;
-        });
+        return std::any_of(room.members.begin(), room.members.end(),
+                           [&](PeerId peer) { return peer != s.peer && nicknameKey(sessions_.at(peer).shown) == key; });
     };
     if (!taken(nicknameKey(s.nickname))) return s.nickname;
     // A room holds at most 255 players, so one of the first 256 variants is free.

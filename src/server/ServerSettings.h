@@ -111,8 +111,8 @@ struct ServerSettings {
 
 struct ServerCounters {
     std::uint64_t refused = 0;
-    std::uint64_t dropped = 0;  // connections dropped for abuse
-    std::uint64_t relayed = 0;  // messages sent on to other clients
+    std::uint64_t dropped = 0;             // connections dropped for abuse
+    std::uint64_t relayed = 0;             // messages sent on to other clients
     std::uint64_t refusedConnections = 0;  // over the per-address limit or the server's capacity
     std::uint64_t directoryMicros = 0;     // spent on the fleet's heartbeat (its round trips included)
 };

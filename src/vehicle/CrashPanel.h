@@ -12,7 +12,7 @@ class Text;
 class CrashPanel : public Behaviour {
 public:
     Node* panel = nullptr;
-    Ref<Node> vehicle;  // the vehicle root
+    Ref<Node> vehicle;      // the vehicle root
     Text* cause = nullptr;  // optional: the crash's named cause, or nothing
 
     void frameTick() override;

@@ -1,10 +1,10 @@
 #include "vehicle/CrashState.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Node.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/engine/MissingReference.h"
 
 namespace dl {
 
@@ -20,7 +20,8 @@ bool setWheelCollider(Node* wheel, bool on, Behaviour& owner, MissingReference& 
 }
 }  // namespace
 
-bool applyCrashLines(const CrashRig& rig, const CrashViews& v, bool crashed, Behaviour& owner, MissingReference& missing) {
+bool applyCrashLines(const CrashRig& rig, const CrashViews& v, bool crashed, Behaviour& owner,
+                     MissingReference& missing) {
     if (!setWheelCollider(rig.fPhysicsWheel, !crashed, owner, missing, "fPhysicsWheel")) return false;
     if (!setWheelCollider(rig.rPhysicsWheel, !crashed, owner, missing, "rPhysicsWheel")) return false;
     if (v.inactiveColliders) v.inactiveColliders->setActive(crashed);

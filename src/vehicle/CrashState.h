@@ -36,7 +36,8 @@ struct CrashViews {
 
 // Wheel colliders, stand-in colliders, cameras and controller. False when a required reference
 // is missing (logged once per owner and field); the lines before it are applied.
-bool applyCrashLines(const CrashRig& rig, const CrashViews& views, bool crashed, Behaviour& owner, MissingReference& missing);
+bool applyCrashLines(const CrashRig& rig, const CrashViews& views, bool crashed, Behaviour& owner,
+                     MissingReference& missing);
 // Centre of mass of the controller's body: the root box's centre while crashed, else the offset.
 bool applyCrashCentreOfMass(const CrashRig& rig, bool crashed, Behaviour& owner, MissingReference& missing);
 

@@ -2,8 +2,8 @@
 // Feeds the engine-sound synthesiser of the ridden vehicle: engine speed from the body's speed,
 // throttle from the throttle button.
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/MissingReference.h"
+#include "platform/engine/Ref.h"
 
 namespace dl {
 

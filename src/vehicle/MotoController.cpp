@@ -205,7 +205,8 @@ void MotoController::driveAndBrake(const StepInput& in) {
         const float g = static_cast<float>(std::clamp(es.currentGear, 0, 1));
         rWheelRb->addTorque(t.right() * es.torque * A * g, ForceMode::Force);
     }
-    if (D > 0 && !isAirborne) rb->addForce(t.forward() * es.accelerationCurve.evaluate(es.gearRatio) * es.torque, ForceMode::Force);
+    if (D > 0 && !isAirborne)
+        rb->addForce(t.forward() * es.accelerationCurve.evaluate(es.gearRatio) * es.torque, ForceMode::Force);
     if (in.speed < es.reversingSpeed && D < 0 && !isAirborne)
         rb->addForce(-t.forward() * es.accelerationCurve.evaluate(A) * 0.5f, ForceMode::Force);
     const Vec3 localVelocity = t.inverseTransformDirection(rb->velocity());

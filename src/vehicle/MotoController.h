@@ -2,9 +2,9 @@
 // The vehicle controller on the root of every ridable rig: settings, the ride physics step, the
 // input smoothing and the speed-band gearbox. Other behaviours read and write its fields directly.
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/MissingReference.h"
 #include "platform/engine/Curve.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -19,13 +19,13 @@ class logicajoy;
 class bolcont;
 
 struct EngineSettings {
-    int numOfGears = 0;          // also the width in m/s of every gear's speed band
-    float torque = 0;            // drive torque in effect, rewritten every physics step
-    Curve accelerationCurve;     // drive force factor by gear ratio (and by the smoothed axis)
+    int numOfGears = 0;       // also the width in m/s of every gear's speed band
+    float torque = 0;         // drive torque in effect, rewritten every physics step
+    Curve accelerationCurve;  // drive force factor by gear ratio (and by the smoothed axis)
     float topSpeed = 0;
-    float reversingSpeed = 0;    // m/s below which the reverse push acts
-    int currentGear = 0;         // engaged gear, 0 during a shift pause
-    float gearRatio = 0;         // position within the current speed band, 0..1
+    float reversingSpeed = 0;  // m/s below which the reverse push acts
+    int currentGear = 0;       // engaged gear, 0 during a shift pause
+    float gearRatio = 0;       // position within the current speed band, 0..1
 };
 
 struct MotoGeometry {
@@ -70,10 +70,10 @@ public:
     EngineSettings engineSettings;
     MotoGeometry motoGeometry;
     WheelFrictionSettings wheelFrictionSettings;
-    Curve steerAngle;         // degrees per unit of steering, by speed in m/s
-    Vec2 steerControls{0, 0}; // rise and return rates of the smoothed steering and lean axes
-    Curve leanCurve;          // lean degrees by lean input -1..1
-    float axisAngle = 0;      // handlebar roll degrees per unit of steering
+    Curve steerAngle;          // degrees per unit of steering, by speed in m/s
+    Vec2 steerControls{0, 0};  // rise and return rates of the smoothed steering and lean axes
+    Curve leanCurve;           // lean degrees by lean input -1..1
+    float axisAngle = 0;       // handlebar roll degrees per unit of steering
     Vec3 centerOfMassOffset{0, 0, 0};
     bool isReversing = false;
     bool isAirborne = false;

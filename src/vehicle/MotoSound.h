@@ -7,8 +7,8 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Curve.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/MissingReference.h"
+#include "platform/engine/Ref.h"
 
 namespace dl {
 
@@ -19,8 +19,8 @@ class MotoController;
 
 class MotoSound : public Behaviour {
 public:
-    Curve engineRPM;        // pitch contribution by gear progress (gear × 0.1 + ratio)
-    float EngineFlow = 1;   // smoothing rate per second of pitch and volume
+    Curve engineRPM;       // pitch contribution by gear progress (gear × 0.1 + ratio)
+    float EngineFlow = 1;  // smoothing rate per second of pitch and volume
     std::shared_ptr<const AudioClip> fourStrokeClip, twoStrokeClip;  // both, or the source's own clip stays
 
     void awake() override;

@@ -1,9 +1,9 @@
 #include "vehicle/MotoStatus.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "vehicle/CrashState.h"
@@ -51,7 +51,8 @@ void MotoStatus::frameTick() {
             if (!applyCrashCentreOfMass(crashRigOf(mc), true, *this, missing_)) return;
             if (Node* tpl = ragdollTemplate.get()) {
                 tpl->transform().setLocalScale(Vec3(1.16f));
-                instantiatedRagdoll = world().instantiate(*tpl, tpl->transform().position(), tpl->transform().rotation());
+                instantiatedRagdoll = world().instantiate(*tpl, tpl->transform().position(),
+                                                          tpl->transform().rotation());
             } else {
                 missing_.report(*this, "ragdollTemplate");
             }

@@ -3,9 +3,9 @@
 // controller's. Takes the first MotoController in the scene, so it suits scenes with one vehicle.
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/MissingReference.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/ConfigurableJoint.h"
-#include "platform/engine/MissingReference.h"
 
 namespace dl {
 

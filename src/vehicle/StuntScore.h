@@ -49,7 +49,7 @@ private:
     int bestAtRideStart_ = 0;
     bool wasOver_ = false;
     std::array<const Node*, 3> wheels_{};
-    std::array<float, 3> reach_{};  // from a wheel's centre down to the ground it stands on
+    std::array<float, 3> reach_{};               // from a wheel's centre down to the ground it stands on
     bool frontDown_ = true, wheelsDown_ = true;  // at the latest physics step on the ground
     MissingReference missing_;
 };

@@ -15,14 +15,14 @@ struct StuntValues {
     float airLeastSeconds = 0;
     std::array<int, 3> posePointsPerSecond{0, 0, 0};  // the first, second and third pose
     float poseLeastSeconds = 0;
-    int landingPoints = 0;          // touching down after a scored air
-    float landingNoseDegrees = 0;   // nose to the ground at touchdown, at most
-    float landingSettleSeconds = 0; // both wheels down and no crash within this
-    float chainSeconds = 0;         // a move within this of the last one chains to it
-    float comboStep = 0;            // the multiplier grows by this with each move chained
+    int landingPoints = 0;           // touching down after a scored air
+    float landingNoseDegrees = 0;    // nose to the ground at touchdown, at most
+    float landingSettleSeconds = 0;  // both wheels down and no crash within this
+    float chainSeconds = 0;          // a move within this of the last one chains to it
+    float comboStep = 0;             // the multiplier grows by this with each move chained
     float comboMost = 1;
-    float stopSpeed = 0;            // m/s on the ground below which the combo is lost
-    float popupSeconds = 0;         // how long the HUD shows a move scored
+    float stopSpeed = 0;     // m/s on the ground below which the combo is lost
+    float popupSeconds = 0;  // how long the HUD shows a move scored
 };
 
 // What the ride did in one frame.

@@ -1,8 +1,8 @@
 #pragma once
 // Brake indicator: shows one object while the brake button is held and another while it is not.
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/MissingReference.h"
+#include "platform/engine/Ref.h"
 
 namespace dl {
 

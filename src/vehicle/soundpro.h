@@ -1,8 +1,8 @@
 #pragma once
 // Revs the chosen engine (four- or two-stroke, as stored under "numstroke") from a slider.
 #include "platform/engine/Behaviour.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/MissingReference.h"
+#include "platform/engine/Ref.h"
 
 namespace dl {
 

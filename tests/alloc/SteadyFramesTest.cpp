@@ -69,7 +69,8 @@ TEST(SteadyFrames, ARideOnMapFiveAllocatesNothing) {
     auto* mc = world.findObjectOfType<MotoController>();
     ASSERT_NE(mc, nullptr);
     int begun = 0;
-    for (RigidBody* body : mc->node().getComponentsInChildren<RigidBody>()) body->node().addComponent<ContactCount>()->begun = &begun;
+    for (RigidBody* body : mc->node().getComponentsInChildren<RigidBody>())
+        body->node().addComponent<ContactCount>()->begun = &begun;
     ui::pointerDown(mc->forward->node());
     // A first run down the start straight over both its tables settles every buffer and list at
     // its largest need, the gearbox in top gear; then the rider is put back on the start line at

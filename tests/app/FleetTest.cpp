@@ -60,8 +60,9 @@ protected:
         redisPort_ = dl::directory::LocalRedis::freePort();
         startRedis();
         for (Child& server : servers_) {
-            server = startProgram(DIRTLINE_ROOMS_BINARY, {"--host", "127.0.0.1", "--port", "0", "--directory",
-                                                          "redis://127.0.0.1:" + std::to_string(redisPort_)},
+            server = startProgram(DIRTLINE_ROOMS_BINARY,
+                                  {"--host", "127.0.0.1", "--port", "0", "--directory",
+                                   "redis://127.0.0.1:" + std::to_string(redisPort_)},
                                   true);
             std::string line = readLine(server.out);
             ASSERT_FALSE(line.empty()) << "a fleet server did not start";
@@ -178,7 +179,8 @@ TEST_F(FleetTest, TwoServersRacingForOneNameMakeOneRoom) {
         std::string name = "Race" + std::to_string(round);
         ASSERT_TRUE(a.client.createRoom(name, publicRoom()));
         ASSERT_TRUE(b.client.createRoom(name, publicRoom()));
-        ASSERT_TRUE(pumpUntil([&] { return (a.joined || a.failed != Refusal::None) && (b.joined || b.failed != Refusal::None); }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return (a.joined || a.failed != Refusal::None) && (b.joined || b.failed != Refusal::None); }));
         EXPECT_NE(a.joined, b.joined);
         EXPECT_EQ((a.joined ? b : a).failed, Refusal::NameTaken);
     }
@@ -230,7 +232,8 @@ TEST_F(FleetTest, AnEntryThatDoesNotReadOrNamesNoServerOfTheFleetIsNeverFollowed
     if (cli("PING") != 0) GTEST_SKIP() << "redis-cli is not installed";
     const std::string broken = dl::directory::Directory::roomKey("0.1", "Broken");
     const std::string foreign = dl::directory::Directory::roomKey("0.1", "Foreign");
-    ASSERT_EQ(cli("HSET " + broken + " owner 127.0.0.1:" + ports_[0] + " players lots capacity 49 open 1 visible 1"), 0);
+    ASSERT_EQ(cli("HSET " + broken + " owner 127.0.0.1:" + ports_[0] + " players lots capacity 49 open 1 visible 1"),
+              0);
     ASSERT_EQ(cli("HSET " + foreign + " owner 127.0.0.9:5056 players 3 capacity 49 open 1 visible 1"), 0);
 
     Player& p = connected(1, "Probe");

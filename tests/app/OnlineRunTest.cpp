@@ -18,7 +18,8 @@ std::string lastLine(const std::string& text) {
     const auto end = text.find_last_not_of('\n');
     if (end == std::string::npos) return {};
     const auto begin = text.rfind('\n', end);
-    return text.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1) + 1);
+    return text.substr(begin == std::string::npos ? 0 : begin + 1,
+                       end - (begin == std::string::npos ? 0 : begin + 1) + 1);
 }
 
 TEST(OnlineRun, TwoRunnersMeetInARoomOneCreatesAndOneJoinsByName) {
@@ -32,8 +33,8 @@ TEST(OnlineRun, TwoRunnersMeetInARoomOneCreatesAndOneJoinsByName) {
     Child creator = startProgram(DIRTLINE_RUN_BINARY, {"--server", address, "--scene", "Loading", "--seconds", "20",
                                                        "--every", "60", "--until-players", "2", "--input",
                                                        "2:type joinInput r1", "--input", "2.2:press create"});
-    std::vector<std::string> joinerArgs{"--server", address, "--scene", "Loading", "--seconds", "20",
-                                        "--every", "60", "--until-players", "2"};
+    std::vector<std::string> joinerArgs{"--server", address,   "--scene", "Loading",         "--seconds",
+                                        "20",       "--every", "60",      "--until-players", "2"};
     for (const char* at : {"4", "8", "12"})
         for (const std::string& action : {std::string(at) + ":type joinInput r1", std::string(at) + ".2:press join"})
             joinerArgs.insert(joinerArgs.end(), {"--input", action});

@@ -50,17 +50,40 @@ TEST(RoomsServerApp, HelpTellsTheOptionsAndNonsenseIsRefused) {
     Child help = start({"--help"});
     std::string text = readAll(help.out);
     EXPECT_EQ(waitExit(help.pid), 0);
-    for (const char* option : {"--config", "--host", "--port", "--app-id", "--templates", "--max-peers", "--max-rooms",
-                               "--timeout-ms", "--batch-ms", "--list-ms", "--peer-queue-kb", "--queue-mb",
-                               "--max-per-address", "--address-messages", "--address-kb", "--address-joins",
-                               "--address-rooms", "--address-lobby-kb", "--directory", "--public-address"})
+    for (const char* option : {"--config",
+                               "--host",
+                               "--port",
+                               "--app-id",
+                               "--templates",
+                               "--max-peers",
+                               "--max-rooms",
+                               "--timeout-ms",
+                               "--batch-ms",
+                               "--list-ms",
+                               "--peer-queue-kb",
+                               "--queue-mb",
+                               "--max-per-address",
+                               "--address-messages",
+                               "--address-kb",
+                               "--address-joins",
+                               "--address-rooms",
+                               "--address-lobby-kb",
+                               "--directory",
+                               "--public-address"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
     EXPECT_NE(text.find("refused connections"), std::string::npos);
 
-    for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"}, {"--port", "-1"},
-                                         {"--port"}, {"--batch-ms", "256"}, {"--frobnicate", "1"}, {"stray"},
-                                         {"--peer-queue-kb", "1"}, {"--address-joins", "0"}, {"--list-ms", "x"},
-                                         {"--directory", "127.0.0.1:6379"}, {"--public-address", "nowhere"},
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "70000"},
+                                         {"--port", "-1"},
+                                         {"--port"},
+                                         {"--batch-ms", "256"},
+                                         {"--frobnicate", "1"},
+                                         {"stray"},
+                                         {"--peer-queue-kb", "1"},
+                                         {"--address-joins", "0"},
+                                         {"--list-ms", "x"},
+                                         {"--directory", "127.0.0.1:6379"},
+                                         {"--public-address", "nowhere"},
                                          {"--config", "/nonexistent/rooms.conf"}}) {
         Child run = start(bad);
         EXPECT_EQ(readAll(run.out), "");
@@ -71,7 +94,8 @@ TEST(RoomsServerApp, HelpTellsTheOptionsAndNonsenseIsRefused) {
 }
 
 TEST(RoomsServerApp, AConnectionOverTheAddressLimitIsRefusedWithAWordAndALineOnStderr) {
-    Child run = startProgram(DIRTLINE_ROOMS_BINARY, {"--host", "127.0.0.1", "--port", "0", "--max-per-address", "1"}, true);
+    Child run = startProgram(DIRTLINE_ROOMS_BINARY, {"--host", "127.0.0.1", "--port", "0", "--max-per-address", "1"},
+                             true);
     ASSERT_GT(run.pid, 0);
     const std::string port = readLine(run.out);
     dl::net::RoomSettings settings;

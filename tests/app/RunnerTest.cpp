@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <vector>
 
 #include "CommandLine.h"
@@ -59,12 +59,21 @@ TEST(CommandLine, SetValuesTakeTheirType) {
     struct Case {
         const char* text;
         ProfileValue value;
-    } cases[] = {{"numbie=QUAD", std::string("QUAD")}, {"mapacode=5", 5},        {"rv=0.5", 0.5f},
-                 {"rv=1", 1.0f},                        {"musicVolume=0", 0.0f},  {"numbie=5", std::string("5")},
-                 {"numctrl=-1", -1},                    {"username=1e3", std::string("1e3")},
-                 {"onlinemap=0.1", std::string("0.1")}, {"numbie=PIT BIKE", std::string("PIT BIKE")},
-                 {"username=", std::string()},          {"x=2", 2},               {"x=1.5", 1.5f},
-                 {"x=1e3", std::string("1e3")},         {"x=99999999999", std::string("99999999999")},
+    } cases[] = {{"numbie=QUAD", std::string("QUAD")},
+                 {"mapacode=5", 5},
+                 {"rv=0.5", 0.5f},
+                 {"rv=1", 1.0f},
+                 {"musicVolume=0", 0.0f},
+                 {"numbie=5", std::string("5")},
+                 {"numctrl=-1", -1},
+                 {"username=1e3", std::string("1e3")},
+                 {"onlinemap=0.1", std::string("0.1")},
+                 {"numbie=PIT BIKE", std::string("PIT BIKE")},
+                 {"username=", std::string()},
+                 {"x=2", 2},
+                 {"x=1.5", 1.5f},
+                 {"x=1e3", std::string("1e3")},
+                 {"x=99999999999", std::string("99999999999")},
                  {"best4.PIT BIKE=1200", 1200}};
     for (const Case& c : cases) {
         ProfileSetting s;
@@ -142,9 +151,9 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLineSayingWhich) {
 }
 
 TEST(Runner, PrintsEveryKFramesAndTheLastSameBytesEachRun) {
-    const std::vector<const char*> args{"--set", "numbie=QUAD", "--flat-ground", "--seconds", "1.5",
-                                        "--input", "0.2:press forward", "--input", "0.4:press uop",
-                                        "--input", "0.5:release uop", "--every", "40", "--dump-profile"};
+    const std::vector<const char*> args{
+        "--set",   "numbie=QUAD",   "--flat-ground", "--seconds",       "1.5",     "--input", "0.2:press forward",
+        "--input", "0.4:press uop", "--input",       "0.5:release uop", "--every", "40",      "--dump-profile"};
     std::string out1, err1, out2, err2;
     ASSERT_EQ(run(args, out1, err1), 0) << err1;
     ASSERT_EQ(run(args, out2, err2), 0) << err2;
@@ -155,10 +164,10 @@ TEST(Runner, PrintsEveryKFramesAndTheLastSameBytesEachRun) {
     ASSERT_EQ(lines.size(), 4u);  // frames 40, 80, 90 and the profile
     EXPECT_EQ(lines[0].rfind("{\"frame\":40,\"t\":0.6667,\"kind\":\"QUAD\",\"pos\":[", 0), 0u) << lines[0];
     EXPECT_EQ(lines[2].rfind("{\"frame\":90,", 0), 0u) << lines[2];
-    for (const char* field : {"\"euler\":[", "\"speed\":", "\"gear\":\"(1)\"", "\"currentGear\":", "\"gearRatio\":",
-                              "\"speedometer\":\"", "\"steer\":", "\"lean\":", "\"drive\":", "\"rawDrive\":2.0000",
-                              "\"airborne\":false", "\"trick\":0,\"score\":0,\"combo\":1.0000,\"lastMove\":\"\",",
-                              "\"seed\":12345}"})
+    for (const char* field :
+         {"\"euler\":[", "\"speed\":", "\"gear\":\"(1)\"", "\"currentGear\":", "\"gearRatio\":", "\"speedometer\":\"",
+          "\"steer\":", "\"lean\":", "\"drive\":", "\"rawDrive\":2.0000", "\"airborne\":false",
+          "\"trick\":0,\"score\":0,\"combo\":1.0000,\"lastMove\":\"\",", "\"seed\":12345}"})
         EXPECT_NE(lines[0].find(field), std::string::npos) << field << " in " << lines[0];
     // The ride's settings store the full volume when none is kept.
     EXPECT_EQ(lines[3], "{\"profile\":{\"musicVolume\":1.0,\"numbie\":\"QUAD\"}}");
@@ -181,9 +190,9 @@ TEST(Runner, ScriptedPressOfAClickButtonTapsIt) {
 // Crashed, then paused: the pause panel lies over the crash panel, so a scripted retry, like a
 // finger, cannot reach it. Reloading there left a frozen ride with no panel.
 TEST(Runner, AScriptedPressUnderThePausePanelDoesNothing) {
-    const std::vector<const char*> args{"--flat-ground", "--frames", "300",        "--input", "0:press forward",
-                                        "--input",       "0.5:press uop", "--input", "3.5:press pause",
-                                        "--input",       "3.5:press retry", "--every", "300"};
+    const std::vector<const char*> args{
+        "--flat-ground", "--frames",        "300",     "--input",         "0:press forward", "--input", "0.5:press uop",
+        "--input",       "3.5:press pause", "--input", "3.5:press retry", "--every",         "300"};
     std::string out, err;
     ASSERT_EQ(run(args, out, err), 0) << err;
     EXPECT_EQ(out.rfind("{\"frame\":300,\"t\":3.5000,", 0), 0u) << "still paused: " << out;
@@ -199,8 +208,8 @@ TEST(Runner, SteeringPressedAtTimeZeroSteers) {
         const char* input;
     } cases[] = {{"numctrl=0", "0:press left"}, {"numctrl=1", "0:joystick -1"}};
     for (const Case& c : cases) {
-        const std::vector<const char*> args{"--set", c.mode, "--flat-ground", "--frames", "60", "--input",
-                                            "0:press forward", "--input", c.input, "--every", "60"};
+        const std::vector<const char*> args{"--set",           c.mode,    "--flat-ground", "--frames", "60", "--input",
+                                            "0:press forward", "--input", c.input,         "--every",  "60"};
         std::string out, err;
         ASSERT_EQ(run(args, out, err), 0) << err;
         EXPECT_NE(out.find("\"steer\":-1.0000"), std::string::npos) << c.input << ": " << out;
@@ -210,8 +219,8 @@ TEST(Runner, SteeringPressedAtTimeZeroSteers) {
 TEST(Runner, HelpNamesEveryOption) {
     std::string out, err;
     EXPECT_EQ(run({"--help"}, out, err), 0);
-    for (const char* o : {"--scene", "--profile", "--set", "--setting", "--flat-ground", "--seed", "--dump-scene", "--dt", "--frames",
-                          "--seconds", "--input", "--every", "--dump-profile", "--autopilot"})
+    for (const char* o : {"--scene", "--profile", "--set", "--setting", "--flat-ground", "--seed", "--dump-scene",
+                          "--dt", "--frames", "--seconds", "--input", "--every", "--dump-profile", "--autopilot"})
         EXPECT_NE(out.find(o), std::string::npos) << o;
     for (const char* action : {"'key KEY'", "'keydown KEY'", "'keyup KEY'", "'pad BUTTON'", "'paddown BUTTON'",
                                "'padup BUTTON'", "'pads N'"})
@@ -231,8 +240,8 @@ TEST(Runner, AnInputActsInTheFrameThatStartsNearestItsTime) {
         const char* dt;
         const char* input;
         long frame;
-    } cases[] = {{"0.02", "0.2:press forward", 11},   {"0.02", "0.205:press forward", 11},
-                 {"0.02", "0.215:press forward", 12}, {"0.02", "0:press forward", 1},
+    } cases[] = {{"0.02", "0.2:press forward", 11},         {"0.02", "0.205:press forward", 11},
+                 {"0.02", "0.215:press forward", 12},       {"0.02", "0:press forward", 1},
                  {"0.0166666667", "0.5:press forward", 31}, {"0.1", "1:press forward", 11}};
     for (const Case& c : cases) {
         std::string out, err;
@@ -273,11 +282,11 @@ TEST(Runner, AnUnscaledInputClosesTheAdAndTheSeededWheelPaysOnlyItsWinningSlices
     for (const char* seed : {"1", "11"}) {
         SCOPED_TRACE(seed);
         std::string out, err;
-        ASSERT_EQ(run({"--scene", "Menu", "--seed", seed, "--input", "0:press shop", "--input", "0.1:press spin",
-                       "--input", "0.2:press botonanun", "--input", "u8:press adclose", "--frames", "900",
-                       "--dump-profile"},
-                      out, err),
-                  0)
+        ASSERT_EQ(
+            run({"--scene", "Menu", "--seed", seed, "--input", "0:press shop", "--input", "0.1:press spin", "--input",
+                 "0.2:press botonanun", "--input", "u8:press adclose", "--frames", "900", "--dump-profile"},
+                out, err),
+            0)
             << err;
         const std::vector<std::string> all = lines(out);
         ASSERT_EQ(all.size(), 901u);
@@ -302,7 +311,8 @@ TEST(Runner, AnUnscaledInputClosesTheAdAndTheSeededWheelPaysOnlyItsWinningSlices
         // Its countdown runs a second a second, down to 0 once it may be closed.
         EXPECT_EQ(field(480, "timeScale").number, 0);
         ASSERT_TRUE(field(120, "ad").isObject() && field(180, "ad").isObject());
-        EXPECT_NEAR(field(120, "ad").find("secondsLeft")->number - field(180, "ad").find("secondsLeft")->number, 1, 1e-3);
+        EXPECT_NEAR(field(120, "ad").find("secondsLeft")->number - field(180, "ad").find("secondsLeft")->number, 1,
+                    1e-3);
         EXPECT_TRUE(field(480, "ad").isObject());
         EXPECT_TRUE(field(480, "ad").find("closable")->boolean);
         EXPECT_EQ(field(480, "ad").find("secondsLeft")->number, 0);
@@ -317,7 +327,8 @@ TEST(Runner, AnUnscaledInputClosesTheAdAndTheSeededWheelPaysOnlyItsWinningSlices
         (wins ? sawWin : sawLoss) = true;
         EXPECT_EQ(field(900, "numgem").number, wins ? 1 : 0) << "slice " << slice;
         // A fresh profile keeps full volume from the menu's first frame.
-        EXPECT_EQ(all.back(), wins ? "{\"profile\":{\"musicVolume\":1.0,\"numgem\":1}}" : "{\"profile\":{\"musicVolume\":1.0}}")
+        EXPECT_EQ(all.back(),
+                  wins ? "{\"profile\":{\"musicVolume\":1.0,\"numgem\":1}}" : "{\"profile\":{\"musicVolume\":1.0}}")
             << "slice " << slice;
         // The ticket comes when the wheel stops, not before.
         for (long f = 481; f <= 900; ++f) {
@@ -332,17 +343,20 @@ TEST(Runner, AnUnscaledInputClosesTheAdAndTheSeededWheelPaysOnlyItsWinningSlices
 TEST(Runner, InputNamesAreLookedUpInTheSceneTheyActIn) {
     // Play at 0 loads the ride (of the stored map) at the end of that frame; the throttle exists only there.
     std::string out, err;
-    ASSERT_EQ(run({"--scene", "Menu", "--set", "mapacode=5", "--frames", "40", "--input", "0:press Play", "--input", "0.3:press forward"}, out,
-                  err),
+    ASSERT_EQ(run({"--scene", "Menu", "--set", "mapacode=5", "--frames", "40", "--input", "0:press Play", "--input",
+                   "0.3:press forward"},
+                  out, err),
               0)
         << err;
     EXPECT_EQ(firstDrivenFrame(out), 19);
     EXPECT_TRUE(err.empty()) << err;
 
-    ASSERT_EQ(run({"--scene", "Menu", "--set", "mapacode=5", "--frames", "40", "--input", "0:press Play", "--input", "0.3:press throttle"}, out,
-                  err),
+    ASSERT_EQ(run({"--scene", "Menu", "--set", "mapacode=5", "--frames", "40", "--input", "0:press Play", "--input",
+                   "0.3:press throttle"},
+                  out, err),
               2);
-    EXPECT_EQ(err, "dirtline-run: --input '0.3:press throttle' at 0.3000 s: unknown button 'throttle' in scene 'Game'\n");
+    EXPECT_EQ(err,
+              "dirtline-run: --input '0.3:press throttle' at 0.3000 s: unknown button 'throttle' in scene 'Game'\n");
 }
 
 TEST(Runner, AWidgetInputTheSceneCannotTakeEndsTheRunWithOneLine) {
@@ -393,7 +407,7 @@ TEST(Json, FloatsReadAsFloatsAndNothingPrintsInvalidJson) {
     struct Case {
         float value;
         const char* text;
-    } floats[] = {{1.0f, "1.0"},     {0.5f, "0.5"},   {-3.0f, "-3.0"},        {0.0f, "0.0"},
+    } floats[] = {{1.0f, "1.0"},      {0.5f, "0.5"},         {-3.0f, "-3.0"},    {0.0f, "0.0"},
                   {1e10f, "1.0e+10"}, {0.1f, "0.100000001"}, {INFINITY, "null"}, {NAN, "null"}};
     for (const Case& c : floats) {
         std::string o;
@@ -402,8 +416,10 @@ TEST(Json, FloatsReadAsFloatsAndNothingPrintsInvalidJson) {
     }
     struct Text {
         std::string in, out;
-    } texts[] = {{"a\"b\\c", "\"a\\\"b\\\\c\""}, {"tab\tx", "\"tab\\u0009x\""},
-                 {"caf\xc3\xa9", "\"caf\xc3\xa9\""}, {"bad\xff\xc3", "\"bad\\ufffd\\ufffd\""},
+    } texts[] = {{"a\"b\\c", "\"a\\\"b\\\\c\""},
+                 {"tab\tx", "\"tab\\u0009x\""},
+                 {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+                 {"bad\xff\xc3", "\"bad\\ufffd\\ufffd\""},
                  {"\xe2\x82", "\"\\ufffd\\ufffd\""}};
     for (const Text& t : texts) {
         std::string o;
@@ -463,7 +479,9 @@ TEST(SceneDump, ShowsEveryNodeWithWhatThePlayerSeesAndAlwaysParses) {
     for (const DataValue& n : nodes.items) paths.push_back(member(n, "path").string);
     EXPECT_EQ(paths, (std::vector<std::string>{"Hud", "Hud/Title", "Hud/dropdownbie", "Hud/slider", "Hud/bttick",
                                                "Hud/Hidden", "Hud/Hidden/Inner", "Bike", "Play"}));
-    const auto first = [&](std::size_t i) -> const DataValue& { return member(nodes.items[i], "components").items.at(0); };
+    const auto first = [&](std::size_t i) -> const DataValue& {
+        return member(nodes.items[i], "components").items.at(0);
+    };
     EXPECT_EQ(member(first(1), "type").string, "Text");
     EXPECT_EQ(member(first(1), "text").string, "<b>\"Best\"</b>\n\xef\xbf\xbd");
     EXPECT_EQ(member(first(2), "options").items.at(1).string, "QUAD");
@@ -550,17 +568,26 @@ TEST(Runner, ARebindOfThrottleToTDrivesTheNextRideAndResetBringsUpBack) {
     const std::string profile = dir + "/p.db";
     std::string out, err;
     const auto onControlsPage = [&](std::vector<const char*> inputs) {
-        std::vector<const char*> args{"--scene",  "Menu",    "--profile",        profile.c_str(),
-                                      "--frames", "30",      "--every",          "30",
-                                      "--dump-profile",      "--input",          "0:press settings",
-                                      "--input",             "0.1:press controlstab"};
+        std::vector<const char*> args{"--scene",
+                                      "Menu",
+                                      "--profile",
+                                      profile.c_str(),
+                                      "--frames",
+                                      "30",
+                                      "--every",
+                                      "30",
+                                      "--dump-profile",
+                                      "--input",
+                                      "0:press settings",
+                                      "--input",
+                                      "0.1:press controlstab"};
         for (const char* in : inputs) args.insert(args.end(), {"--input", in});
         return run(args, out, err);
     };
     const auto drivenBy = [&](const char* key) {
         const std::string hold = std::string("0.1:keydown ") + key;
-        const std::vector<const char*> args{"--profile", profile.c_str(), "--flat-ground", "--frames", "30",
-                                            "--input",   hold.c_str()};
+        const std::vector<const char*> args{"--profile", profile.c_str(), "--flat-ground", "--frames",
+                                            "30",        "--input",       hold.c_str()};
         EXPECT_EQ(run(args, out, err), 0) << err;
         return firstDrivenFrame(out) > 0;
     };
@@ -577,12 +604,27 @@ TEST(Runner, ARebindOfThrottleToTDrivesTheNextRideAndResetBringsUpBack) {
 }
 
 TEST(Runner, TheDisplayAndSoundPagesTakeTheScriptsSelectSlideAndToggle) {
-    const std::vector<const char*> args{
-        "--scene", "Menu", "--frames", "40", "--every", "40", "--dump-profile",
-        "--input", "0:press settings", "--input", "0.1:press displaytab",
-        "--input", "0.2:select windowSizeDropdown 0", "--input", "0.3:toggle fullscreenToggle",
-        "--input", "0.4:press soundtab", "--input", "0.5:slide engineVolumeSlider 0.25",
-        "--input", "0.5:slide interfaceVolumeSlider 0"};
+    const std::vector<const char*> args{"--scene",
+                                        "Menu",
+                                        "--frames",
+                                        "40",
+                                        "--every",
+                                        "40",
+                                        "--dump-profile",
+                                        "--input",
+                                        "0:press settings",
+                                        "--input",
+                                        "0.1:press displaytab",
+                                        "--input",
+                                        "0.2:select windowSizeDropdown 0",
+                                        "--input",
+                                        "0.3:toggle fullscreenToggle",
+                                        "--input",
+                                        "0.4:press soundtab",
+                                        "--input",
+                                        "0.5:slide engineVolumeSlider 0.25",
+                                        "--input",
+                                        "0.5:slide interfaceVolumeSlider 0"};
     std::string out, err;
     ASSERT_EQ(run(args, out, err), 0) << err;
     for (const char* stored : {"\"fullscreen\":1", "\"winw\":1920", "\"winh\":1080", "\"volengine\":0.25",
@@ -605,9 +647,7 @@ TEST(Runner, TracesTheStuntScoreAndTheBestSurvivesARestartWithTheProfile) {
         best = r.score->best();
         ASSERT_GT(best, 0);
         const std::string line = traceLine(r.world, 1);
-        EXPECT_NE(line.find(",\"score\":" + std::to_string(best) + ",\"combo\":"),
-                  std::string::npos)
-            << line;
+        EXPECT_NE(line.find(",\"score\":" + std::to_string(best) + ",\"combo\":"), std::string::npos) << line;
     }
     std::string out, err;
     ASSERT_EQ(run({"--profile", path.c_str(), "--scene", "Menu", "--input", "0:press maps", "--frames", "2",
@@ -646,8 +686,11 @@ TEST(Runner, TracesTheLapsAndTheProfileKeepsTheBest) {
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     const std::string profile = dir + "/p.db";
     std::string out, err;
-    ASSERT_EQ(run({"--profile", profile.c_str(), "--set", "mapacode=8", "--autopilot", "--seconds", "240", "--every", "600"},
-                  out, err), 0) << err;
+    ASSERT_EQ(
+        run({"--profile", profile.c_str(), "--set", "mapacode=8", "--autopilot", "--seconds", "240", "--every", "600"},
+            out, err),
+        0)
+        << err;
     const nlohmann::json ridden = lastLine(out);
     EXPECT_GE(ridden["lap"].get<int>(), 1);
     ASSERT_TRUE(ridden["bestLap"].is_number()) << ridden.dump();

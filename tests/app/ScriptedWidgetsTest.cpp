@@ -7,8 +7,8 @@
 
 #include "CommandLine.h"
 #include "Session.h"
-#include "content/scenes/GaragePickers.h"
 #include "content/GameSetup.h"
+#include "content/scenes/GaragePickers.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"

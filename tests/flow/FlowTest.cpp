@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "support/Tap.h"
 #include "content/common/ControlBindings.h"
 #include "content/scenes/FlowScenes.h"
 #include "flow/GoMenu.h"
@@ -15,6 +14,7 @@
 #include "platform/engine/ProfileStore.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
+#include "support/Tap.h"
 
 namespace dl {
 namespace {

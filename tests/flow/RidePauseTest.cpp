@@ -3,7 +3,6 @@
 
 #include <functional>
 
-#include "support/Tap.h"
 #include "content/GameSetup.h"
 #include "flow/PauseMenu.h"
 #include "platform/engine/Node.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/widgets/Canvas.h"
 #include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
+#include "support/Tap.h"
 #include "vehicle/CrashStatus.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
@@ -81,7 +81,8 @@ TEST(RidePause, RetryUnderThePausePanelIsOutOfReach) {
         std::function<void(Ride&)> retry;
     } cases[] = {
         {"R", [](Ride& r) { r.key(ui::Key::R); }},
-        {"pad Back", [](Ride& r) {
+        {"pad Back",
+         [](Ride& r) {
              r.ui.padButtonDown(ui::PadButton::Back);
              r.seconds(0.05f);
              r.ui.padButtonUp(ui::PadButton::Back);
@@ -165,7 +166,8 @@ TEST(RidePause, AThrottleHeldThroughRetryDrivesTheNewRide) {
         EXPECT_EQ(r.world.find("retry"), nullptr) << c.kind;
         auto* mc = r.world.findObjectOfType<MotoController>();
         ASSERT_NE(mc, nullptr);
-        EXPECT_GT(mc->forward->buttonPressed, 0) << c.kind << (c.pad ? " pad" : " key") << ": the held throttle is let go";
+        EXPECT_GT(mc->forward->buttonPressed, 0)
+            << c.kind << (c.pad ? " pad" : " key") << ": the held throttle is let go";
         EXPECT_GT(r.speedometer().speed, 1.0f) << c.kind;
         c.pad ? r.ui.padButtonUp(ui::PadButton::RightShoulder) : r.ui.keyUp(ui::Key::Up);
         r.seconds(0.1f);

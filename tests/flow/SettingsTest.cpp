@@ -250,8 +250,9 @@ TEST(Settings, TheStatisticsPanelReadsTheCountsEachTimeItOpens) {
         auto* s = owned->addComponent<stser>();
         s->txt = owned->addComponent<Text>();
         Node* n = world.addRoot(std::move(owned));
-        const std::string expected = service ? "CONNECTED PLAYERS:\n12\n\nPLAYERS OUT OF ROOMS:\n5\n\nPLAYERS IN ROOMS:\n7\n\nLIVE ROOMS:\n3"
-                                             : "CONNECTED PLAYERS:\n0\n\nPLAYERS OUT OF ROOMS:\n0\n\nPLAYERS IN ROOMS:\n0\n\nLIVE ROOMS:\n0";
+        const std::string expected =
+            service ? "CONNECTED PLAYERS:\n12\n\nPLAYERS OUT OF ROOMS:\n5\n\nPLAYERS IN ROOMS:\n7\n\nLIVE ROOMS:\n3"
+                    : "CONNECTED PLAYERS:\n0\n\nPLAYERS OUT OF ROOMS:\n0\n\nPLAYERS IN ROOMS:\n0\n\nLIVE ROOMS:\n0";
         EXPECT_EQ(s->txt->text, expected);
         s->txt->text.clear();
         world.advanceFrame(kFrame);

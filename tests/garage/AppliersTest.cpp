@@ -43,8 +43,8 @@ TEST(Appliers, PaintSetsAndTheFreeColourOverlays) {
         const MaterialPtr laidOut = g.paint->moto->getComponent<MeshRenderer>()->sharedMaterial();
         g.tick();
 
-        const MaterialPtr mats[] = {laidOut,         g.paint->mat1, g.paint->mat2, g.paint->mat3,
-                                    g.paint->mat4,   g.paint->mat5, g.paint->mat6, g.paint->mat7};
+        const MaterialPtr mats[] = {laidOut,       g.paint->mat1, g.paint->mat2, g.paint->mat3,
+                                    g.paint->mat4, g.paint->mat5, g.paint->mat6, g.paint->mat7};
         EXPECT_EQ(g.paint->moto->getComponent<MeshRenderer>()->sharedMaterial(), mats[c.material]);
         if (c.material != 0) {
             EXPECT_EQ(g.paint->face->getComponent<MeshRenderer>()->sharedMaterial(), mats[c.material]);
@@ -107,7 +107,7 @@ TEST(Appliers, HelmetDesignColourAndGoggles) {
         int goggleColour;  // 1-3: glasscolN; 0: as laid out
     };
     const Case cases[] = {
-        {0, 0, 1, false, 1}, {3, 1, 4, false, 2}, {8, 2, 9, false, 3},
+        {0, 0, 1, false, 1}, {3, 1, 4, false, 2},  {8, 2, 9, false, 3},
         {9, 0, 10, true, 1}, {10, 3, 0, false, 0}, {-1, -1, 0, false, 0},
     };
     const Vec4 free{0.2f, 0.4f, 0.6f, 1};
@@ -197,17 +197,28 @@ TEST(Appliers, ColourIndexTables) {
     };
     // Tables start at tone 11 (pit bike), 21 (quad), 31 (sport), 41 (scooter), 51 (stunt).
     const Case cases[] = {
-        {"pit bike", keys::pbnum, 0, pitTank, 12},           {"pit bike", keys::pbnum, 1, pitTank, 11},
-        {"pit bike", keys::pbnum, 2, pitTank, 13},           {"pit bike", keys::pbnum, 4, pitTank, 15},
-        {"pit bike", keys::pbnum, 5, pitTank, 0},            {"quad", keys::quanum, 0, quadBody, 22},
-        {"quad", keys::quanum, 1, quadBody, 21},             {"quad", keys::quanum, 2, quadBody, 23},
-        {"quad", keys::quanum, 6, quadBody, 27},             {"quad", keys::quanum, 7, quadBody, 0},
-        {"sport", keys::sportnum, 0, sportPaint, 31},        {"sport", keys::sportnum, 6, sportPaint, 37},
-        {"sport", keys::sportnum, 7, sportPaint, 0},         {"scooter", keys::scutcnu, 0, scooterPlastic, 41},
-        {"scooter", keys::scutcnu, 6, scooterPlastic, 47},   {"scooter", keys::scutcnu, -1, scooterPlastic, 0},
-        {"stunt frame", keys::stconum, 0, stuntFrame, 55},   {"stunt frame", keys::stconum, 1, stuntFrame, 51},
-        {"stunt frame", keys::stconum, 4, stuntFrame, 54},   {"stunt frame", keys::stconum, 5, stuntFrame, 56},
-        {"stunt frame", keys::stconum, 7, stuntFrame, 58},   {"stunt frame", keys::stconum, 8, stuntFrame, 0},
+        {"pit bike", keys::pbnum, 0, pitTank, 12},
+        {"pit bike", keys::pbnum, 1, pitTank, 11},
+        {"pit bike", keys::pbnum, 2, pitTank, 13},
+        {"pit bike", keys::pbnum, 4, pitTank, 15},
+        {"pit bike", keys::pbnum, 5, pitTank, 0},
+        {"quad", keys::quanum, 0, quadBody, 22},
+        {"quad", keys::quanum, 1, quadBody, 21},
+        {"quad", keys::quanum, 2, quadBody, 23},
+        {"quad", keys::quanum, 6, quadBody, 27},
+        {"quad", keys::quanum, 7, quadBody, 0},
+        {"sport", keys::sportnum, 0, sportPaint, 31},
+        {"sport", keys::sportnum, 6, sportPaint, 37},
+        {"sport", keys::sportnum, 7, sportPaint, 0},
+        {"scooter", keys::scutcnu, 0, scooterPlastic, 41},
+        {"scooter", keys::scutcnu, 6, scooterPlastic, 47},
+        {"scooter", keys::scutcnu, -1, scooterPlastic, 0},
+        {"stunt frame", keys::stconum, 0, stuntFrame, 55},
+        {"stunt frame", keys::stconum, 1, stuntFrame, 51},
+        {"stunt frame", keys::stconum, 4, stuntFrame, 54},
+        {"stunt frame", keys::stconum, 5, stuntFrame, 56},
+        {"stunt frame", keys::stconum, 7, stuntFrame, 58},
+        {"stunt frame", keys::stconum, 8, stuntFrame, 0},
         {"stunt plastics", keys::stconumpl, 0, stuntPlastics, 58},
         {"stunt plastics", keys::stconumpl, 1, stuntPlastics, 51},
         {"stunt plastics", keys::stconumpl, 7, stuntPlastics, 57},
@@ -314,8 +325,7 @@ TEST(Appliers, AMissingReferenceStopsThatApplierAndIsLoggedOncePerField) {
          [](Garage& g) { return g.paint->motocc->activeSelf(); }},
         {"bike/ruedas: bsm is not set", [](Garage& g) { g.tyres->bsm = nullptr; },
          [](Garage& g) { return g.tyres->fsm->activeSelf(); }},
-        {"rider/helmetcol: casco's MeshRenderer is not set",
-         [](Garage& g) { g.helmetShell->node().setParent(g.root); },
+        {"rider/helmetcol: casco's MeshRenderer is not set", [](Garage& g) { g.helmetShell->node().setParent(g.root); },
          [](Garage& g) { return g.helmet->glass->color() == kUntinted; }},
         {"rider/helmetcol: matnor is not set", [](Garage& g) { g.helmet->matnor = nullptr; },
          [](Garage& g) { return g.helmetColour() == kUntinted; }},
@@ -325,8 +335,7 @@ TEST(Appliers, AMissingReferenceStopsThatApplierAndIsLoggedOncePerField) {
          [](Garage&) { return true; }},
         {"pit bike/pitbikecolor: pl2pb is not set", [](Garage& g) { g.pit->pl2pb = nullptr; },
          [](Garage& g) { return g.pitColour(0) == kUntinted; }},
-        {"quad/quadcolor: qucol is not set", [](Garage& g) { g.quad->qucol = nullptr; },
-         [](Garage&) { return true; }},
+        {"quad/quadcolor: qucol is not set", [](Garage& g) { g.quad->qucol = nullptr; }, [](Garage&) { return true; }},
         {"sport/sportcolor: sporcolren's second material is not set",
          [](Garage& g) { g.sport->sporcolren->sharedMaterials.resize(1); },
          [](Garage& g) { return g.sport->sporcolren->sharedMaterials.size() == 1; }},

@@ -59,9 +59,8 @@ inline MeshRenderer* wireRider(helmetcol* helmet, glovescolor* gloves, Node* rid
     helmet->casco = rider->createChild("casco");
     MeshRenderer* shell = renderer(helmet->casco->createChild("shell"), material("helmet"));
     helmet->glass = material("goggles");
-    Vec4* helmetColours[] = {&helmet->hcolor1, &helmet->hcolor2, &helmet->hcolor3,
-                             &helmet->hcolor4, &helmet->hcolor5, &helmet->hcolor6,
-                             &helmet->hcolor7, &helmet->hcolor8, &helmet->hcolor9};
+    Vec4* helmetColours[] = {&helmet->hcolor1, &helmet->hcolor2, &helmet->hcolor3, &helmet->hcolor4, &helmet->hcolor5,
+                             &helmet->hcolor6, &helmet->hcolor7, &helmet->hcolor8, &helmet->hcolor9};
     for (int i = 0; i < 9; ++i) *helmetColours[i] = tone(60 + i + 1);
     helmet->glasscol1 = tone(71), helmet->glasscol2 = tone(72), helmet->glasscol3 = tone(73);
     helmet->rendreal = renderer(rider->createChild("design"), material("helmet design"));
@@ -113,9 +112,8 @@ inline void wireScooter(scootercolor* scooter) {
 inline void wireStunt(stuntcolor* stunt) {
     stunt->llanta = material("llanta"), stunt->chasis = material("chasis");
     stunt->pt2s = material("pt2s"), stunt->pt3s = material("pt3s"), stunt->pt4s = material("pt4s");
-    Vec4* stuntColours[] = {&stunt->stuntcolor1, &stunt->stuntcolor2, &stunt->stuntcolor3,
-                            &stunt->stuntcolor4, &stunt->stuntcolor5, &stunt->stuntcolor6,
-                            &stunt->stuntcolor7, &stunt->stuntcolor8};
+    Vec4* stuntColours[] = {&stunt->stuntcolor1, &stunt->stuntcolor2, &stunt->stuntcolor3, &stunt->stuntcolor4,
+                            &stunt->stuntcolor5, &stunt->stuntcolor6, &stunt->stuntcolor7, &stunt->stuntcolor8};
     for (int i = 0; i < 8; ++i) *stuntColours[i] = tone(50 + i + 1);
 }
 
@@ -167,10 +165,10 @@ struct Garage {
     }
 
     static std::array<Ref<Node> menubik::*, 18> models() {
-        return {&menubik::smxbik,   &menubik::advbik,    &menubik::nkdbik,    &menubik::sctbik,   &menubik::quabik,
-                &menubik::pitbik,   &menubik::sprbik,    &menubik::brabik,    &menubik::monkeybik,
-                &menubik::surronbik, &menubik::supermbik, &menubik::mxebike1, &menubik::mxebike2,
-                &menubik::mxebike3, &menubik::mxebike4,  &menubik::mxebike5,  &menubik::mxebike6, &menubik::kart};
+        return {&menubik::smxbik,    &menubik::advbik,   &menubik::nkdbik,   &menubik::sctbik,    &menubik::quabik,
+                &menubik::pitbik,    &menubik::sprbik,   &menubik::brabik,   &menubik::monkeybik, &menubik::surronbik,
+                &menubik::supermbik, &menubik::mxebike1, &menubik::mxebike2, &menubik::mxebike3,  &menubik::mxebike4,
+                &menubik::mxebike5,  &menubik::mxebike6, &menubik::kart};
     }
     static std::array<Ref<Node> optbik::*, 7> panelFields() {
         return {&optbik::options, &optbik::stuntopt, &optbik::scutopt, &optbik::quadopt,

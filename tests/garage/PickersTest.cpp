@@ -8,8 +8,8 @@
 
 #include "content/scenes/GaragePickers.h"
 #include "garage/PickerCaptions.h"
-#include "garage/stuntcolor.h"
 #include "garage/rgbimag.h"
+#include "garage/stuntcolor.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
@@ -74,17 +74,19 @@ TEST(Pickers, FirstStartShowsSmxAndStoresTheFirstOptionOfEveryPicker) {
     EXPECT_EQ(g.store().getString("numbie", "none"), "SMX");
 
     // Each picker loads as its panel first shows; the kind panels are the options switch's to show.
-    for (const char* p : {"stuntopt", "scutopt", "quadopt", "pitbopt", "sporopt", "kartopt"}) g.panel(p)->setActive(true);
+    for (const char* p : {"stuntopt", "scutopt", "quadopt", "pitbopt", "sporopt", "kartopt"})
+        g.panel(p)->setActive(true);
     g.view(true);
     const struct {
         const char* key;
         const char* dropdown;
         std::size_t options;
-    } pickers[] = {{"numcol", "dropdownco", 7},       {"numtire", "dropdownti", 2},  {"stconum", "dropstc", 8},
-                   {"stconumpl", "dropstcpl", 8},     {"scutcnu", "dropcutc", 7},    {"quanum", "dropqua", 7},
-                   {"pbnum", "droppbc", 5},           {"sportnum", "dropsport", 7},  {"kartcolor", "dropkrco", 4},
-                   {"kartmotor", "dropkrmo", 3},      {"hnumcol", "dropdowncohel", 9}, {"hnumcolgss", "dropdowncohelgss", 3},
-                   {"glovnum", "dropglov", 3},        {"naco", "dropnaco", 7}};
+    } pickers[] = {
+        {"numcol", "dropdownco", 7},   {"numtire", "dropdownti", 2},    {"stconum", "dropstc", 8},
+        {"stconumpl", "dropstcpl", 8}, {"scutcnu", "dropcutc", 7},      {"quanum", "dropqua", 7},
+        {"pbnum", "droppbc", 5},       {"sportnum", "dropsport", 7},    {"kartcolor", "dropkrco", 4},
+        {"kartmotor", "dropkrmo", 3},  {"hnumcol", "dropdowncohel", 9}, {"hnumcolgss", "dropdowncohelgss", 3},
+        {"glovnum", "dropglov", 3},    {"naco", "dropnaco", 7}};
     for (const auto& p : pickers) {
         EXPECT_TRUE(g.store().hasKey(p.key)) << p.key << " is stored back on activation";
         EXPECT_EQ(g.store().getInt(p.key, -1), 0) << p.key;
@@ -113,7 +115,8 @@ TEST(Pickers, UnlockedKindsFollowInTheirOrderAndTheStoredCaptionPicksItsPosition
         const char* stored;
         int option;
         std::size_t count;
-    } cases[] = {{0, 1, 1, "MXE-03", 10, 15}, {0, 0, 1, "KART", 8, 9}, {1, 1, 1, "KART", 17, 18}, {1, 0, 0, "SM", 10, 11}};
+    } cases[] = {
+        {0, 1, 1, "MXE-03", 10, 15}, {0, 0, 1, "KART", 8, 9}, {1, 1, 1, "KART", 17, 18}, {1, 0, 0, "SM", 10, 11}};
     for (const Case& c : cases) {
         Garage g([&](ProfileStore& s) {
             s.setInt("newmods", c.newmods);

@@ -60,9 +60,9 @@ TEST(Showroom, EveryKindShowsItsModelAndOnlyTheSevenPanelledKindsAPanel) {
         int panel;  // position in Garage::panelFields(); -1 none
     };
     const Case cases[] = {
-        {"SMX", 0, 0},     {"TRAIL", 1, -1},   {"STUNT", 2, 1},    {"SCOOTER", 3, 2},  {"QUAD", 4, 3},
+        {"SMX", 0, 0},      {"TRAIL", 1, -1},   {"STUNT", 2, 1},    {"SCOOTER", 3, 2},  {"QUAD", 4, 3},
         {"PIT BIKE", 5, 4}, {"SPORT", 6, 5},    {"BRAZIL", 7, -1},  {"DAX", 8, -1},     {"E-BIKE", 9, -1},
-        {"SM", 10, -1},    {"MXE-01", 11, -1}, {"MXE-02", 12, -1}, {"MXE-03", 13, -1}, {"MXE-04", 14, -1},
+        {"SM", 10, -1},     {"MXE-01", 11, -1}, {"MXE-02", 12, -1}, {"MXE-03", 13, -1}, {"MXE-04", 14, -1},
         {"MXE-05", 15, -1}, {"MXE-06", 16, -1}, {"KART", 17, 6},
     };
     Garage g;
@@ -97,7 +97,7 @@ TEST(Showroom, AMissingModelIsReportedOnceAndSwitchesNothing) {
     EXPECT_TRUE(log.contains("garage/menubik: monkeybik is not set")) << log.text();
     EXPECT_EQ(log.lines(), 1) << log.text();
     EXPECT_TRUE((g.showroom->smxbik)->activeSelf());  // as laid out: nothing switched
-    EXPECT_EQ(shownPanel(g), 5);                       // the options switch goes on
+    EXPECT_EQ(shownPanel(g), 5);                      // the options switch goes on
 }
 
 }  // namespace

@@ -131,8 +131,9 @@ public:
         std::vector<double> trips;
         for (std::size_t i = 0; i < sent_.size(); ++i) {
             if (sent_[i] < from || sent_[i] >= to) continue;
-            trips.push_back(i < rtt_.size() && rtt_[i] >= 0 ? rtt_[i]
-                                                            : std::chrono::duration<double, std::milli>(to - from).count());
+            trips.push_back(i < rtt_.size() && rtt_[i] >= 0
+                                ? rtt_[i]
+                                : std::chrono::duration<double, std::milli>(to - from).count());
         }
         if (trips.empty()) return 1e9;
         std::sort(trips.begin(), trips.end());
@@ -176,15 +177,17 @@ std::vector<std::unique_ptr<H>> clients(std::uint16_t port, int n, const std::st
         all.push_back(out.back().get());
     }
     EXPECT_TRUE(pumpUntil(all, [&] { return std::all_of(all.begin(), all.end(), [](H* c) { return c->connected; }); }));
-    for (int i = 0; i < n; ++i) out[static_cast<std::size_t>(i)]->send(H::hello("0.1", nick(name + std::to_string(i)), properties));
+    for (int i = 0; i < n; ++i)
+        out[static_cast<std::size_t>(i)]->send(H::hello("0.1", nick(name + std::to_string(i)), properties));
     return out;
 }
 
 struct Figures {
     double quietP99 = 0, attackP99 = 0, growthMb = 0, outPerIn = 0;
     void print(const char* run) const {
-        std::printf("%s: bystander p99 %.1f ms quiet, %.1f ms under attack; server grew %.1f MB; %.1f bytes out per byte in\n",
-                    run, quietP99, attackP99, growthMb, outPerIn);
+        std::printf(
+            "%s: bystander p99 %.1f ms quiet, %.1f ms under attack; server grew %.1f MB; %.1f bytes out per byte in\n",
+            run, quietP99, attackP99, growthMb, outPerIn);
     }
 };
 
@@ -246,7 +249,8 @@ TEST_F(Amplification, JoiningAndLeavingABigRoomFromOneAddressGrowsNoServerAndSlo
     for (auto& m : members) all.push_back(m.get());
     ASSERT_TRUE(pumpUntil(all, [&] { return members[0]->actor != 0; }));
     for (std::size_t i = 1; i < members.size(); ++i) members[i]->send(H::named(Op::JoinRoom, "big"));
-    ASSERT_TRUE(pumpUntil(all, [&] { return std::all_of(all.begin(), all.end(), [](H* c) { return c->actor != 0; }); }));
+    ASSERT_TRUE(
+        pumpUntil(all, [&] { return std::all_of(all.begin(), all.end(), [](H* c) { return c->actor != 0; }); }));
     // What the members were sent while the attack ran, counted by the thread that reads for them.
     std::atomic<bool> reading{true};
     std::atomic<int> phase{0};  // 1 while the attack runs, 2 after
@@ -273,33 +277,38 @@ TEST_F(Amplification, JoiningAndLeavingABigRoomFromOneAddressGrowsNoServerAndSlo
     auto attackers = clients(rooms.port, 5, "x", [](int) { return "127.0.0.3"; }, {{"a", blob(2900, 'x')}});
     std::uint64_t attackIn = 0;
     double welcomeMs = 0;
-    Figures f = measure(rooms, bystander, [&](const std::atomic<bool>& stop) {
-        const std::uint64_t sentBefore = [&] {
-            std::uint64_t n = 0;
-            for (auto& a : attackers) n += a->transport.bytesSent();
-            return n;
-        }();
-        phase = 1;
-        auto start = Clock::now();
-        for (int i = 0; !stop && i < 100000; ++i) {
-            for (auto& a : attackers) a->send(i % 2 == 0 ? H::named(Op::JoinRoom, "big") : H::message(Op::LeaveRoom));
-            if (i == 80) {  // a newcomer's welcome, two seconds into the attack
-                H late;
-                auto asked = Clock::now();
-                if (late.open(rooms.port, "127.0.0.4") && pumpUntil({&late}, [&] { return late.connected; })) {
-                    asked = Clock::now();
-                    late.send(H::hello("0.1", nick("late")));
-                    pumpUntil({&late}, [&] { return late.count(Op::Welcome) > 0; }, 4000);
+    Figures f = measure(
+        rooms, bystander,
+        [&](const std::atomic<bool>& stop) {
+            const std::uint64_t sentBefore = [&] {
+                std::uint64_t n = 0;
+                for (auto& a : attackers) n += a->transport.bytesSent();
+                return n;
+            }();
+            phase = 1;
+            auto start = Clock::now();
+            for (int i = 0; !stop && i < 100000; ++i) {
+                for (auto& a : attackers)
+                    a->send(i % 2 == 0 ? H::named(Op::JoinRoom, "big") : H::message(Op::LeaveRoom));
+                if (i == 80) {  // a newcomer's welcome, two seconds into the attack
+                    H late;
+                    auto asked = Clock::now();
+                    if (late.open(rooms.port, "127.0.0.4") && pumpUntil({&late}, [&] { return late.connected; })) {
+                        asked = Clock::now();
+                        late.send(H::hello("0.1", nick("late")));
+                        pumpUntil(
+                            {&late}, [&] { return late.count(Op::Welcome) > 0; }, 4000);
+                    }
+                    welcomeMs = since(asked);
                 }
-                welcomeMs = since(asked);
+                std::this_thread::sleep_until(start + std::chrono::milliseconds(25 * (i + 1)));
             }
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(25 * (i + 1)));
-        }
-        for (auto& a : attackers) attackIn += a->transport.bytesSent();
-        attackIn -= sentBefore;
-        phase = 2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }, 3000);
+            for (auto& a : attackers) attackIn += a->transport.bytesSent();
+            attackIn -= sentBefore;
+            phase = 2;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        },
+        3000);
     reading = false;
     readers.join();
     bystander.stop();
@@ -381,7 +390,8 @@ TEST_F(Amplification, ManyConnectionsOfOneAddressEachUnderItsLimitsSlowNoBystand
     ASSERT_TRUE(pumpUntil(all, [&] { return attackers[0]->actor != 0; }));
     for (std::size_t i = 1; i < attackers.size(); ++i) attackers[i]->send(H::named(Op::JoinRoom, "flood"));
     // Joins from one address may be refused past its budget; whoever got in attacks.
-    pumpUntil(all, [&] { return std::all_of(all.begin(), all.end(), [](H* c) { return c->actor != 0; }); }, 3000);
+    pumpUntil(
+        all, [&] { return std::all_of(all.begin(), all.end(), [](H* c) { return c->actor != 0; }); }, 3000);
     Writer ping;
     ping.writeString(blob(1000, 'f'));
     const Writer call = H::call(1, "Ping", ping);

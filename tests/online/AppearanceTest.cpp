@@ -48,7 +48,7 @@ TEST(Appearance, TheRecordCarriesTheStoredChoicesUnderTheirKeys) {
         keys::bvh.set(s, 0.25f);
     });
     const std::pair<const char*, net::Value> expected[] = {
-        {"Material", std::int32_t{6}}, {"Gv", 0.5f}, {"Gafas", std::int32_t{2}}, {"Plastic", std::int32_t{7}},
+        {"Material", std::int32_t{6}}, {"Gv", 0.5f},   {"Gafas", std::int32_t{2}}, {"Plastic", std::int32_t{7}},
         {"Kart", std::int32_t{3}},     {"Bvh", 0.25f}, {"Casco", std::int32_t{0}}, {"Rv", 0.0f},
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(record.at(key), value) << key;
@@ -110,8 +110,8 @@ TEST(Appearance, HelmetNineIsTheFreeColourInTheDesignMaterial) {
             keys::bvh.set(s, free.z);
         }));
         const onlinehelmet& h = *d.copy.helmet;
-        const Vec4 colours[] = {kUntinted, h.hcolor1, h.hcolor2, h.hcolor3, h.hcolor4, h.hcolor5,
-                                h.hcolor6, h.hcolor7, h.hcolor8, h.hcolor9};
+        const Vec4 colours[] = {kUntinted, h.hcolor1, h.hcolor2, h.hcolor3, h.hcolor4,
+                                h.hcolor5, h.hcolor6, h.hcolor7, h.hcolor8, h.hcolor9};
         EXPECT_EQ(d.helmetColour(), c.free ? free : colours[c.colour]);
         EXPECT_EQ(h.rendreal->sharedMaterial(), c.fox ? h.matfox : h.matnor);
         EXPECT_EQ(h.glass->color(), h.glasscol2);  // goggles whatever the helmet
@@ -137,8 +137,11 @@ TEST(Appearance, AMissingOrMistypedKeyStopsThatApplierOnly) {
         const char* key;
         std::optional<net::Value> value;  // none: the key is missing
     };
-    const Case cases[] = {{"Casco", std::nullopt}, {"Bvh", std::nullopt}, {"Kart", net::Value(3.0f)},
-                          {"Material", net::Value(std::int16_t{1})}, {"Rv", net::Value(std::int32_t{1})}};
+    const Case cases[] = {{"Casco", std::nullopt},
+                          {"Bvh", std::nullopt},
+                          {"Kart", net::Value(3.0f)},
+                          {"Material", net::Value(std::int16_t{1})},
+                          {"Rv", net::Value(std::int32_t{1})}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         net::PropertyTable record = recordOf([](ProfileStore& s) {

@@ -6,7 +6,6 @@
 #include "online/RoomServiceStatistics.h"
 #include "online/RoomSession.h"
 #include "online/exitmenu.h"
-#include "profile/ProfileKeys.h"
 #include "online/noconectt.h"
 #include "online/onlinemap.h"
 #include "online/ping.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/RoomStatistics.h"
 #include "platform/net/RoomServiceSystem.h"
+#include "profile/ProfileKeys.h"
 
 namespace dl::test {
 namespace {
@@ -224,8 +224,7 @@ TEST_F(Connection, LosingTheServerShowsConnlostInTimeAndPlayReachesItAgain) {
         const auto took = std::chrono::steady_clock::now() - lostAt;
         EXPECT_LE(took, std::chrono::milliseconds(RoomSession::of(g.world)->settings.timeoutMs + 300));
         EXPECT_EQ(g.scene(), where);
-        EXPECT_NE(panel->findChild("Hint")->getComponent<Text>()->text.find(
-                      "connection to the room service was lost"),
+        EXPECT_NE(panel->findChild("Hint")->getComponent<Text>()->text.find("connection to the room service was lost"),
                   std::string::npos);
         EXPECT_EQ(keys::numgem.get(g.world.profile()), 7);
         EXPECT_EQ(keys::username.get(g.world.profile()), name);

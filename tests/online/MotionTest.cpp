@@ -107,8 +107,9 @@ TEST(Motion, ACopyGlidesOverTheSendSpacingAndThenHolds) {
 
 TEST(Motion, ANonFiniteStateIsDroppedAndLaterGoodOnesStillMoveTheCopy) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    for (const auto& [pos, rot] : {std::pair{Vec3(nan, 0, 0), identityQuat()}, std::pair{Vec3(0, inf, 0), identityQuat()},
-                                   std::pair{Vec3(2, 0, 0), Quat(nan, 0, 0, 0)}}) {
+    for (const auto& [pos, rot] :
+         {std::pair{Vec3(nan, 0, 0), identityQuat()}, std::pair{Vec3(0, inf, 0), identityQuat()},
+          std::pair{Vec3(2, 0, 0), Quat(nan, 0, 0, 0)}}) {
         Receiver rx;
         rx.state({0, 0, 0}, identityQuat(), {}, 10000);
         rx.state({2, 0, 0}, identityQuat(), {}, 10200);
@@ -128,7 +129,7 @@ TEST(Motion, PartsTurnTheShorterWayRoundEachAxis) {
         float from, to, t, shown;
     };
     const Case cases[] = {
-        {350, 10, 0.5f, 360}, {350, 10, 0.25f, 355}, {10, 350, 0.5f, 0},  {0, 180, 0.5f, 90},
+        {350, 10, 0.5f, 360}, {350, 10, 0.25f, 355}, {10, 350, 0.5f, 0}, {0, 180, 0.5f, 90},
         {90, 270, 0.5f, 180}, {0, 190, 1.0f, -170},  {45, 45, 0.7f, 45}, {359.9f, 0, 1.0f, 360},
     };
     for (const Case& c : cases)

@@ -1,9 +1,9 @@
 // Player names, name labels and the room chat against a scripted room.
 #include <gtest/gtest.h>
 
-#include "online/OnlineRideFixture.h"
 #include "online/ChatLine.h"
 #include "online/Nickname.h"
+#include "online/OnlineRideFixture.h"
 #include "online/PlayerNameManager.h"
 #include "online/logichat.h"
 #include "platform/engine/RichText.h"
@@ -109,9 +109,18 @@ TEST(Names, TheEditorTakesFifteenUnitsWithoutAngleBrackets) {
         bool valid;
     };
     const Case cases[] = {
-        {"ABCDEFGHIJKLMNO", 15, true}, {"ABCDEFGHIJKLMNOP", 16, false}, {"Ana<", 4, false}, {"A>na", 4, false},
-        {"", 0, true},                 {"Ñandú Ñandú Ñan", 15, true}, {"\xF0\x9F\x8F\x8D Moto", 7, true},
-        {"\xF0\x9F\x8F\x8D" "ABCDEFGHIJKLMN", 16, false}, {"Ana\tBo", 6, false}, {"Ana\nBo", 6, false},
+        {"ABCDEFGHIJKLMNO", 15, true},
+        {"ABCDEFGHIJKLMNOP", 16, false},
+        {"Ana<", 4, false},
+        {"A>na", 4, false},
+        {"", 0, true},
+        {"Ñandú Ñandú Ñan", 15, true},
+        {"\xF0\x9F\x8F\x8D Moto", 7, true},
+        {"\xF0\x9F\x8F\x8D"
+         "ABCDEFGHIJKLMN",
+         16, false},
+        {"Ana\tBo", 6, false},
+        {"Ana\nBo", 6, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
+#include "content/common/GameSettings.h"
 #include "content/online/GameRoomRules.h"
 #include "online/RoomSession.h"
 #include "platform/engine/World.h"
@@ -102,7 +102,9 @@ protected:
         }
         return false;
     }
-    void pumpFor(int ms) { pumpUntil([] { return false; }, ms); }
+    void pumpFor(int ms) {
+        pumpUntil([] { return false; }, ms);
+    }
 
     void TearDown() override {
         games_.clear();

@@ -61,38 +61,38 @@ inline VehicleCopy buildCopy(World& world, net::RoomService& service, net::Objec
                              const Quat& rotation = identityQuat()) {
     VehicleCopy c;
     const Template parts{"copy", [&c, id](World&) {
-        auto root = Node::create("vehicle " + std::to_string(id));
-        c.view = root->addComponent<NetIdentity>();
-        c.motion = root->addComponent<lammuot>();
-        c.part = root->createChild("handlebar")->addComponent<rotationsync>();
-        c.view->observed = {c.motion, c.part};
+                             auto root = Node::create("vehicle " + std::to_string(id));
+                             c.view = root->addComponent<NetIdentity>();
+                             c.motion = root->addComponent<lammuot>();
+                             c.part = root->createChild("handlebar")->addComponent<rotationsync>();
+                             c.view->observed = {c.motion, c.part};
 
-        Node* label = root->createChild("label");
-        c.label = label->addComponent<Text>();
-        root->addComponent<UsernameDisplay>()->text = c.label;
+                             Node* label = root->createChild("label");
+                             c.label = label->addComponent<Text>();
+                             root->addComponent<UsernameDisplay>()->text = c.label;
 
-        Node* bike = root->createChild("bike");
-        c.paint = bike->addComponent<coloresonline>();
-        c.tyres = bike->addComponent<ruedasonline>();
-        wireBike(c.paint, c.tyres, bike);
-        Node* rider = root->createChild("rider");
-        c.helmet = rider->addComponent<onlinehelmet>();
-        c.gloves = rider->addComponent<glovesonline>();
-        c.helmetShell = wireRider(c.helmet, c.gloves, rider);
-        c.kart = root->createChild("kart")->addComponent<kartcoloronline>();
-        wireKart(c.kart);
-        c.pit = root->createChild("pit bike")->addComponent<pitbikeonline>();
-        wirePitBike(c.pit, material("pit bike"));
-        c.quad = root->createChild("quad")->addComponent<quadonline>();
-        wireQuad(c.quad);
-        c.sport = root->createChild("sport")->addComponent<onlinesport>();
-        wireSport(c.sport);
-        c.scooter = root->createChild("scooter")->addComponent<scooteronlinecolor>();
-        wireScooter(c.scooter);
-        c.stunt = root->createChild("stunt")->addComponent<stuntonlinecolor>();
-        wireStunt(c.stunt);
-        return root;
-    }};
+                             Node* bike = root->createChild("bike");
+                             c.paint = bike->addComponent<coloresonline>();
+                             c.tyres = bike->addComponent<ruedasonline>();
+                             wireBike(c.paint, c.tyres, bike);
+                             Node* rider = root->createChild("rider");
+                             c.helmet = rider->addComponent<onlinehelmet>();
+                             c.gloves = rider->addComponent<glovesonline>();
+                             c.helmetShell = wireRider(c.helmet, c.gloves, rider);
+                             c.kart = root->createChild("kart")->addComponent<kartcoloronline>();
+                             wireKart(c.kart);
+                             c.pit = root->createChild("pit bike")->addComponent<pitbikeonline>();
+                             wirePitBike(c.pit, material("pit bike"));
+                             c.quad = root->createChild("quad")->addComponent<quadonline>();
+                             wireQuad(c.quad);
+                             c.sport = root->createChild("sport")->addComponent<onlinesport>();
+                             wireSport(c.sport);
+                             c.scooter = root->createChild("scooter")->addComponent<scooteronlinecolor>();
+                             wireScooter(c.scooter);
+                             c.stunt = root->createChild("stunt")->addComponent<stuntonlinecolor>();
+                             wireStunt(c.stunt);
+                             return root;
+                         }};
     net::NetObject o;
     o.id = id;
     o.owner = net::ownerOf(id);
@@ -229,7 +229,9 @@ protected:
         }
         return false;
     }
-    void runFor(int ms) { run([] { return false; }, ms); }
+    void runFor(int ms) {
+        run([] { return false; }, ms);
+    }
 
     void TearDown() override {
         rides.clear();

@@ -78,7 +78,7 @@ TEST_F(RoomRide, EveryRiderSeesTheOtherTwoWithinHalfASecondOfTheirOwners) {
                 const Vec3 there = own(owner).root->transform().position();
                 const Vec3 seen = copy.root->transform().position();
                 const float lag = (there.x - seen.x) / kSpeed;  // how long ago the owner was there
-                EXPECT_GE(lag, -0.02f);  // no extrapolation ahead of the owner
+                EXPECT_GE(lag, -0.02f);                         // no extrapolation ahead of the owner
                 EXPECT_LE(lag, 0.5f);
                 EXPECT_NEAR(seen.z, there.z, 1e-4f);
                 EXPECT_NEAR(copy.part->transform().localEulerAngles().y, 30, 0.1f);
@@ -100,12 +100,12 @@ TEST_F(RoomRide, EveryCopyIsDressedAndLabelledFromItsOwner) {
 
 TEST_F(RoomRide, ALateJoinerSeesEveryoneDressedAndIsSeenDressed) {
     Ride& late = ride(nick("Dani"), recordOf([](ProfileStore& s) {
-        keys::hnumcol.set(s, 9);
-        keys::rvh.set(s, 0.1f);
-        keys::gvh.set(s, 0.7f);
-        keys::bvh.set(s, 0.3f);
-        keys::hnumcolgss.set(s, 2);
-    }));
+                          keys::hnumcol.set(s, 9);
+                          keys::rvh.set(s, 0.1f);
+                          keys::gvh.set(s, 0.7f);
+                          keys::bvh.set(s, 0.3f);
+                          keys::hnumcolgss.set(s, 2);
+                      }));
     enter(late, "track");
     ASSERT_TRUE(run([&] { return late.copies.size() == 3; }, 5000));
     for (std::size_t owner = 0; owner < players.size(); ++owner) {

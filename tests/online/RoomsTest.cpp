@@ -20,9 +20,20 @@ TEST(RoomOptions, TheCapacityLessOneWrapsIntoEightBitsAndOnlyDecimalIntegersCoun
         bool ok;
         int maxPlayers;
     };
-    for (const Case& c : {Case{"50", true, 49}, {"2", true, 1}, {"0", true, 255}, {"257", true, 0}, {"-5", true, 250},
-                         {"+3", true, 2}, {"", false, 0}, {"abc", false, 0}, {"5x", false, 0}, {"1.5", false, 0},
-                         {" 5", false, 0}, {"-", false, 0}, {"+-1", false, 0}, {"99999999999", false, 0}}) {
+    for (const Case& c : {Case{"50", true, 49},
+                          {"2", true, 1},
+                          {"0", true, 255},
+                          {"257", true, 0},
+                          {"-5", true, 250},
+                          {"+3", true, 2},
+                          {"", false, 0},
+                          {"abc", false, 0},
+                          {"5x", false, 0},
+                          {"1.5", false, 0},
+                          {" 5", false, 0},
+                          {"-", false, 0},
+                          {"+-1", false, 0},
+                          {"99999999999", false, 0}}) {
         net::RoomOptions o;
         EXPECT_EQ(CreateAndJoinRooms::roomOptions(c.text, false, o), c.ok) << c.text;
         if (!c.ok) continue;
@@ -190,8 +201,8 @@ TEST(RoomList, OpenVisibleRoomsOfTwoToFortyNinePlayersAreListedInTheirSlots) {
         r.visible = visible;
         return r;
     };
-    list->onRoomListUpdate({room("one", 1), room("two", 2), room("full49", 49), room("fifty", 50), room("closed", 5, false),
-                            room("hidden", 5, true, false), room("zero", 0)});
+    list->onRoomListUpdate({room("one", 1), room("two", 2), room("full49", 49), room("fifty", 50),
+                            room("closed", 5, false), room("hidden", 5, true, false), room("zero", 0)});
     world.advanceFrame(1.0f / 60);
     ASSERT_EQ(list->AllRooms.size(), 7u);
     const bool expected[] = {false, true, true, false, false, false, false};
@@ -230,8 +241,7 @@ TEST_F(Rooms, TheLobbyGivesAFreshPlayerANameAndARenameTravelsWithTheJoin) {
     ASSERT_TRUE(enter(b, "names"));
     ASSERT_TRUE(pumpUntil([&] { return b.players() == 2; }));
     bool seen = false;
-    for (const net::Player& p : b.rooms().players())
-        seen = seen || p.nickname == "<color=#ffff00>Ana</color=#ffff00>";
+    for (const net::Player& p : b.rooms().players()) seen = seen || p.nickname == "<color=#ffff00>Ana</color=#ffff00>";
     EXPECT_TRUE(seen) << "the other player knows Ana by her coloured name";
 }
 

@@ -66,8 +66,9 @@ TEST(Spawner, AStoredKindIsAskedForByItsTemplateNameAndAnUnknownOneForNothing) {
         const char* numbie;  // null: never stored
         const char* asked;   // null: nothing
     };
-    const Case cases[] = {{nullptr, "SMX"}, {"PIT BIKE", "PIT BIKE"}, {"KART", "KART"}, {"MXE-06", "MXE-06"},
-                          {"pit bike", nullptr}, {"", nullptr}, {"SMX ", nullptr}};
+    const Case cases[] = {{nullptr, "SMX"},     {"PIT BIKE", "PIT BIKE"}, {"KART", "KART"},
+                          {"MXE-06", "MXE-06"}, {"pit bike", nullptr},    {"", nullptr},
+                          {"SMX ", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numbie ? c.numbie : "(none)");
         Spawn s(Random::kDefaultSeed, c.numbie);
@@ -286,8 +287,10 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
             ASSERT_NE(who, nullptr);
             EXPECT_EQ(label->getComponent<Text>()->text, who->nickname);
             // Another player's vehicle makes no sound here: only the owner hears their engine.
-            for (AudioSource* a : copy->getComponentsInChildren<AudioSource>(true)) EXPECT_FALSE(a->isActiveAndEnabled());
-            for (EngineSynth* e : copy->getComponentsInChildren<EngineSynth>(true)) EXPECT_FALSE(e->isActiveAndEnabled());
+            for (AudioSource* a : copy->getComponentsInChildren<AudioSource>(true))
+                EXPECT_FALSE(a->isActiveAndEnabled());
+            for (EngineSynth* e : copy->getComponentsInChildren<EngineSynth>(true))
+                EXPECT_FALSE(e->isActiveAndEnabled());
         }
     }
 
@@ -302,36 +305,39 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
     };
     std::vector<std::vector<Pose>> trail(riders.size());
     const auto record = [&] {
-        for (std::size_t i = 0; i < riders.size(); ++i) trail[i].push_back({Clock::now(), own(i)->transform().position()});
+        for (std::size_t i = 0; i < riders.size(); ++i)
+            trail[i].push_back({Clock::now(), own(i)->transform().position()});
     };
-    for (std::size_t i = 0; i < riders.size(); ++i) ui::pointerDown(own(i)->getComponent<MotoController>()->forward->node());
+    for (std::size_t i = 0; i < riders.size(); ++i)
+        ui::pointerDown(own(i)->getComponent<MotoController>()->forward->node());
     rideFor(1500, record);
     // A loaded machine may stall the one thread that runs server and clients now and then, so a
     // few samples may lag; a copy that does not follow misses nearly all of them.
     int samples = 0, misses = 0;
     float worst = 0;
     rideFor(1000, [&] {
-            record();
-            for (std::size_t viewer = 0; viewer < riders.size(); ++viewer)
-                for (std::size_t owner = 0; owner < riders.size(); ++owner) {
-                    if (viewer == owner) continue;
-                    const Vec3 seen = copiesOf(*riders[viewer]).copyOf(idOf(owner))->transform().position();
-                    const auto& path = trail[owner];
-                    float nearest = 1e9f;
-                    const auto since = path.back().at - std::chrono::milliseconds(500) - 4 * slowestLoop;
-                    for (std::size_t k = path.size() - 1; k > 0 && path[k].at > since; --k) {
-                        const Vec3 a = path[k - 1].p, ab = path[k].p - a;
-                        const float len2 = glm::dot(ab, ab);
-                        const float t = len2 > 0 ? std::clamp(glm::dot(seen - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-                        nearest = std::min(nearest, glm::length(a + ab * t - seen));
-                    }
-                    worst = std::max(worst, nearest);
-                    ++samples;
-                    if (nearest >= 0.5f) ++misses;
+        record();
+        for (std::size_t viewer = 0; viewer < riders.size(); ++viewer)
+            for (std::size_t owner = 0; owner < riders.size(); ++owner) {
+                if (viewer == owner) continue;
+                const Vec3 seen = copiesOf(*riders[viewer]).copyOf(idOf(owner))->transform().position();
+                const auto& path = trail[owner];
+                float nearest = 1e9f;
+                const auto since = path.back().at - std::chrono::milliseconds(500) - 4 * slowestLoop;
+                for (std::size_t k = path.size() - 1; k > 0 && path[k].at > since; --k) {
+                    const Vec3 a = path[k - 1].p, ab = path[k].p - a;
+                    const float len2 = glm::dot(ab, ab);
+                    const float t = len2 > 0 ? std::clamp(glm::dot(seen - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+                    nearest = std::min(nearest, glm::length(a + ab * t - seen));
                 }
+                worst = std::max(worst, nearest);
+                ++samples;
+                if (nearest >= 0.5f) ++misses;
+            }
     });
     ASSERT_GT(samples, 0);
-    EXPECT_LE(misses * 10, samples) << misses << " of " << samples << " samples off their owner's path by 0.5 m or more (worst " << worst << " m)";
+    EXPECT_LE(misses * 10, samples) << misses << " of " << samples
+                                    << " samples off their owner's path by 0.5 m or more (worst " << worst << " m)";
     float rode = 0;
     for (const auto& t : trail) rode = std::max(rode, glm::length(t.back().p - t.front().p));
     EXPECT_GT(rode, 1.0f) << "the copies had somewhere to follow to";
@@ -340,9 +346,7 @@ TEST_F(ThreeRiders, EachSeesTheOtherTwoAsTheyChoseAndFollowingThem) {
 TEST_F(ThreeRiders, ALeaversVehicleGoesFromTheOtherTwo) {
     const net::ObjectId gone = idOf(2);
     ASSERT_TRUE(riders[2]->rooms().leaveRoom());
-    ASSERT_TRUE(pumpUntil([&] {
-        return !copiesOf(*riders[0]).copyOf(gone) && !copiesOf(*riders[1]).copyOf(gone);
-    }));
+    ASSERT_TRUE(pumpUntil([&] { return !copiesOf(*riders[0]).copyOf(gone) && !copiesOf(*riders[1]).copyOf(gone); }));
     pumpFor(100);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(copiesOf(*riders[i]).copies().size(), 2u);

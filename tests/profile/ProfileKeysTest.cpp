@@ -22,8 +22,13 @@ TEST(ProfileKeys, ABestKeyIsOneOpenMapAndOneKindAndIsRegisteredAsAnInteger) {
         std::string_view kind;
         std::string_view name;  // empty: no key
     } cases[] = {
-        {1, "SMX", "best1.SMX"}, {4, "PIT BIKE", "best4.PIT BIKE"}, {2, "MXE-06", "best2.MXE-06"},
-        {0, "SMX", ""},          {5, "SMX", ""},                    {1, "smx", ""}, {1, "", ""},
+        {1, "SMX", "best1.SMX"},
+        {4, "PIT BIKE", "best4.PIT BIKE"},
+        {2, "MXE-06", "best2.MXE-06"},
+        {0, "SMX", ""},
+        {5, "SMX", ""},
+        {1, "smx", ""},
+        {1, "", ""},
     };
     for (const Case& c : cases) {
         const FamilyIntKey key = bestScore(c.map, c.kind);
@@ -62,8 +67,8 @@ TEST(ProfileKeys, AFamilysMembersAreRegisteredWithItsType) {
 
 TEST(ProfileKeys, PickerDefaultsReadRegisteredKeys) {
     // Another reader's default of a stored key, never a key of its own.
-    for (const FloatKey& k : {keys::rvPicker, keys::gvPicker, keys::bvPicker, keys::rvhPicker, keys::gvhPicker,
-                              keys::bvhPicker}) {
+    for (const FloatKey& k :
+         {keys::rvPicker, keys::gvPicker, keys::bvPicker, keys::rvhPicker, keys::gvhPicker, keys::bvhPicker}) {
         const KeyInfo* registered = find(k.name);
         ASSERT_NE(registered, nullptr) << k.name;
         EXPECT_EQ(registered->type, KeyType::Float) << k.name;

@@ -31,10 +31,14 @@ struct Shop {
         tickets->txttik = root->createChild("txttik")->addComponent<Text>();
         hider = root->addComponent<desb>();
         buttons = root->createChild("Offers");
-        for (auto [field, name] : {std::pair{&desb::jrtick, "jrtick"}, {&desb::bttick, "bttick"},
-                                   {&desb::bttick2, "bttick2"}, {&desb::bttick3, "bttick3"},
-                                   {&desb::bttick4, "bttick4"}, {&desb::bttick5, "bttick5"},
-                                   {&desb::bttick6, "bttick6"}, {&desb::matick, "matick"}})
+        for (auto [field, name] : {std::pair{&desb::jrtick, "jrtick"},
+                                   {&desb::bttick, "bttick"},
+                                   {&desb::bttick2, "bttick2"},
+                                   {&desb::bttick3, "bttick3"},
+                                   {&desb::bttick4, "bttick4"},
+                                   {&desb::bttick5, "bttick5"},
+                                   {&desb::bttick6, "bttick6"},
+                                   {&desb::matick, "matick"}})
             hider->*field = buttons->createChild(name);
         world.advanceFrame(0.02f);
     }

@@ -34,8 +34,8 @@ TEST(CentreLine, MeasuresAndWrapsTheLoop) {
         float along;
         Vec3 point, direction;
     } cases[] = {
-        {50, {0, 5, 50}, {0, 0, 1}},   {120, {20, 10, 100}, {1, 0, 0}},  {-10, {10, 0, 0}, {-1, 0, 0}},
-        {290, {0, 1, 10}, {0, 0, 1}},  {230, {40, 1, 10}, {0, 0, -1}},
+        {50, {0, 5, 50}, {0, 0, 1}},  {120, {20, 10, 100}, {1, 0, 0}}, {-10, {10, 0, 0}, {-1, 0, 0}},
+        {290, {0, 1, 10}, {0, 0, 1}}, {230, {40, 1, 10}, {0, 0, -1}},
     };
     for (const Case& c : cases) {
         const Vec3 p = kBox.pointAt(c.along);
@@ -51,10 +51,10 @@ TEST(CentreLine, FindsTheNearestPointAndTheSideItLiesOn) {
         Vec2 at;
         float along, side;
     } cases[] = {
-        {{3, 50}, 50, 3},      // right of the way up
-        {{-2, 50}, 50, -2},    // left of it, outside the loop
-        {{20, 97}, 120, 3},    // under the top, inside
-        {{45, 30}, 210, -5},   // outside the way down
+        {{3, 50}, 50, 3},     // right of the way up
+        {{-2, 50}, 50, -2},   // left of it, outside the loop
+        {{20, 97}, 120, 3},   // under the top, inside
+        {{45, 30}, 210, -5},  // outside the way down
     };
     for (const Case& c : cases) {
         const CentreLine::Place p = kBox.nearest(c.at);

@@ -55,9 +55,9 @@ TEST(WayBack, PutsTheRiderOnTheLineBehindThemFacingAlongItAtRest) {
         float along, offset;
         float from, to;  // where along the line the rider may be put
     } cases[] = {
-        {110, 7, 100, 107},    // wide of the start straight
-        {255, -4, 245, 252},   // just past the big table
-        {42, 0, -60, 29},      // on the first table: back off it, to the lane at its foot
+        {110, 7, 100, 107},   // wide of the start straight
+        {255, -4, 245, 252},  // just past the big table
+        {42, 0, -60, 29},     // on the first table: back off it, to the lane at its foot
     };
     for (const Case& c : cases) {
         const Vec3 d = line.directionAt(c.along);
@@ -117,7 +117,10 @@ TEST(WayBack, ThePausePanelsButtonResumesTheRideAndGoesBack) {
     EXPECT_FALSE(PauseMenu::GameIsPaused);
     EXPECT_TRUE(ride.back->busy());
     for (int i = 0; i < 100 && ride.back->busy(); ++i) ride.world.advanceFrame(0.02f);
-    EXPECT_LT(ride.circuit->line.nearest({ride.vehicle().transform().position().x, ride.vehicle().transform().position().z}).distance, 0.3f);
+    EXPECT_LT(
+        ride.circuit->line.nearest({ride.vehicle().transform().position().x, ride.vehicle().transform().position().z})
+            .distance,
+        0.3f);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include "platform/ui/widgets/Joystick.h"
 #include "platform/ui/widgets/Slider.h"
 #include "rider/cabezavista.h"
+#include "rider/cameramenumov.h"
 #include "rider/followhead.h"
 #include "rider/followrpoint.h"
+#include "rider/pppcam.h"
 #include "rider/slidergiro.h"
 #include "rider/vista.h"
-#include "rider/cameramenumov.h"
-#include "rider/pppcam.h"
 
 namespace dl {
 namespace {
@@ -92,10 +92,9 @@ TEST(slidergiro, ChasesTheStickAndSnapsToZeroWhenReleased) {
         float stick, slider;
         std::vector<float> writes;
     } cases[] = {
-        {0, 0.03f, {0}},            // released close to 0: snaps
-        {0, 0.5f, {0.45f}},         // released far: falls 0.05
-        {0, -0.04f, {0}},
-        {0.52f, 0.5f, {0.55f, 0.5f}},  // held just above: up, then back down
+        {0, 0.03f, {0}},                                   // released close to 0: snaps
+        {0, 0.5f, {0.45f}},                                // released far: falls 0.05
+        {0, -0.04f, {0}},   {0.52f, 0.5f, {0.55f, 0.5f}},  // held just above: up, then back down
         {-1, 0, {-0.05f}},
     };
     for (auto& c : cases) {

@@ -39,7 +39,9 @@ struct Body {
         bodyRoot->setActive(true);
         world.advanceFrame(1.0f / 60);
     }
-    ConfigurableJoint* joint(const char* limb) { return bodyRoot->findDescendant(limb)->getComponent<ConfigurableJoint>(); }
+    ConfigurableJoint* joint(const char* limb) {
+        return bodyRoot->findDescendant(limb)->getComponent<ConfigurableJoint>();
+    }
 };
 
 std::unique_ptr<Node> buildBody(World&) {

@@ -124,7 +124,8 @@ TEST(FRueda, CopiesThePhysicsWheelsLocalRotationEveryFrame) {
     for (Vec3 euler : {Vec3(35, 0, 0), Vec3(200, 12, 0), Vec3(-80, -20, 5)}) {
         physics->transform().setLocalEulerAngles(euler);
         world.advanceFrame(1.f / 60);
-        EXPECT_GT(std::abs(glm::dot(wheel->transform().localRotation(), physics->transform().localRotation())), 0.99999f);
+        EXPECT_GT(std::abs(glm::dot(wheel->transform().localRotation(), physics->transform().localRotation())),
+                  0.99999f);
         EXPECT_EQ(wheel->transform().localPosition(), Vec3(0, 0.3f, -0.7f)) << "only the rotation is copied";
     }
 }

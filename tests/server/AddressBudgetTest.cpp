@@ -115,8 +115,10 @@ TEST_F(AddressBudgetTest, MessagesOfOneAddressShareABudgetWithoutAStrikeOnAnyOne
     // address's forty a second allow.
     for (int i = 0; i < 50; ++i)
         for (HostileClient* p : {&a, &b, &c}) p->send(HostileClient::setProperties({{"n", std::int32_t{i}}}));
-    ASSERT_TRUE(pumpUntil([&] { return refusedFor(a, Refusal::RateLimited, "from this address") ||
-                                       refusedFor(b, Refusal::RateLimited, "from this address"); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return refusedFor(a, Refusal::RateLimited, "from this address") ||
+               refusedFor(b, Refusal::RateLimited, "from this address");
+    }));
     pumpFor(100);
     EXPECT_TRUE(c.refusals().empty());
     EXPECT_FALSE(a.gone || b.gone);

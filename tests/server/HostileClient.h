@@ -29,7 +29,7 @@ struct HostileClient {
     ActorId actor = 0;
     std::string shownName;  // its own name as the room it joined shows it
     std::vector<Bytes> received;
-    bool keep = true;  // false: keep none of what arrives (a long run)
+    bool keep = true;                                              // false: keep none of what arrives (a long run)
     std::function<void(std::span<const std::uint8_t>)> onMessage;  // sees each as it arrives
 
     // Opens towards the server from `from` (127.0.0.1 and on; loopback only).
@@ -42,7 +42,9 @@ struct HostileClient {
         server = transport.connect("127.0.0.1", port, &error);
         return server != 0;
     }
-    void send(const Writer& w, bool stream = false) { sendBytes(w.bytes(), stream ? kStreamChannel : kReliableChannel, !stream); }
+    void send(const Writer& w, bool stream = false) {
+        sendBytes(w.bytes(), stream ? kStreamChannel : kReliableChannel, !stream);
+    }
     void sendBytes(std::span<const std::uint8_t> bytes, std::uint8_t channel = kReliableChannel, bool reliable = true) {
         transport.send(server, channel, bytes, reliable);
         transport.flush();

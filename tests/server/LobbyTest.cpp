@@ -86,7 +86,10 @@ TEST_F(LobbyTest, TheListCarriesVisibleRoomsWithCountsAndFollowsChanges) {
 
     auto& second = connect();
     ASSERT_TRUE(join(second, "alone"));
-    ASSERT_TRUE(pumpUntil([&] { auto* r = watcher.events.listed("alone"); return r && r->playerCount == 2; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        auto* r = watcher.events.listed("alone");
+        return r && r->playerCount == 2;
+    }));
     pumpFor(100);
     EXPECT_EQ(watcher.events.listed("secret"), nullptr);
 
@@ -149,7 +152,10 @@ TEST_F(LobbyTest, TheListShowsOnlyTheListedPropertiesAndAnEmptyRoomStaysItsTime)
     EXPECT_EQ(host.client.roomOptions().customProperties.size(), 2u);
 
     host.client.leaveRoom();
-    ASSERT_TRUE(pumpUntil([&] { auto* r = watcher.events.listed("kept"); return r && r->playerCount == 0; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        auto* r = watcher.events.listed("kept");
+        return r && r->playerCount == 0;
+    }));
     auto& late = connect();
     EXPECT_TRUE(join(late, "kept"));
     late.client.leaveRoom();
@@ -195,7 +201,10 @@ TEST_F(LobbyTest, APrivateRoomIsJoinedOnlyByItsExactName) {
 
 TEST_F(LobbyTest, CapacityIsAnEightBitFieldAndAFullRoomRefusesTheNext) {
     startServer();
-    struct Case { std::uint8_t maxPlayers; std::size_t fits; };
+    struct Case {
+        std::uint8_t maxPlayers;
+        std::size_t fits;
+    };
     for (Case c : {Case{1, 1}, Case{2, 2}, Case{0, 3}}) {
         SCOPED_TRACE(int(c.maxPlayers));
         std::string name = "cap" + std::to_string(c.maxPlayers);
@@ -291,7 +300,10 @@ TEST_F(LobbyTest, NamesWithALineBreakAreRefusedAndFakeNoLogLine) {
     RoomSettings rs;
     rs.serverAddress = address();
     ASSERT_TRUE(c.client.connect(rs));
-    ASSERT_TRUE(pumpUntil([&] { c.client.service(); return c.events.disconnected == 1; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        c.client.service();
+        return c.events.disconnected == 1;
+    }));
     EXPECT_EQ(c.events.connectedToMaster, 0);
 
     auto& a = connect();
@@ -311,7 +323,10 @@ TEST_F(LobbyTest, AnotherApplicationIdIsTurnedAway) {
     rs.serverAddress = address();
     rs.appId = "someone-else";
     ASSERT_TRUE(c.client.connect(rs));
-    ASSERT_TRUE(pumpUntil([&] { c.client.service(); return c.events.disconnected == 1; }));
+    ASSERT_TRUE(pumpUntil([&] {
+        c.client.service();
+        return c.events.disconnected == 1;
+    }));
     EXPECT_EQ(c.events.connectedToMaster, 0);
 }
 

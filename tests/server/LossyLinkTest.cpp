@@ -13,7 +13,10 @@ TEST_F(LossyLinkTest, ReliableTrafficArrivesWholeAndInOrder) {
     settings.peerTimeoutMs = 10000;
     startServer(settings);
     LossyProxy toA(server->port(), 0.10, 50, 20, 1), toB(server->port(), 0.10, 50, 20, 2);
-    pumpAlso = [&] { toA.pump(); toB.pump(); };
+    pumpAlso = [&] {
+        toA.pump();
+        toB.pump();
+    };
     auto viaProxy = [](const LossyProxy& p) { return "127.0.0.1:" + std::to_string(p.port()); };
     auto& a = connect("0.1", "Ana", viaProxy(toA), 10000);
     auto& b = connect("0.1", "Bo", viaProxy(toB), 10000);

@@ -18,7 +18,9 @@ constexpr ObjectId kChat = 5;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-std::string nick(std::string_view name, std::size_t colour = 0) { return nickname::wrap(name, nickname::colours[colour]); }
+std::string nick(std::string_view name, std::size_t colour = 0) {
+    return nickname::wrap(name, nickname::colours[colour]);
+}
 std::string line(std::string_view name, std::string_view message) { return chatline::line(nick(name), message); }
 
 class RefusalTest : public RoomFixture {
@@ -61,7 +63,9 @@ protected:
         rawJoin(m, "ride");
         return m;
     }
-    ObjectId own(const HostileClient& m, int n = 1) const { return static_cast<ObjectId>(m.actor) * kObjectsPerActor + n; }
+    ObjectId own(const HostileClient& m, int n = 1) const {
+        return static_cast<ObjectId>(m.actor) * kObjectsPerActor + n;
+    }
 
     bool heard(const std::string& text) const { return std::find(lines.begin(), lines.end(), text) != lines.end(); }
     const Player* seen(ActorId actor) const { return bo->client.player(actor); }
@@ -110,19 +114,26 @@ TEST_F(RefusalTest, EveryHostileMessageIsAnsweredAsItDeservesAndABystanderSeesNo
         return w;
     };
     const std::vector<Case> cases = {
-        {"a stream for another's object", one([&](H&) { return H::stream(anaVehicle, state(Vec3(99))); }),
-         Refusal::NotAllowed, {}},
+        {"a stream for another's object",
+         one([&](H&) { return H::stream(anaVehicle, state(Vec3(99))); }),
+         Refusal::NotAllowed,
+         {}},
         {"a destroy of another's object",
          one([&](H&) {
              Writer w = H::message(Op::Destroy);
              w.writeUInt32(anaVehicle);
              return w;
          }),
-         Refusal::NotAllowed, {}},
-        {"an object numbered in another's range", one([&](H&) { return H::instantiate(anaVehicle + 1, "SMX"); }),
-         Refusal::NotAllowed, {}},
-        {"an object from an unknown template", one([&](H& m) { return H::instantiate(own(m), "TANK"); }),
-         Refusal::UnknownTemplate, {}},
+         Refusal::NotAllowed,
+         {}},
+        {"an object numbered in another's range",
+         one([&](H&) { return H::instantiate(anaVehicle + 1, "SMX"); }),
+         Refusal::NotAllowed,
+         {}},
+        {"an object from an unknown template",
+         one([&](H& m) { return H::instantiate(own(m), "TANK"); }),
+         Refusal::UnknownTemplate,
+         {}},
         {"an object placed at NaN",
          one([&](H& m) {
              Writer nan = H::message(Op::Instantiate);
@@ -134,14 +145,16 @@ TEST_F(RefusalTest, EveryHostileMessageIsAnsweredAsItDeservesAndABystanderSeesNo
              nan.writePayload({});
              return nan;
          }),
-         Refusal::BadMessage, {}},
+         Refusal::BadMessage,
+         {}},
         {"an object whose creation data holds an infinity",
          one([&](H& m) {
              Writer data;
              data.writeFloat(kInf);
              return H::instantiate(own(m), "SMX", data);
          }),
-         Refusal::BadMessage, {}},
+         Refusal::BadMessage,
+         {}},
         {"a state of its own object with a NaN position",
          [&](H& m) {
              return std::vector<Writer>{H::instantiate(own(m), "SMX"), H::stream(own(m), state(Vec3(kNaN, 0, 0)))};
@@ -154,36 +167,53 @@ TEST_F(RefusalTest, EveryHostileMessageIsAnsweredAsItDeservesAndABystanderSeesNo
              return std::vector<Writer>{H::instantiate(own(m), "SMX"), H::stream(own(m), body)};
          },
          Refusal::BadMessage, [&](H& m) { return bo->client.object(own(m)) != nullptr; }},
-        {"properties holding a NaN colour", one([](H&) { return H::setProperties({{"Rv", kNaN}}); }),
-         Refusal::BadMessage, {}},
-        {"a chat line in another's name", one([](H&) { return H::chat(kChat, line("Ana", "forged")); }),
-         Refusal::NotAllowed, {}},
+        {"properties holding a NaN colour",
+         one([](H&) {
+             return H::setProperties({{"Rv", kNaN}});
+         }),
+         Refusal::BadMessage,
+         {}},
+        {"a chat line in another's name",
+         one([](H&) { return H::chat(kChat, line("Ana", "forged")); }),
+         Refusal::NotAllowed,
+         {}},
         {"a chat line with no name", one([](H&) { return H::chat(kChat, "forged"); }), Refusal::NotAllowed, {}},
         {"a chat line whose line break opens a line in another's name",
          one([](H& m) { return H::chat(kChat, chatline::line(m.shownName, "hi\n") + line("Ana", "forged")); }),
-         Refusal::NotAllowed, {}},
+         Refusal::NotAllowed,
+         {}},
         {"a chat line with a carriage return",
          one([](H& m) { return H::chat(kChat, chatline::line(m.shownName, "hi\r") + line("Ana", "forged")); }),
-         Refusal::NotAllowed, {}},
+         Refusal::NotAllowed,
+         {}},
         {"a chat line with a line separator",
          one([](H& m) { return H::chat(kChat, chatline::line(m.shownName, "hi\u2028") + line("Ana", "forged")); }),
-         Refusal::NotAllowed, {}},
+         Refusal::NotAllowed,
+         {}},
         {"a chat line of 201 characters",
          one([](H& m) { return H::chat(kChat, chatline::line(m.shownName, std::string(201, 'x'))); }),
-         Refusal::NotAllowed, {}},
+         Refusal::NotAllowed,
+         {}},
         {"Ana's nickname, then a line under it",
-         [&](H&) { return std::vector<Writer>{nicknameTo(nick("Ana")), H::chat(kChat, line("Ana", "forged"))}; },
-         Refusal::NotAllowed,
-         [&](H& m) { return seen(m.actor) && seen(m.actor)->nickname == nick("Ana (2)"); }},
+         [&](H&) {
+             return std::vector<Writer>{nicknameTo(nick("Ana")), H::chat(kChat, line("Ana", "forged"))};
+         },
+         Refusal::NotAllowed, [&](H& m) { return seen(m.actor) && seen(m.actor)->nickname == nick("Ana (2)"); }},
         {"Ana's name in another colour, then a line under it",
-         [&](H&) { return std::vector<Writer>{nicknameTo(nick("Ana", 4)), H::chat(kChat, chatline::line(nick("Ana", 4), "forged"))}; },
-         Refusal::NotAllowed,
-         [&](H& m) { return seen(m.actor) && seen(m.actor)->nickname == nick("Ana (2)", 4); }},
-        {"a nickname with angle brackets in its name", one([&](H&) { return nicknameTo(nick("<b>Ana")); }),
-         Refusal::BadMessage, {}},
+         [&](H&) {
+             return std::vector<Writer>{nicknameTo(nick("Ana", 4)),
+                                        H::chat(kChat, chatline::line(nick("Ana", 4), "forged"))};
+         },
+         Refusal::NotAllowed, [&](H& m) { return seen(m.actor) && seen(m.actor)->nickname == nick("Ana (2)", 4); }},
+        {"a nickname with angle brackets in its name",
+         one([&](H&) { return nicknameTo(nick("<b>Ana")); }),
+         Refusal::BadMessage,
+         {}},
         {"a nickname with a line break", one([&](H&) { return nicknameTo(nick("Ana\nBo")); }), Refusal::BadMessage, {}},
-        {"a nickname the name editor does not make", one([&](H&) { return nicknameTo("<b>Ana</b>"); }),
-         Refusal::BadMessage, {}},
+        {"a nickname the name editor does not make",
+         one([&](H&) { return nicknameTo("<b>Ana</b>"); }),
+         Refusal::BadMessage,
+         {}},
         {"a room name of 33 characters",
          [](H&) {
              std::string name;
@@ -192,10 +222,14 @@ TEST_F(RefusalTest, EveryHostileMessageIsAnsweredAsItDeservesAndABystanderSeesNo
          },
          Refusal::BadMessage, [](H&) { return true; }},
         {"a room name with a line break",
-         [](H&) { return std::vector<Writer>{H::message(Op::LeaveRoom), H::createRoom("pit\n[warning] lane")}; },
+         [](H&) {
+             return std::vector<Writer>{H::message(Op::LeaveRoom), H::createRoom("pit\n[warning] lane")};
+         },
          Refusal::BadMessage, [](H&) { return true; }},
-        {"an oversized message", one([](H& m) { return H::chat(kChat, chatline::line(m.shownName, std::string(5000, 'x'))); }),
-         Refusal::BadMessage, {}},
+        {"an oversized message",
+         one([](H& m) { return H::chat(kChat, chatline::line(m.shownName, std::string(5000, 'x'))); }),
+         Refusal::BadMessage,
+         {}},
         {"an unknown operation", one([](H&) { return Writer(200); }), Refusal::BadMessage, {}},
         {"a batch of states, which only the server sends",
          one([&](H&) {
@@ -204,7 +238,8 @@ TEST_F(RefusalTest, EveryHostileMessageIsAnsweredAsItDeservesAndABystanderSeesNo
              w.writeState(anaVehicle, state(Vec3(99)).bytes());
              return w;
          }),
-         Refusal::BadMessage, {}},
+         Refusal::BadMessage,
+         {}},
         {"a stream of its own whose body holds a state cut short",
          one([&](H& m) {
              Writer body;
@@ -214,14 +249,16 @@ TEST_F(RefusalTest, EveryHostileMessageIsAnsweredAsItDeservesAndABystanderSeesNo
              w.writePayload(std::span(body.bytes()).first(body.size() - 4));
              return w;
          }),
-         Refusal::BadMessage, {}},
+         Refusal::BadMessage,
+         {}},
         {"a message cut short",
          one([](H&) {
              Writer w = H::message(Op::Destroy);
              w.writeInt16(1);  // an id of the wrong type
              return w;
          }),
-         Refusal::BadMessage, {}},
+         Refusal::BadMessage,
+         {}},
     };
     // A second bystander that reads the wire as it comes: whatever it was sent must read whole
     // under a client's strict limits (no NaN or infinity anywhere in it).

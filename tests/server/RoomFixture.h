@@ -37,7 +37,10 @@ struct Recorder : RoomListener {
         disconnectedBecause = why;
     }
     void onJoinedLobby() override { ++joinedLobby; }
-    void onRoomListUpdate(const std::vector<RoomInfo>& r) override { rooms = r; ++roomListUpdates; }
+    void onRoomListUpdate(const std::vector<RoomInfo>& r) override {
+        rooms = r;
+        ++roomListUpdates;
+    }
     void onCreatedRoom() override { ++created; }
     void onJoinedRoom() override { ++joined; }
     void onCreateRoomFailed(Refusal r, std::string_view) override { joinFailures.push_back(r); }
@@ -46,7 +49,9 @@ struct Recorder : RoomListener {
     void onLeftRoom() override { ++left; }
     void onPlayerEntered(const Player& p) override { entered.push_back(p.actor); }
     void onPlayerLeft(const Player& p) override { leftPlayers.push_back(p.actor); }
-    void onPlayerPropertiesChanged(const Player& p, const PropertyTable& t) override { propertyChanges.push_back({p.actor, t}); }
+    void onPlayerPropertiesChanged(const Player& p, const PropertyTable& t) override {
+        propertyChanges.push_back({p.actor, t});
+    }
     void onObjectCreated(const NetObject& o) override { createdObjects.push_back(o); }
     void onObjectDestroyed(const NetObject& o) override { destroyedObjects.push_back(o.id); }
     void onRefused(Refusal r, std::string_view) override { refusals.push_back(r); }

@@ -163,7 +163,8 @@ TEST_F(RoomTrafficTest, StatesArrivingTogetherGoOnInBatchesThatEachFitOneDatagra
             }
             if (inBatch > 1) ++fuller;
         }
-        return states.size() == ids.size() && std::all_of(states.begin(), states.end(), [](auto& s) { return s.second >= 4; });
+        return states.size() == ids.size() &&
+               std::all_of(states.begin(), states.end(), [](auto& s) { return s.second >= 4; });
     }));
     EXPECT_GT(fuller, 0u);
     EXPECT_LT(batches, 4 * ids.size());
@@ -195,7 +196,8 @@ protected:
                 std::uint32_t id = 0;
                 Reader body;
                 Vec3 p;
-                if (r.peekType() == static_cast<std::uint8_t>(ValueType::UInt8) && r.readUInt8(later)) time = b.stamp + later;
+                if (r.peekType() == static_cast<std::uint8_t>(ValueType::UInt8) && r.readUInt8(later))
+                    time = b.stamp + later;
                 else if (r.readState(id, body) && body.readVector3(p)) b.states.push_back({p.x, time});
                 else ADD_FAILURE() << "a batch that does not read whole";
                 if (!r.ok()) break;
@@ -390,7 +392,8 @@ TEST_F(RoomTrafficTest, PropertiesTravelWithTheJoinAndChangesEchoToEveryoneTheSe
     EXPECT_EQ(seen->nickname, "<color=#ffff00>Ana</color=#ffff00>");
 
     b.client.setLocalProperties({{"Gafas", std::int32_t{2}}});
-    ASSERT_TRUE(pumpUntil([&] { return a.events.propertyChanges.size() == 1 && b.events.propertyChanges.size() == 1; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return a.events.propertyChanges.size() == 1 && b.events.propertyChanges.size() == 1; }));
     EXPECT_EQ(a.events.propertyChanges[0].first, 2);
     EXPECT_EQ(b.events.propertyChanges[0].first, 2);
     std::int32_t gafas = 0;

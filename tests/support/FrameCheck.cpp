@@ -61,7 +61,8 @@ FrameCheck checkSubjectInFrame(World& world, Window& window, Node& subject, int 
         }
     out.subjectCoverage = float(changed) / float(n);
     if (changed) {
-        out.subjectCentre = {float(cx / double(changed)) / float(with.width), float(cy / double(changed)) / float(with.height)};
+        out.subjectCentre = {float(cx / double(changed)) / float(with.width),
+                             float(cy / double(changed)) / float(with.height)};
         out.subjectNearCentre = out.subjectCoverage > 0.002f && std::abs(out.subjectCentre.x - 0.5f) < 0.25f &&
                                 std::abs(out.subjectCentre.y - 0.5f) < 0.25f;
     }

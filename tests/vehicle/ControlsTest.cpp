@@ -131,8 +131,14 @@ TEST(Controls, ABadInputValueDoesNotSpoilTheRide) {
         bool joystick;
         std::function<void(MotoController&)> spoil;
     } cases[] = {
-        {"a NaN joystick reading", true, [&](MotoController& mc) { mc.joi->joystickbase->setValue({nan, 0}); }},
-        {"a huge joystick reading", true, [&](MotoController& mc) { mc.joi->joystickbase->setValue({1e30f, 0}); }},
+        {"a NaN joystick reading", true,
+         [&](MotoController& mc) {
+             mc.joi->joystickbase->setValue({nan, 0});
+         }},
+        {"a huge joystick reading", true,
+         [&](MotoController& mc) {
+             mc.joi->joystickbase->setValue({1e30f, 0});
+         }},
         {"a NaN filter value", true, [&](MotoController& mc) { mc.joi->buttonPressed = nan; }},
         {"a NaN throttle", false, [&](MotoController& mc) { mc.forward->buttonPressed = nan; }},
         {"an infinite steering button", false, [&](MotoController& mc) { mc.right->buttonPressed = inf; }},
@@ -144,15 +150,16 @@ TEST(Controls, ABadInputValueDoesNotSpoilTheRide) {
         setupGameWorld(world);
         world.addRoot(buildFlatGround(world));
         profile::keys::numctrl.set(world.profile(), c.joystick ? 1 : 0);
-        auto* mc = world.instantiate(vehicleTemplate("SMX"), vec3::zero, identityQuat())->getComponent<MotoController>();
+        auto* mc =
+            world.instantiate(vehicleTemplate("SMX"), vec3::zero, identityQuat())->getComponent<MotoController>();
         ui::pointerDown(mc->forward->node());
         for (int i = 0; i < 60; ++i) world.advanceFrame(0.02f);
         c.spoil(*mc);
         for (int i = 0; i < 3; ++i) world.advanceFrame(0.02f);
         c.spoil(*mc);  // and once more, as a sensor stuck on a bad value would
         for (int i = 0; i < 120; ++i) world.advanceFrame(0.02f);
-        for (float v : {mc->customSteerAxis, mc->customLeanAxis, mc->customAccelerationAxis, mc->rawCustomAccelerationAxis,
-                        mc->joi->valorg, mc->turnLeanAmount})
+        for (float v : {mc->customSteerAxis, mc->customLeanAxis, mc->customAccelerationAxis,
+                        mc->rawCustomAccelerationAxis, mc->joi->valorg, mc->turnLeanAmount})
             EXPECT_TRUE(std::isfinite(v)) << v;
         EXPECT_TRUE(std::isfinite(glm::length(mc->transform().position())));
         EXPECT_GT(glm::length(mc->rb->velocity()), 1.0f) << "still riding";

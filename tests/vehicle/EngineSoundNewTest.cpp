@@ -33,11 +33,10 @@ TEST_F(EngineSoundNewTest, EngineSpeedRisesFromIdleWithTheSpeedReadout) {
         float rpm;
     };
     const Case cases[] = {
-        {{0, 0, 0}, 1200},
-        {{0, 0, 15}, 4700},   // readout 60
-        {{0, 0, -15}, 4700},  // backwards counts the same
-        {{9, 0, 12}, 4700},   // any direction
-        {{0, 0, 30}, 8200},   // readout 120
+        {{0, 0, 0}, 1200},   {{0, 0, 15}, 4700},  // readout 60
+        {{0, 0, -15}, 4700},                      // backwards counts the same
+        {{9, 0, 12}, 4700},                       // any direction
+        {{0, 0, 30}, 8200},                       // readout 120
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "velocity z " << c.velocity.z);
@@ -52,7 +51,9 @@ TEST_F(EngineSoundNewTest, ThrottleFollowsTheButton) {
         void (EngineSoundNew::*action)();
         bool throttle;
     };
-    const Step steps[] = {{nullptr, false}, {&EngineSoundNew::GasDado, true}, {&EngineSoundNew::GasDado, true},
+    const Step steps[] = {{nullptr, false},
+                          {&EngineSoundNew::GasDado, true},
+                          {&EngineSoundNew::GasDado, true},
                           {&EngineSoundNew::GasNoDado, false}};
     for (const Step& s : steps) {
         if (s.action) (sound->*s.action)();

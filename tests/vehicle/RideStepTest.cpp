@@ -51,8 +51,8 @@ TEST(RideStep, CentreOfMassFollowsPitchAndStraightThrottle) {
         float steer;
         Vec3 expected;
     } cases[] = {
-        {4.9f, 0, 0, {0, 0, 0}},           {5.0f, 0, 0, {0, 0.5f, 0}},     {319.9f, 0, 0, {0, 0.5f, 0}},
-        {320.0f, 0, 0, {0, 0.2f, 0}},      {0, 2, 0, {0, 0, 1 - 0.5f * 0.4f}}, {0, 2, 0.01f, {0, 0, 0}},
+        {4.9f, 0, 0, {0, 0, 0}},      {5.0f, 0, 0, {0, 0.5f, 0}},         {319.9f, 0, 0, {0, 0.5f, 0}},
+        {320.0f, 0, 0, {0, 0.2f, 0}}, {0, 2, 0, {0, 0, 1 - 0.5f * 0.4f}}, {0, 2, 0.01f, {0, 0, 0}},
         {0, -2, 0, {0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -75,8 +75,8 @@ TEST(RideStep, HandlebarTurnsAgainstTheInputOnlyOnAPitchedTwoWheeler) {
         const char* kind;
         float pitch;
         bool against;
-    } cases[] = {{"SMX", 0, false}, {"SMX", 355.0f, true}, {"SMX", 355.1f, false}, {"SMX", 20, true},
-                 {"QUAD", 355.0f, false}, {"QUAD", 20, false}};
+    } cases[] = {{"SMX", 0, false}, {"SMX", 355.0f, true},   {"SMX", 355.1f, false},
+                 {"SMX", 20, true}, {"QUAD", 355.0f, false}, {"QUAD", 20, false}};
     for (const Case& c : cases) {
         Ride r(c.kind, false);
         r.setUpOnly();
@@ -298,7 +298,8 @@ TEST(RideStep, AMissingReferenceStopsThatStepLogsOnceAndTheGameGoesOn) {
         {"bolco", [](MotoController& m) { m.bolco = nullptr; }},
         {"forward", [](MotoController& m) { m.forward = nullptr; }},
         {"left", [](MotoController& m) { m.left = nullptr; }},
-        {"wheelFrictionSettings.rPhysicMaterial", [](MotoController& m) { m.wheelFrictionSettings.rPhysicMaterial = nullptr; }},
+        {"wheelFrictionSettings.rPhysicMaterial",
+         [](MotoController& m) { m.wheelFrictionSettings.rPhysicMaterial = nullptr; }},
         // a node without a body where the second front wheel should be
         {"motoGeometry.secondaryFPhysicsWheel's RigidBody",
          [](MotoController& m) { m.motoGeometry.secondaryFPhysicsWheel = m.motoGeometry.handles; }, "rWheelRb"},

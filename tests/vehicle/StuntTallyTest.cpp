@@ -84,15 +84,45 @@ TEST(StuntTally, EachMoveEarnsItsOwnMeasureAndTooLittleIsNoMove) {
         {"wheelie", wheelie(), 2, {{"WHEELIE", 200}}},
         {"short wheelie", wheelie(), 0.5f, {}},
         // The nose up a ramp's face, front wheel on it.
-        {"up a ramp", [] { StuntSample s = wheelie(); s.frontUp = false; return s; }(), 2, {}},
+        {"up a ramp",
+         [] {
+             StuntSample s = wheelie();
+             s.frontUp = false;
+             return s;
+         }(),
+         2,
+         {}},
         // 0.95 s: nine whole tenths.
         {"air", air(), 0.95f, {{"AIR", 180}}},
         {"hop", air(), 0.25f, {}},
         // The second pose at 100 a second for 1.2 s.
-        {"pose", [] { StuntSample s = wheelie(); s.pose = 1; s.metres = 0; return s; }(), 1.2f, {{"SUPERMAN", 120}}},
-        {"pose flicked", [] { StuntSample s = wheelie(); s.pose = 2; s.metres = 0; return s; }(), 0.4f, {}},
+        {"pose",
+         [] {
+             StuntSample s = wheelie();
+             s.pose = 1;
+             s.metres = 0;
+             return s;
+         }(),
+         1.2f,
+         {{"SUPERMAN", 120}}},
+        {"pose flicked",
+         [] {
+             StuntSample s = wheelie();
+             s.pose = 2;
+             s.metres = 0;
+             return s;
+         }(),
+         0.4f,
+         {}},
         // trickmov cancels a trick outside its window; one frame of it earns nothing.
-        {"pose outside the window", [] { StuntSample s = riding(); s.pose = 0; return s; }(), 2, {}},
+        {"pose outside the window",
+         [] {
+             StuntSample s = riding();
+             s.pose = 0;
+             return s;
+         }(),
+         2,
+         {}},
     };
     for (const Case& c : cases) {
         Ride r;
@@ -105,8 +135,8 @@ TEST(StuntTally, EachMoveEarnsItsOwnMeasureAndTooLittleIsNoMove) {
 TEST(StuntTally, ACleanLandingIsBothWheelsDownNoseWithinTwentyDegreesAndNoCrashForASecond) {
     struct Case {
         const char* what;
-        float nose;       // at touchdown
-        bool wheelsDown;  // in the settling second
+        float nose;        // at touchdown
+        bool wheelsDown;   // in the settling second
         StuntSample then;  // for the rest of that second
         bool clean;
     } cases[] = {

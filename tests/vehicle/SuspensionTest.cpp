@@ -25,8 +25,8 @@ TEST_F(SuspensionTest, SpringShortensOnlyInsideTheSwingArmWindow) {
         float springY;  // the initial 1.2 less pitch / 20 inside the window, else the last value
     };
     const Case cases[] = {
-        {10, 0.7f}, {0, 0.7f}, {25, 0.7f}, {5, 0.95f}, {19.5f, 0.225f},
-        {20, 0.225f}, {-5, 0.225f},  // nose-up reads just under 360: outside
+        {10, 0.7f},      {0, 0.7f},    {25, 0.7f},   {5, 0.95f},
+        {19.5f, 0.225f}, {20, 0.225f}, {-5, 0.225f},  // nose-up reads just under 360: outside
         {1, 1.15f},
     };
     for (const Case& c : cases) {

@@ -24,8 +24,11 @@ TEST_F(FrenoanimTest, ShowsTheIndicatorOfTheBrakeState) {
         void (frenoanim::*action)();
         bool lit;
     };
-    const Case cases[] = {{nullptr, false}, {&frenoanim::sp, true}, {&frenoanim::sp, true},
-                          {&frenoanim::np, false}, {&frenoanim::sp, true}};
+    const Case cases[] = {{nullptr, false},
+                          {&frenoanim::sp, true},
+                          {&frenoanim::sp, true},
+                          {&frenoanim::np, false},
+                          {&frenoanim::sp, true}};
     for (const Case& c : cases) {
         if (c.action) (brake->*c.action)();
         world.advanceFrame(0.02f);

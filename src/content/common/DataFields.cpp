@@ -41,7 +41,8 @@ std::vector<float> numbers(const DataValue& v, const std::string& field, std::in
         throw Invalid(field, "must be a list of " + counts + " numbers");
     }
     std::vector<float> out;
-    for (std::size_t i = 0; i < v.items.size(); ++i) out.push_back(number(v.items[i], field + "[" + std::to_string(i) + "]", min, max));
+    for (std::size_t i = 0; i < v.items.size(); ++i)
+        out.push_back(number(v.items[i], field + "[" + std::to_string(i) + "]", min, max));
     return out;
 }
 

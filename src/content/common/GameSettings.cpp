@@ -7,8 +7,8 @@
 #include "content/common/ContentPaths.h"
 #include "platform/engine/DataFile.h"
 #include "platform/engine/Log.h"
-#include "platform/ui/Browser.h"
 #include "platform/net/Transport.h"
+#include "platform/ui/Browser.h"
 
 namespace dl {
 
@@ -52,9 +52,9 @@ Field link(const char* name, std::string LinkSettings::*member) {
 }
 
 bool nameLike(const DataValue& v, std::size_t max, std::string& to, std::string& why) {
-    const bool ok = v.string.size() <= max && v.string.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
-                                                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") ==
-                                                    std::string::npos;
+    const bool ok = v.string.size() <= max && v.string.find_first_not_of(
+                                                  "abcdefghijklmnopqrstuvwxyz"
+                                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-") == std::string::npos;
     if (!ok) {
         why = "must be at most " + std::to_string(max) + " letters, digits, '.', '_' or '-'";
         return false;
@@ -131,10 +131,10 @@ const std::vector<Field>& fields() {
 
 const char* typeName(DataValue::Type t) {
     switch (t) {
-    case DataValue::Type::String: return "text";
-    case DataValue::Type::Number: return "a number";
-    case DataValue::Type::Bool: return "true or false";
-    default: return "a value";
+        case DataValue::Type::String: return "text";
+        case DataValue::Type::Number: return "a number";
+        case DataValue::Type::Bool: return "true or false";
+        default: return "a value";
     }
 }
 

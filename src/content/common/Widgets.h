@@ -9,7 +9,6 @@ namespace dl::widgets {
 
 // A labelled button placed by its corner `anchor` of the parent (the pivot sits on the same
 // corner), `offset` and `size` in reference pixels.
-Button* button(Node& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 offset,
-               Vec2 size);
+Button* button(Node& parent, const std::string& name, const std::string& label, Vec2 anchor, Vec2 offset, Vec2 size);
 
 }  // namespace dl::widgets

@@ -53,7 +53,8 @@ void addCircuitRide(World& world, int mapNumber, int groundLayers) {
     fade->node().setActive(false);
     back->fade = fade;
     // Top left, beside the pause and settings buttons.
-    Button* button = uib::button(*hud, "wayback", laps ? "TO TRACK" : "TO START", {{0, 0}, {0, 0}, {470, 60}, {260, 90}});
+    Button* button = uib::button(*hud, "wayback", laps ? "TO TRACK" : "TO START",
+                                 {{0, 0}, {0, 0}, {470, 60}, {260, 90}});
     button->fontSize = 36;
     button->onClick.add(uib::call(back, &WayBack::ToTrack));
     // Upright, under the settings button.

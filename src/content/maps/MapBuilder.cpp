@@ -41,7 +41,8 @@ std::vector<TexturePtr> waterFrames(const Vec4& color) {
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
                 const float x = float(i) / n * 2 * kPi, z = float(j) / n * 2 * kPi;
-                const float w = 0.5f + 0.25f * std::sin(2 * x + phase) * std::cos(z + phase) + 0.25f * std::sin(3 * z - phase + x);
+                const float w = 0.5f + 0.25f * std::sin(2 * x + phase) * std::cos(z + phase) +
+                                0.25f * std::sin(3 * z - phase + x);
                 unsigned char* px = &t->rgba[(std::size_t(j) * n + i) * 4];
                 for (int k = 0; k < 3; ++k)
                     px[k] = static_cast<unsigned char>(std::clamp(color[k] * (0.85f + 0.3f * w), 0.0f, 1.0f) * 255);
@@ -57,7 +58,9 @@ MeshPtr horizonMesh(const Vec2& lo, const Vec2& hi, float y) {
     auto m = std::make_shared<Mesh>();
     m->name = "horizon";
     const float R = kHorizon;
-    auto rect = [&](Vec2 a, Vec2 b) { face(*m, {a.x, y, a.y}, {a.x, y, b.y}, {b.x, y, b.y}, {b.x, y, a.y}, {0, 1, 0}); };
+    auto rect = [&](Vec2 a, Vec2 b) {
+        face(*m, {a.x, y, a.y}, {a.x, y, b.y}, {b.x, y, b.y}, {b.x, y, a.y}, {0, 1, 0});
+    };
     rect({-R, -R}, {R, lo.y});
     rect({-R, hi.y}, {R, R});
     rect({-R, lo.y}, {lo.x, hi.y});
@@ -116,7 +119,8 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
     hf->spacing = Vec2(terrain.spacing);
     hf->heights = terrain.heights;
     hf->material = mats.byName.at(terrain.material).physics;
-    ground->transform().setPosition({(terrain.min.x + terrain.max.x) * 0.5f, 0, (terrain.min.y + terrain.max.y) * 0.5f});
+    ground->transform().setPosition(
+        {(terrain.min.x + terrain.max.x) * 0.5f, 0, (terrain.min.y + terrain.max.y) * 0.5f});
     {
         // A surface has no inside: whatever a hard crash drives through it lands on this floor.
         const float lowest = *std::min_element(terrain.heights.begin(), terrain.heights.end());
@@ -125,7 +129,8 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
         floor->addComponent<BoxCollider>()->size = {terrain.max.x - terrain.min.x, 2, terrain.max.y - terrain.min.y};
     }
     // The drawn grid was laid out in map coordinates: shift it back under the centred collider.
-    for (MeshVertex& v : ground->getComponent<MeshRenderer>()->mesh->vertices) v.position -= ground->transform().position();
+    for (MeshVertex& v : ground->getComponent<MeshRenderer>()->mesh->vertices)
+        v.position -= ground->transform().position();
 
     for (auto& [material, pieces] : batches.drawn) {
         const MapMaterial& m = mats.byName.at(material);
@@ -177,7 +182,8 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
         const float y = number(need(*w, path, "height"), path + ".height", -100, 100);
         auto water = std::make_shared<Mesh>();
         water->name = "water";
-        face(*water, {-kHorizon, y, -kHorizon}, {-kHorizon, y, kHorizon}, {kHorizon, y, kHorizon}, {kHorizon, y, -kHorizon}, {0, 1, 0});
+        face(*water, {-kHorizon, y, -kHorizon}, {-kHorizon, y, kHorizon}, {kHorizon, y, kHorizon},
+             {kHorizon, y, -kHorizon}, {0, 1, 0});
         for (MeshVertex& v : water->vertices) v.uv = Vec2(v.position.x, v.position.z) / 12.0f;
         auto material = std::make_shared<Material>(*m.draw);
         material->setColor(Vec4(1, 1, 1, 1));
@@ -223,4 +229,3 @@ std::unique_ptr<Node> buildMap(const std::filesystem::path& file, const std::str
 }
 
 }  // namespace dl
-

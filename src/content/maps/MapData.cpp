@@ -29,7 +29,8 @@ std::vector<Vec2> points(const DataValue& v, const std::string& field, std::size
     if (!v.isArray() || v.items.size() < least)
         throw Invalid(field, "must be a list of at least " + std::to_string(least) + " [x, z] points");
     std::vector<Vec2> out;
-    for (std::size_t i = 0; i < v.items.size(); ++i) out.push_back(vec2(v.items[i], field + "[" + std::to_string(i) + "]"));
+    for (std::size_t i = 0; i < v.items.size(); ++i)
+        out.push_back(vec2(v.items[i], field + "[" + std::to_string(i) + "]"));
     return out;
 }
 
@@ -108,7 +109,9 @@ Feature readFeature(const DataValue& v, const std::string& path) {
 }
 
 PaintRule readPaint(const DataValue& v, const std::string& path, const Materials& mats) {
-    onlyKnown(v, path, {"material", "below", "above", "steeper", "blend", "within", "track", "stripes", "alternate", "near", "width"});
+    onlyKnown(
+        v, path,
+        {"material", "below", "above", "steeper", "blend", "within", "track", "stripes", "alternate", "near", "width"});
     PaintRule p;
     p.material = mats.name(need(v, path, "material"), path + ".material");
     if (auto* b = v.find("below")) p.hasBelow = true, p.below = number(*b, path + ".below", -500, 500);
@@ -146,7 +149,8 @@ Terrain readTerrain(const DataValue& root, const Materials& mats) {
     Terrain t;
     t.min = vec2(need(v, path, "min"), path + ".min");
     t.max = vec2(need(v, path, "max"), path + ".max");
-    if (t.max.x - t.min.x < 20 || t.max.y - t.min.y < 20) throw Invalid(path + ".max", "must lie at least 20 m beyond \"min\" each way");
+    if (t.max.x - t.min.x < 20 || t.max.y - t.min.y < 20)
+        throw Invalid(path + ".max", "must lie at least 20 m beyond \"min\" each way");
     if (t.min.x > -10 || t.max.x < 10 || t.min.y > -8 || t.max.y < 8)
         throw Invalid(path + ".min", "the terrain must cover the start area (x -10..10, z -8..8)");
     t.spacing = numberOr(v, path, "spacing", 1, 0.25f, 20);
@@ -160,8 +164,10 @@ Terrain readTerrain(const DataValue& root, const Materials& mats) {
                                              std::to_string(t.rows) + " samples; at most 600000)");
     t.max = t.min + Vec2(float(t.columns - 1), float(t.rows - 1)) * t.spacing;
     t.material = mats.name(need(v, path, "material"), path + ".material");
-    eachItem(v, path, "features", [&](const DataValue& f, const std::string& at) { t.features.push_back(readFeature(f, at)); });
-    eachItem(v, path, "tracks", [&](const DataValue& f, const std::string& at) { t.tracks.push_back(readTrack(f, at, t, mats)); });
+    eachItem(v, path, "features",
+             [&](const DataValue& f, const std::string& at) { t.features.push_back(readFeature(f, at)); });
+    eachItem(v, path, "tracks",
+             [&](const DataValue& f, const std::string& at) { t.tracks.push_back(readTrack(f, at, t, mats)); });
     eachItem(v, path, "paint", [&](const DataValue& f, const std::string& at) {
         t.paint.push_back(readPaint(f, at, mats));
         if (t.paint.back().hasTrack && t.tracks.empty()) throw Invalid(at + ".track", "the terrain has no tracks");

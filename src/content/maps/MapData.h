@@ -60,7 +60,7 @@ struct Track {
     CentreLine line;
     std::vector<float> outside;  // per line point: how far a berm rises on the right (+) or left (-), 0..1
     float lane = 5, toe = 5.5f, rise = 3, up = 22, down = 14, berm = 2, blend = 10;
-    std::vector<float> gates;  // metres along the line: the start/finish line, then the checkpoints
+    std::vector<float> gates;        // metres along the line: the start/finish line, then the checkpoints
     std::string markers, alternate;  // the bank crests' posts, when any
     float markerEvery = 0;
 

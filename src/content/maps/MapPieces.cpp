@@ -42,19 +42,19 @@ MeshPtr profileMesh(const std::vector<Vec2>& profile, float width) {
         const Vec3 along(0, b.y - a.y, b.x - a.x);
         const Vec3 up = glm::cross(along, Vec3(1, 0, 0));
         face(*m, {-hw, a.y, a.x}, {hw, a.y, a.x}, {hw, b.y, b.x}, {-hw, b.y, b.x}, up.y >= 0 ? up : -up);
-        for (float s : {-hw, hw})
-            face(*m, {s, a.y, a.x}, {s, b.y, b.x}, {s, bottom, b.x}, {s, bottom, a.x}, {s, 0, 0});
+        for (float s : {-hw, hw}) face(*m, {s, a.y, a.x}, {s, b.y, b.x}, {s, bottom, b.x}, {s, bottom, a.x}, {s, 0, 0});
     }
     const Vec2 first = profile.front(), last = profile.back();
-    face(*m, {-hw, first.y, first.x}, {hw, first.y, first.x}, {hw, bottom, first.x}, {-hw, bottom, first.x}, {0, 0, -1});
+    face(*m, {-hw, first.y, first.x}, {hw, first.y, first.x}, {hw, bottom, first.x}, {-hw, bottom, first.x},
+         {0, 0, -1});
     face(*m, {-hw, last.y, last.x}, {hw, last.y, last.x}, {hw, bottom, last.x}, {-hw, bottom, last.x}, {0, 0, 1});
     computeTangents(m->vertices, m->indices);
     return m;
 }
 
 // A landing from h0 to h1 over [from, to], easing in and out, added to a profile in steps of a
-// metre or less (each a collider of its own). Take-offs are straight faces: a lip that steepens kicks the rear wheel up and
-// sends a rider on held throttle over the bars.
+// metre or less (each a collider of its own). Take-offs are straight faces: a lip that steepens kicks the rear wheel up
+// and sends a rider on held throttle over the bars.
 void ease(std::vector<Vec2>& p, float from, float to, float h0, float h1) {
     const int k = std::max(2, int(std::ceil((to - from) / 1.0f)));
     for (int i = 1; i <= k; ++i) {
@@ -105,7 +105,9 @@ std::vector<Vec2> pieceProfile(const DataValue& v, const std::string& path, cons
         // The take-off, the gap, and a landing whose long down-slope takes the rider.
         const float up = len("up", 6), gap = len("gap", 8), down = len("down", 9), h = rise("height", 1.2f);
         const float back = len("back", up * 0.5f), face = len("face", 2.5f), landing = rise("landing", h);
-        if (back + face > gap) throw Invalid(path + ".gap", "must be at least \"back\" and \"face\" together (" + fmt(back + face) + " m)");
+        if (back + face > gap)
+            throw Invalid(path + ".gap",
+                          "must be at least \"back\" and \"face\" together (" + fmt(back + face) + " m)");
         p.push_back({up, h});
         ease(p, up, up + back, h, 0);
         p.push_back({up + gap - face, 0});
@@ -133,7 +135,8 @@ std::vector<Vec2> pieceProfile(const DataValue& v, const std::string& path, cons
         p.back().x += top;
         return p;
     }
-    throw Invalid(path + ".kind", "unknown piece " + inQuotes(kind) + " (one of profile, whoops, kicker, table, double, stepup, stairs)");
+    throw Invalid(path + ".kind", "unknown piece " + inQuotes(kind) +
+                                      " (one of profile, whoops, kicker, table, double, stepup, stairs)");
 }
 
 // Ruts worn along a piece's faces and a band across each lip, a hair over the surface, so a jump
@@ -154,8 +157,8 @@ MeshPtr trimMesh(const std::vector<Vec2>& profile, float width) {
         const Vec2 a = profile[i - 1], b = profile[i], c = profile[i + 1];
         if (!(b.y > 0.2f && b.y >= a.y && b.y > c.y + 1e-3f && b.y - a.y > 1e-3f)) continue;
         const float hw = width * 0.5f;
-        face(*m, {-hw, b.y + lift, b.x - 0.35f}, {hw, b.y + lift, b.x - 0.35f}, {hw, b.y + lift, b.x}, {-hw, b.y + lift, b.x},
-             {0, 1, 0});
+        face(*m, {-hw, b.y + lift, b.x - 0.35f}, {hw, b.y + lift, b.x - 0.35f}, {hw, b.y + lift, b.x},
+             {-hw, b.y + lift, b.x}, {0, 1, 0});
     }
     computeTangents(m->vertices, m->indices);
     return m;
@@ -171,7 +174,8 @@ bool onTrack(const Terrain& t, const Vec2& p) {
 }
 
 // The material names of a list member, each checked.
-void eachName(const DataValue& v, const std::string& path, const char* key, const Materials& mats, std::vector<std::string>& out) {
+void eachName(const DataValue& v, const std::string& path, const char* key, const Materials& mats,
+              std::vector<std::string>& out) {
     if (!v.find(key)) return;
     const DataValue& all = list(v, path, key);
     for (std::size_t i = 0; i < all.items.size(); ++i)
@@ -181,11 +185,13 @@ void eachName(const DataValue& v, const std::string& path, const char* key, cons
 // One prop shape: a box, cylinder or sphere, or a small composition (palm, tree, container,
 // crane, building, grandstand, tent, flag, banner, hay bale) of them, sitting on the terrain
 // unless given a height.
-void addProp(Batches& out, const Materials& mats, const DataValue& v, const std::string& path, const Vec3& at, float heading,
-             bool solid) {
+void addProp(Batches& out, const Materials& mats, const DataValue& v, const std::string& path, const Vec3& at,
+             float heading, bool solid) {
     const std::string kind = text(need(v, path, "kind"), path + ".kind");
     auto mat = [&](const char* key) { return mats.name(need(v, path, key), path + "." + key); };
-    auto size = [&](Vec3 fallback) { return v.find("size") ? vec3(*v.find("size"), path + ".size", 0.01f, 1000) : fallback; };
+    auto size = [&](Vec3 fallback) {
+        return v.find("size") ? vec3(*v.find("size"), path + ".size", 0.01f, 1000) : fallback;
+    };
     const Mat4 base = placed(at, heading);
     auto put = [&](const std::string& m, MeshPtr mesh, const Vec3& offset, const Vec3& tilt, bool collides) {
         out.add(m, std::move(mesh), base * placed(offset, 0, tilt), collides);
@@ -203,8 +209,8 @@ void addProp(Batches& out, const Materials& mats, const DataValue& v, const std:
         const float h = size({0, 7, 0}).y;
         // A leaning trunk of three drums and a crown of drooping fronds.
         for (int k = 0; k < 3; ++k)
-            put(mat("material"), Mesh::tube(0.22f - 0.04f * k, 0.2f - 0.04f * k, h / 3, 8), {0.25f * k * k * 0.3f, h / 6 + h / 3 * k, 0},
-                {0, 0, -4.0f * k}, solid);
+            put(mat("material"), Mesh::tube(0.22f - 0.04f * k, 0.2f - 0.04f * k, h / 3, 8),
+                {0.25f * k * k * 0.3f, h / 6 + h / 3 * k, 0}, {0, 0, -4.0f * k}, solid);
         for (int k = 0; k < 7; ++k) {
             const float a = float(k) * 360 / 7;
             const Mat4 frond = base * placed({0.35f, h, 0}, a) * placed({0, 0, 1.4f}, 0, {25, 0, 0});
@@ -217,11 +223,14 @@ void addProp(Batches& out, const Materials& mats, const DataValue& v, const std:
     } else if (kind == "container") {
         const Vec3 s = size({2.44f, 2.6f, 6.1f});
         out.addBox(mat("material"), s, base * placed({0, s.y * 0.5f, 0}, 0), solid);
-        for (float z : {-0.5f, 0.5f}) put(mat("trim"), Mesh::box({s.x + 0.04f, s.y + 0.04f, 0.12f}), {0, s.y * 0.5f, z * (s.z - 0.12f)}, Vec3(0), false);
+        for (float z : {-0.5f, 0.5f})
+            put(mat("trim"), Mesh::box({s.x + 0.04f, s.y + 0.04f, 0.12f}), {0, s.y * 0.5f, z * (s.z - 0.12f)}, Vec3(0),
+                false);
     } else if (kind == "crane") {
         const Vec3 s = size({10, 30, 40});
         for (float x : {-0.5f, 0.5f})
-            for (float z : {-0.5f, 0.5f}) put(mat("material"), Mesh::box({0.8f, s.y, 0.8f}), {x * s.x, s.y * 0.5f, z * 8}, Vec3(0), solid);
+            for (float z : {-0.5f, 0.5f})
+                put(mat("material"), Mesh::box({0.8f, s.y, 0.8f}), {x * s.x, s.y * 0.5f, z * 8}, Vec3(0), solid);
         put(mat("material"), Mesh::box({s.x + 0.8f, 1.2f, 1.2f}), {0, s.y * 0.7f, -4}, Vec3(0), false);
         put(mat("material"), Mesh::box({s.x + 0.8f, 1.2f, 1.2f}), {0, s.y * 0.7f, 4}, Vec3(0), false);
         put(mat("material"), Mesh::box({2.5f, 2, s.z}), {0, s.y, s.z * 0.25f}, Vec3(0), false);
@@ -245,16 +254,19 @@ void addProp(Batches& out, const Materials& mats, const DataValue& v, const std:
             for (float x = -s.x * 0.5f + 0.5f; !crowd.empty() && x < s.x * 0.5f - 0.4f; x += 0.75f) {
                 const float pick = hash2(int(x * 4), r, std::uint32_t(at.x * 7 + at.z * 13));
                 if (pick < 0.12f) continue;  // an empty seat here and there
-                put(crowd[std::size_t(pick * 977) % crowd.size()], Mesh::box({0.45f, 0.8f, 0.35f}), {x, h + 0.4f, -z}, Vec3(0), false);
+                put(crowd[std::size_t(pick * 977) % crowd.size()], Mesh::box({0.45f, 0.8f, 0.35f}), {x, h + 0.4f, -z},
+                    Vec3(0), false);
             }
         }
         for (float x : {-0.5f, 0.5f})
-            put(mat("trim"), Mesh::box({0.25f, s.y, 0.25f}), {x * (s.x - 0.3f), s.y * 0.5f, s.z * 0.5f - 0.2f}, Vec3(0), solid);
+            put(mat("trim"), Mesh::box({0.25f, s.y, 0.25f}), {x * (s.x - 0.3f), s.y * 0.5f, s.z * 0.5f - 0.2f}, Vec3(0),
+                solid);
         put(mat("trim"), Mesh::box({s.x + 1, 0.2f, s.z + 1}), {0, s.y, 0}, {-6, 0, 0}, false);
     } else if (kind == "tent") {
         const Vec3 s = size({5, 3, 5});
         for (float x : {-0.5f, 0.5f})
-            for (float z : {-0.5f, 0.5f}) put(mat("trim"), Mesh::box({0.1f, s.y, 0.1f}), {x * s.x, s.y * 0.5f, z * s.z}, Vec3(0), solid);
+            for (float z : {-0.5f, 0.5f})
+                put(mat("trim"), Mesh::box({0.1f, s.y, 0.1f}), {x * s.x, s.y * 0.5f, z * s.z}, Vec3(0), solid);
         put(mat("material"), Mesh::box({s.x + 0.2f, 0.2f, s.z + 0.2f}), {0, s.y, 0}, Vec3(0), false);
         put(mat("material"), Mesh::box({s.x + 0.2f, 0.5f, 0.04f}), {0, s.y - 0.35f, s.z * 0.5f + 0.1f}, Vec3(0), false);
         put(mat("material"), Mesh::box({s.x + 0.2f, s.y, 0.04f}), {0, s.y * 0.5f, -s.z * 0.5f - 0.1f}, Vec3(0), false);
@@ -264,15 +276,17 @@ void addProp(Batches& out, const Materials& mats, const DataValue& v, const std:
         put(mat("trim"), Mesh::box({0.03f, 0.8f, 1.3f}), {0, h - 0.45f, 0.7f}, Vec3(0), false);
     } else if (kind == "banner") {
         const Vec3 s = size({8, 1.2f, 0.1f});
-        for (float x : {-0.5f, 0.5f}) put(mat("trim"), Mesh::box({0.12f, s.y + 0.5f, 0.12f}), {x * s.x, (s.y + 0.5f) * 0.5f, 0}, Vec3(0), solid);
+        for (float x : {-0.5f, 0.5f})
+            put(mat("trim"), Mesh::box({0.12f, s.y + 0.5f, 0.12f}), {x * s.x, (s.y + 0.5f) * 0.5f, 0}, Vec3(0), solid);
         put(mat("material"), Mesh::box({s.x, s.y, s.z}), {0, 0.5f + s.y * 0.5f, 0}, Vec3(0), solid);
     } else if (kind == "bale") {
         const Vec3 s = size({1.2f, 1.4f, 1.2f});
         put(mat("material"), Mesh::cylinder(s.x * 0.5f, s.y, 16), {0, s.x * 0.5f, 0}, {0, 0, 90}, solid);
     } else {
-        throw Invalid(path + ".kind", "unknown prop " + inQuotes(kind) +
-                                          " (one of box, cylinder, sphere, palm, tree, container, crane, building, stand, "
-                                          "tent, flag, banner, bale)");
+        throw Invalid(path + ".kind",
+                      "unknown prop " + inQuotes(kind) +
+                          " (one of box, cylinder, sphere, palm, tree, container, crane, building, stand, "
+                          "tent, flag, banner, bale)");
     }
 }
 
@@ -282,16 +296,17 @@ void readPieces(const DataValue& root, const Materials& mats, const Terrain& ter
     const Track* track = terrain.tracks.empty() ? nullptr : &terrain.tracks.front();
     eachItem(root, "", "pieces", [&](const DataValue& v, const std::string& path) {
         const std::string kind = text(need(v, path, "kind"), path + ".kind");
-        onlyKnown(v, path, {"kind", "at", "along", "heading", "width", "material", "trim", "points", "count", "length",
-                            "height", "gap", "up", "top", "down", "back", "face", "landing", "steps", "tread", "step",
-                            "base"});
+        onlyKnown(v, path, {"kind",  "at",      "along",  "heading", "width", "material", "trim", "points",
+                            "count", "length",  "height", "gap",     "up",    "top",      "down", "back",
+                            "face",  "landing", "steps",  "tread",   "step",  "base"});
         const std::vector<Vec2> profile = pieceProfile(v, path, kind);
         Vec2 at;
         float heading = 0, pitch = 0, base = 0, width = 0;
         if (const DataValue* a = v.find("along")) {
             // On the circuit's line, facing along it and tilted with its climb.
             if (!track) throw Invalid(path + ".along", "the terrain has no tracks");
-            if (v.find("at")) throw Invalid(path + ".at", "a piece lies \"at\" a point or \"along\" the line, not both");
+            if (v.find("at"))
+                throw Invalid(path + ".at", "a piece lies \"at\" a point or \"along\" the line, not both");
             const float s = number(*a, path + ".along", 0, track->line.length());
             const Vec3 p = track->line.pointAt(s), d = track->line.directionAt(s);
             const float run = profile.back().x;
@@ -310,14 +325,16 @@ void readPieces(const DataValue& root, const Materials& mats, const Terrain& ter
         const std::string material = mats.name(need(v, path, "material"), path + ".material");
         const Mat4 where = placed({at.x, base, at.y}, heading, {pitch, 0, 0});
         out.add(material, profileMesh(profile, width), where, false);
-        if (const DataValue* t = v.find("trim")) out.add(mats.name(*t, path + ".trim"), trimMesh(profile, width), where, false);
+        if (const DataValue* t = v.find("trim"))
+            out.add(mats.name(*t, path + ".trim"), trimMesh(profile, width), where, false);
         // Each face collides as a slab lying under it, as exact as a box and with no seams.
         constexpr float slab = 0.4f;
         for (std::size_t k = 0; k + 1 < profile.size(); ++k) {
             const Vec2 a = profile[k], b = profile[k + 1];
             const float angle = std::atan2(b.y - a.y, b.x - a.x);
             const float run = glm::length(b - a);
-            const Vec3 centre{0, (a.y + b.y) * 0.5f - slab * 0.5f * std::cos(angle), (a.x + b.x) * 0.5f + slab * 0.5f * std::sin(angle)};
+            const Vec3 centre{0, (a.y + b.y) * 0.5f - slab * 0.5f * std::cos(angle),
+                              (a.x + b.x) * 0.5f + slab * 0.5f * std::sin(angle)};
             out.addBox(material, {width, slab, run}, where * placed(centre, 0, {-angle * kRad2Deg, 0, 0}), true, false);
         }
     });
@@ -333,15 +350,17 @@ void readPieces(const DataValue& root, const Materials& mats, const Terrain& ter
                 Vec3 q = p + right * (side * crest);
                 q.y = terrain.heightAt({q.x, q.z});
                 if (std::abs(q.x) < 11 && std::abs(q.z) < 9) continue;  // the start area stays clear
-                out.addBox((k & 1) ? t.alternate : t.markers, {0.12f, 1.1f, 0.12f}, glm::translate(Mat4(1), q + Vec3(0, 0.5f, 0)), false);
+                out.addBox((k & 1) ? t.alternate : t.markers, {0.12f, 1.1f, 0.12f},
+                           glm::translate(Mat4(1), q + Vec3(0, 0.5f, 0)), false);
             }
         }
     }
 }
 void readProps(const DataValue& root, const Materials& mats, const Terrain& terrain, Batches& out) {
     eachItem(root, "", "props", [&](const DataValue& v, const std::string& path) {
-        onlyKnown(v, path, {"kind", "at", "y", "heading", "size", "material", "leaves", "trim", "crowd", "solid", "repeat",
-                            "step", "scatter", "min", "max", "seed", "above", "below"});
+        onlyKnown(v, path,
+                  {"kind", "at", "y", "heading", "size", "material", "leaves", "trim", "crowd", "solid", "repeat",
+                   "step", "scatter", "min", "max", "seed", "above", "below"});
         const bool solid = v.find("solid") ? flag(*v.find("solid"), path + ".solid") : true;
         const float heading = numberOr(v, path, "heading", 0, -360, 360);
         if (const DataValue* sc = v.find("scatter")) {
@@ -351,11 +370,13 @@ void readProps(const DataValue& root, const Materials& mats, const Terrain& terr
             const Vec2 lo = vec2(need(v, path, "min"), path + ".min");
             const Vec2 hi = vec2(need(v, path, "max"), path + ".max");
             const auto seed = std::uint32_t(numberOr(v, path, "seed", 1, 0, 1e6f));
-            const float above = numberOr(v, path, "above", -1e4f, -1e4f, 1e4f), below = numberOr(v, path, "below", 1e4f, -1e4f, 1e4f);
+            const float above = numberOr(v, path, "above", -1e4f, -1e4f, 1e4f),
+                        below = numberOr(v, path, "below", 1e4f, -1e4f, 1e4f);
             for (int k = 0, tries = 0; k < count && tries < count * 20; ++tries) {
                 const Vec2 p = lo + (hi - lo) * Vec2(hash2(tries, 1, seed), hash2(tries, 2, seed));
                 const float h = terrain.heightAt(p);
-                if (h < above || h > below || (std::abs(p.x) < 14 && std::abs(p.y) < 12) || onTrack(terrain, p)) continue;
+                if (h < above || h > below || (std::abs(p.x) < 14 && std::abs(p.y) < 12) || onTrack(terrain, p))
+                    continue;
                 addProp(out, mats, v, path, {p.x, h, p.y}, heading + 360 * hash2(tries, 3, seed), solid);
                 ++k;
             }
@@ -366,7 +387,8 @@ void readProps(const DataValue& root, const Materials& mats, const Terrain& terr
         const Vec3 step = v.find("step") ? vec3(*v.find("step"), path + ".step", -1000, 1000) : Vec3(0);
         for (int k = 0; k < repeat; ++k) {
             const Vec3 p = Vec3(at.x, 0, at.y) + step * float(k);
-            const float y = v.find("y") ? number(*v.find("y"), path + ".y", -500, 500) + step.y * float(k) : terrain.heightAt({p.x, p.z});
+            const float y = v.find("y") ? number(*v.find("y"), path + ".y", -500, 500) + step.y * float(k)
+                                        : terrain.heightAt({p.x, p.z});
             addProp(out, mats, v, path, {p.x, y, p.z}, heading, solid);
         }
     });
@@ -384,7 +406,8 @@ void readBoundary(const DataValue& root, const Materials& mats, const Terrain& t
     // Round the terrain, or round a wider, solid horizon.
     const Vec2 lo = v.find("min") ? vec2(*v.find("min"), path + ".min") : t.min + Vec2(inset);
     const Vec2 hi = v.find("max") ? vec2(*v.find("max"), path + ".max") : t.max - Vec2(inset);
-    if (lo.x > -10 || hi.x < 10 || lo.y > -8 || hi.y < 8) throw Invalid(path + ".inset", "the walls would cut through the start area");
+    if (lo.x > -10 || hi.x < 10 || lo.y > -8 || hi.y < 8)
+        throw Invalid(path + ".inset", "the walls would cut through the start area");
     const float thick = 3;  // thick enough that nothing at full speed passes through in one step
     auto wall = [&](Vec2 a, Vec2 b) {
         float top = -1e30f, bottom = 1e30f;
@@ -398,7 +421,7 @@ void readBoundary(const DataValue& root, const Materials& mats, const Terrain& t
         const Vec2 mid = (a + b) * 0.5f;
         const Vec2 d = b - a;
         const Vec3 size = std::abs(d.x) > std::abs(d.y) ? Vec3(std::abs(d.x) + thick, top - bottom, thick)
-                                                       : Vec3(thick, top - bottom, std::abs(d.y) + thick);
+                                                        : Vec3(thick, top - bottom, std::abs(d.y) + thick);
         out.addBox(material, size, glm::translate(Mat4(1), Vec3(mid.x, (top + bottom) * 0.5f, mid.y)), true);
     };
     wall(lo, {hi.x, lo.y});

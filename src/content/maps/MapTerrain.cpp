@@ -18,7 +18,8 @@ float valueNoise(float x, float z, std::uint32_t seed) {
     float u = x - fx, v = z - fz;
     u = u * u * (3 - 2 * u);
     v = v * v * (3 - 2 * v);
-    const float a = hash2(ix, iz, seed), b = hash2(ix + 1, iz, seed), c = hash2(ix, iz + 1, seed), d = hash2(ix + 1, iz + 1, seed);
+    const float a = hash2(ix, iz, seed), b = hash2(ix + 1, iz, seed), c = hash2(ix, iz + 1, seed),
+                d = hash2(ix + 1, iz + 1, seed);
     return (a + (b - a) * u) * (1 - v) + (c + (d - c) * u) * v;
 }
 
@@ -140,7 +141,8 @@ TexturePtr paintTerrain(const Terrain& t, const Materials& mats) {
     };
     std::vector<Rule> rules;
     for (const PaintRule& p : t.paint)
-        rules.push_back({&p, mats.byName.at(p.material).color, p.alternate.empty() ? Vec4(0) : mats.byName.at(p.alternate).color});
+        rules.push_back(
+            {&p, mats.byName.at(p.material).color, p.alternate.empty() ? Vec4(0) : mats.byName.at(p.alternate).color});
     bool natural = false;  // any rule by height or slope: their edges are made ragged
     for (const PaintRule& p : t.paint) natural = natural || p.hasBelow || p.hasAbove || p.hasSteeper;
     const float step = t.spacing;
@@ -150,7 +152,8 @@ TexturePtr paintTerrain(const Terrain& t, const Materials& mats) {
             const float h = t.heightAt(p);
             float slope = 0, ragged = 0;
             if (natural) {
-                const float gx = (t.heightAt(p + Vec2(step, 0)) - h) / step, gz = (t.heightAt(p + Vec2(0, step)) - h) / step;
+                const float gx = (t.heightAt(p + Vec2(step, 0)) - h) / step,
+                            gz = (t.heightAt(p + Vec2(0, step)) - h) / step;
                 slope = std::atan(std::sqrt(gx * gx + gz * gz)) * kRad2Deg;
                 ragged = fractal(p.x * 0.15f, p.y * 0.15f, 7, 3);
             }
@@ -190,7 +193,8 @@ TexturePtr paintTerrain(const Terrain& t, const Materials& mats) {
             }
             const float grain = 0.94f + 0.12f * hash2(i, j, 3);
             unsigned char* px = &tex->rgba[(std::size_t(j) * tex->width + i) * 4];
-            for (int k = 0; k < 3; ++k) px[k] = static_cast<unsigned char>(std::clamp(c[k] * grain, 0.0f, 1.0f) * 255 + 0.5f);
+            for (int k = 0; k < 3; ++k)
+                px[k] = static_cast<unsigned char>(std::clamp(c[k] * grain, 0.0f, 1.0f) * 255 + 0.5f);
             px[3] = 255;
         }
     }

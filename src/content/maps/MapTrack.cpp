@@ -60,7 +60,8 @@ std::vector<Vec2> roundedLoop(const std::vector<Corner>& corners, const std::str
         const Turn& t = turns[i];
         if (corners[i].radius > 0 && std::abs(t.angle) > 1e-4f) {
             const int k = std::max(1, int(std::ceil(std::abs(t.angle) * corners[i].radius / step)));
-            for (int s = 0; s < k; ++s) out.push_back(t.centre + turned(t.in - t.centre, t.angle * float(s) / float(k)));
+            for (int s = 0; s < k; ++s)
+                out.push_back(t.centre + turned(t.in - t.centre, t.angle * float(s) / float(k)));
         }
         straight(t.out, turns[(i + 1) % n].in);
     }
@@ -79,7 +80,7 @@ std::vector<float> averaged(const std::vector<float>& v, int half) {
     return out;
 }
 
-constexpr float kStep = 1;        // metres between the line's points
+constexpr float kStep = 1;         // metres between the line's points
 constexpr float kBermRadius = 14;  // a turn this tight or tighter has its whole berm
 
 }  // namespace
@@ -115,22 +116,25 @@ Track readTrack(const DataValue& v, const std::string& path, const Terrain& terr
     Track t;
     const std::string lp = path + ".line";
     const DataValue& lv = need(v, path, "line");
-    if (!lv.isArray() || lv.items.size() < 3) throw Invalid(lp, "must be a list of at least 3 corners [x, z] or [x, z, radius]");
+    if (!lv.isArray() || lv.items.size() < 3)
+        throw Invalid(lp, "must be a list of at least 3 corners [x, z] or [x, z, radius]");
     std::vector<Corner> corners;
     for (std::size_t i = 0; i < lv.items.size(); ++i) {
         const std::string at = lp + "[" + std::to_string(i) + "]";
         const auto n = numbers(lv.items[i], at, {2, 3}, -kReach, kReach);
         Corner c{{n[0], n[1]}, n.size() > 2 ? n[2] : 0.0f};
         if (c.radius < 0 || c.radius > 500) throw Invalid(at, "a turn's radius lies from 0 to 500 m");
-        if (!corners.empty() && glm::length(c.at - corners.back().at) < 1) throw Invalid(at, "lies on the corner before it");
+        if (!corners.empty() && glm::length(c.at - corners.back().at) < 1)
+            throw Invalid(at, "lies on the corner before it");
         corners.push_back(c);
     }
     // The vehicle starts at the origin facing +z: the line runs straight through it that way.
     if (corners[0].at != Vec2(0) || corners[0].radius != 0)
         throw Invalid(lp + "[0]", "the line starts at the origin, [0, 0], with no turn there");
     if (corners[1].at.x != 0 || corners[1].at.y <= 0 || corners.back().at.x != 0 || corners.back().at.y >= 0)
-        throw Invalid(lp, "the line runs along +z through the origin: the corner after it and the last lie on x = 0, "
-                          "ahead and behind");
+        throw Invalid(lp,
+                      "the line runs along +z through the origin: the corner after it and the last lie on x = 0, "
+                      "ahead and behind");
     t.lane = numberOr(v, path, "lane", 5, 2, 30);
     t.toe = numberOr(v, path, "toe", t.lane + 0.5f, t.lane, 60);
     t.rise = numberOr(v, path, "rise", 3, 0, 30);
@@ -165,10 +169,13 @@ Track readTrack(const DataValue& v, const std::string& path, const Terrain& terr
         for (std::size_t i = 0; i < g->items.size(); ++i) {
             const std::string at = gp + "[" + std::to_string(i) + "]";
             const float s = number(g->items[i], at, 0, t.line.length());
-            if (i == 0 && s > 8) throw Invalid(at, "the start/finish line lies in the start area, 0 to 8 m along the line");
-            if (i > 0 && s <= t.gates.back() + 10) throw Invalid(at, "each checkpoint lies at least 10 m beyond the gate before it");
+            if (i == 0 && s > 8)
+                throw Invalid(at, "the start/finish line lies in the start area, 0 to 8 m along the line");
+            if (i > 0 && s <= t.gates.back() + 10)
+                throw Invalid(at, "each checkpoint lies at least 10 m beyond the gate before it");
             if (i > 0 && s > t.line.length() - 10)
-                throw Invalid(at, "the last checkpoint lies at least 10 m before the line's end (" + fmt(t.line.length()) + " m)");
+                throw Invalid(at, "the last checkpoint lies at least 10 m before the line's end (" +
+                                      fmt(t.line.length()) + " m)");
             t.gates.push_back(s);
         }
     }

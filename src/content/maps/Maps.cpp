@@ -26,7 +26,8 @@ std::unique_ptr<Node> buildFlatGround(World&) {
     const float half = 1000;
     solid(*root, "Ground", {2 * half, 1, 2 * half}, kGrass, {0, -0.5f, 0});
     for (int i = -10; i <= 10; ++i)  // distance markers every 20 m, so motion shows
-        shapes::part(*root, "Marker" + std::to_string(i), Mesh::box({30, 0.02f, 0.3f}), kWhite, {0, 0.005f, i * 20.0f}, {0, 0, 0});
+        shapes::part(*root, "Marker" + std::to_string(i), Mesh::box({30, 0.02f, 0.3f}), kWhite, {0, 0.005f, i * 20.0f},
+                     {0, 0, 0});
     // Walls short of the edge: full throttle ends against one, never off the slab.
     const float at = half - 5;
     solid(*root, "WallNorth", {2 * at + 1, 4, 1}, kWall, {0, 1.5f, at});

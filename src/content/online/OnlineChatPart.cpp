@@ -27,7 +27,8 @@ void buildOnlineChat(World& world, Node& scene) {
     const uib::Place button{{0, 0}, {0, 0}, {40, 200}, {200, 110}};
     Button* open = uib::button(*canvas, "openboton", "CHAT", button);
     Button* close = uib::button(*canvas, "closeboton", "CLOSE", button);
-    Image* panel = uib::panel(*canvas, "chat", {{0.5f, 0}, {0.5f, 0}, {-100, 170}, {800, 440}}, {0.1f, 0.11f, 0.14f, 0.7f});
+    Image* panel = uib::panel(*canvas, "chat", {{0.5f, 0}, {0.5f, 0}, {-100, 170}, {800, 440}},
+                              {0.1f, 0.11f, 0.14f, 0.7f});
     panel->cornerRadius = 24;
     Text* window = uib::label(panel->node(), "chatcontent", "", {{0, 0}, {0, 0}, {30, 20}, {740, 290}}, 34,
                               Text::Align::Left);

@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "content/common/GameSettings.h"
+#include "content/common/UiBuild.h"
 #include "content/maps/Maps.h"
 #include "content/online/GameRoomRules.h"
 #include "content/online/NameEditor.h"
 #include "content/online/NameTags.h"
 #include "content/online/OnlineChatPart.h"
 #include "content/online/OnlineVehicles.h"
-#include "content/common/UiBuild.h"
 #include "online/ConnectToServer.h"
 #include "online/ConnectionLost.h"
 #include "online/CreateAndJoinRooms.h"
@@ -143,7 +143,8 @@ void buildRoomsScene(World& world) {
     auto* users = root->addComponent<usersonline>();
     users->txt = uib::label(*root, "usersonline", "", {{0, 0}, {0, 0}, {60, 50}, {500, 70}}, 44, Text::Align::Left);
     auto* pinger = root->addComponent<ping>();
-    pinger->pingtext = uib::label(*root, "pingtext", "", {{1, 0}, {1, 0}, {-60, 50}, {200, 70}}, 44, Text::Align::Right);
+    pinger->pingtext = uib::label(*root, "pingtext", "", {{1, 0}, {1, 0}, {-60, 50}, {200, 70}}, 44,
+                                  Text::Align::Right);
     uib::label(*root, "PingLabel", "PING", {{1, 0}, {1, 0}, {-270, 50}, {160, 70}}, 44, Text::Align::Right);
 
     // The lobby's controls, on the object room entries find by its name.
@@ -156,8 +157,10 @@ void buildRoomsScene(World& world) {
     cj->privrom = lobby->createChild("privrom")->addComponent<Toggle>();
     uib::place(*cj->privrom, at({-520, 60}, {600, 80}));
     cj->privrom->label = "PRIVATE";
-    uib::button(*lobby, "create", "CREATE", at({-670, 180}, {290, 110}))->onClick.add(uib::call(cj, &CreateAndJoinRooms::Create));
-    uib::button(*lobby, "join", "JOIN", at({-370, 180}, {290, 110}))->onClick.add(uib::call(cj, &CreateAndJoinRooms::JoinRoom));
+    uib::button(*lobby, "create", "CREATE", at({-670, 180}, {290, 110}))
+        ->onClick.add(uib::call(cj, &CreateAndJoinRooms::Create));
+    uib::button(*lobby, "join", "JOIN", at({-370, 180}, {290, 110}))
+        ->onClick.add(uib::call(cj, &CreateAndJoinRooms::JoinRoom));
     // Random join is a ticket unlock; until it is bought a locked stand-in shows.
     Button* random = uib::button(*lobby, "random", "JOIN RANDOM", at({-520, 310}, {600, 110}));
     random->onClick.add(uib::call(cj, &CreateAndJoinRooms::JoinRandom));
@@ -176,8 +179,9 @@ void buildRoomsScene(World& world) {
     auto* list = root->addComponent<roomlist>();
     list->roomEntry = Template{"romm", buildRoomEntry};
     // The list is the one the lobby sent first; entering the scene again asks for a fresh one.
-    uib::button(*root, "refreshrooms", "REFRESH", at({760, -300}, {210, 80}))
-        ->onClick.add([&world] { world.loadScene("Rooms"); });
+    uib::button(*root, "refreshrooms", "REFRESH", at({760, -300}, {210, 80}))->onClick.add([&world] {
+        world.loadScene("Rooms");
+    });
 
     menuButton(world, *root, {{0, 1}, {0, 1}, {60, -50}, {300, 110}});
     // The garage's choices go with the player into any room joined from here.
@@ -225,9 +229,12 @@ void buildOnlineScene(World& world) {
     Image* panel = uib::backdrop(*hud, "exitmen", {0, 0, 0, 0.6f});
     uib::panel(panel->node(), "Frame", at({0, 0}, {760, 640}), kFrame)->cornerRadius = 32;
     uib::label(panel->node(), "Title", "<b>LEAVE ROOM?</b>", at({0, -220}, {700, 110}), 72)->color = kOrange;
-    uib::button(panel->node(), "leave", "LEAVE", at({0, -70}, {560, 120}), "menu")->onClick.add(uib::call(exit, &exitmenu::leeaverom));
-    uib::button(panel->node(), "close", "RIDE ON", at({0, 75}, {560, 120}), "play")->onClick.add(uib::call(exit, &exitmenu::closeexit));
-    uib::button(panel->node(), "quit", "QUIT", at({0, 220}, {560, 120}))->onClick.add(uib::call(exit, &exitmenu::QuitGame));
+    uib::button(panel->node(), "leave", "LEAVE", at({0, -70}, {560, 120}), "menu")
+        ->onClick.add(uib::call(exit, &exitmenu::leeaverom));
+    uib::button(panel->node(), "close", "RIDE ON", at({0, 75}, {560, 120}), "play")
+        ->onClick.add(uib::call(exit, &exitmenu::closeexit));
+    uib::button(panel->node(), "quit", "QUIT", at({0, 220}, {560, 120}))
+        ->onClick.add(uib::call(exit, &exitmenu::QuitGame));
     exit->exitmen = &panel->node();
     panel->node().setActive(false);
 
@@ -244,7 +251,8 @@ void registerOnlineScenes(World& world) {
     world.registerScene("Rooms", buildRoomsScene);
     world.registerScene("Online", buildOnlineScene);
     world.addSceneHook([](World& w) {
-        if (w.sceneName() == "Menu" && !w.find("disconectserv")) w.createRoot("disconectserv")->addComponent<disconectserv>();
+        if (w.sceneName() == "Menu" && !w.find("disconectserv"))
+            w.createRoot("disconectserv")->addComponent<disconectserv>();
     });
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "content/common/UiBuild.h"
+#include "content/common/Widgets.h"
 #include "content/online/RemoteCopy.h"
 #include "content/vehicle/RideViews.h"
-#include "content/common/UiBuild.h"
 #include "content/vehicle/VehicleTemplates.h"
-#include "content/common/Widgets.h"
 #include "online/NetIdentity.h"
 #include "online/SpawnPlayers.h"
 #include "online/UsernameDisplay.h"
@@ -35,8 +35,12 @@ public:
         Node* vehicle = node().parent();
         if (!vehicle) return;
         const RideViews views = addRideViews(world(), *vehicle);
-        made_ = {views.chase, views.headPoint, views.chaseAim, views.groundMarker,
-                 views.view ? &views.view->node() : nullptr, views.hud};
+        made_ = {views.chase,
+                 views.headPoint,
+                 views.chaseAim,
+                 views.groundMarker,
+                 views.view ? &views.view->node() : nullptr,
+                 views.hud};
         if (Node* controls = vehicle->findChild("Controls"))
             if (auto* respawn = controls->getComponent<respawnonline>()) respawn->killc = views.crashPanel;
     }
@@ -133,7 +137,8 @@ std::vector<Node*> placeParkedCopies(World& world, net::RoomService& service, co
         net::NetObject o;
         o.id = net::ObjectId(2 + i) * net::kObjectsPerActor + 1;
         o.owner = net::ActorId(2 + i);
-        o.position = origin + Vec3((float(lane) - 2.5f) * 5.0f + (lane < 3 ? -2.5f : 2.5f), 0, 8.0f + 10.0f * float(row));
+        o.position = origin +
+                     Vec3((float(lane) - 2.5f) * 5.0f + (lane < 3 ? -2.5f : 2.5f), 0, 8.0f + 10.0f * float(row));
         const VehicleKind& kind = kinds[std::size_t(i + 1) % kinds.size()];
         if (Node* v = placeNetworkedVehicle(world, service, o, networkedVehicleTemplate(kind))) placed.push_back(v);
     }

@@ -10,15 +10,12 @@ namespace {
 void park(Node& n) {
     for (const auto& c : n.components()) {
         switch (c->remoteRole()) {
-        case RemoteRole::Kinematic:
-            static_cast<RigidBody&>(*c).setKinematic(true);
-            break;
-        case RemoteRole::Kept:
-            break;
-        case RemoteRole::OwnerOnly:
-            c->stopAllSequences();
-            c->setEnabled(false);
-            break;
+            case RemoteRole::Kinematic: static_cast<RigidBody&>(*c).setKinematic(true); break;
+            case RemoteRole::Kept: break;
+            case RemoteRole::OwnerOnly:
+                c->stopAllSequences();
+                c->setEnabled(false);
+                break;
         }
     }
     for (const auto& child : n.children()) park(*child);

@@ -67,8 +67,8 @@ void buildControlsPage(Node& p) {
     Button* reset = uib::button(p, "resetbinds", "RESET", at({40, 700}, {300, 80}));
     reset->fontSize = 36;
     reset->onClick.add(uib::call(cells, &ControlsPage::ResetBindings));
-    uib::label(p, "controlsHint", "Choose a cell, then press the new key or pad button", at({370, 700}, {1290, 80}),
-               30, Text::Align::Left)
+    uib::label(p, "controlsHint", "Choose a cell, then press the new key or pad button", at({370, 700}, {1290, 80}), 30,
+               Text::Align::Left)
         ->color = kDim;
 }
 
@@ -154,14 +154,20 @@ std::vector<std::string> deviceHintTexts(const ui::Bindings& bindings, bool pad)
             if (pad && !c.padButtons.empty()) help = ui::padButtonName(c.padButtons.front());
             if (!pad && !c.keys.empty()) help = ui::keyName(c.keys.front());
         }
-    const std::string helpHint =
-        help.empty() ? "A ride's help lists the controls" : "Press " + help + " in a ride for the controls";
+    const std::string helpHint = help.empty() ? "A ride's help lists the controls"
+                                              : "Press " + help + " in a ride for the controls";
     if (pad)
-        return {"The D-pad moves the ring", orList(n.activatePad, ui::padButtonName) + " uses it",
-                orList(n.backPad, ui::padButtonName) + " closes a list", helpHint, "DISPLAY: fullscreen or a window",
+        return {"The D-pad moves the ring",
+                orList(n.activatePad, ui::padButtonName) + " uses it",
+                orList(n.backPad, ui::padButtonName) + " closes a list",
+                helpHint,
+                "DISPLAY: fullscreen or a window",
                 "The volume slider sets every sound"};
-    return {"The arrows move the ring", orList(n.activateKeys, ui::keyName) + " uses it",
-            orList(n.backKeys, ui::keyName) + " closes a list", helpHint, "F11: fullscreen",
+    return {"The arrows move the ring",
+            orList(n.activateKeys, ui::keyName) + " uses it",
+            orList(n.backKeys, ui::keyName) + " closes a list",
+            helpHint,
+            "F11: fullscreen",
             "The volume slider sets every sound"};
 }
 

@@ -47,7 +47,8 @@ struct Column {
 };
 
 Image* columnPanel(Node& parent, const std::string& name, float top, float height) {
-    Image* p = uib::panel(parent, name, {{0, 0}, {0, 0}, {40, top}, {kColumnWidth, height}}, {0.06f, 0.07f, 0.09f, 0.82f});
+    Image* p = uib::panel(parent, name, {{0, 0}, {0, 0}, {40, top}, {kColumnWidth, height}},
+                          {0.06f, 0.07f, 0.09f, 0.82f});
     p->cornerRadius = 24;
     return p;
 }
@@ -82,7 +83,8 @@ Picker* sliderPanel(Column& col, const std::string& name) {
         const char* field;
         const char* caption;
         Ref<Slider> Picker::*slot;
-    } channels[] = {{"rslider", "R", &Picker::rslider}, {"gslider", "G", &Picker::gslider}, {"bslider", "B", &Picker::bslider}};
+    } channels[] = {
+        {"rslider", "R", &Picker::rslider}, {"gslider", "G", &Picker::gslider}, {"bslider", "B", &Picker::bslider}};
     float y = 10;
     for (const auto& c : channels) {
         uib::label(*panel, std::string(c.field) + " caption", c.caption, {{0, 0}, {0, 0}, {30, y + 20}, {60, 60}}, 36,

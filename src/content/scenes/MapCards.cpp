@@ -56,7 +56,8 @@ std::unique_ptr<Node> buildCard(World& world, const MapEntry& m) {
     picture->cornerRadius = 14;
     Image* badge = uib::panel(*card, "badge", {{0, 0}, {0, 0}, {18, 18}, {62, 62}}, {0.95f, 0.55f, 0.1f, 0.95f});
     badge->cornerRadius = 31;
-    Text* number = uib::label(badge->node(), "number", std::to_string(m.number), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {62, 62}}, 38);
+    Text* number = uib::label(badge->node(), "number", std::to_string(m.number),
+                              {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {62, 62}}, 38);
     number->bold = true;
     Text* name = uib::label(*card, "name", std::string(m.name), {{0.5f, 1}, {0.5f, 1}, {0, -12}, {300, 74}}, 40);
     name->bold = true;

@@ -117,9 +117,10 @@ void addGarageTabs(Node& bike, cameramenumov* camMove) {
         Image* cameramenumov::*image;
         Text* cameramenumov::*caption;
     };
-    const Tab tabs[] = {
-        {"vehicletab", "bikbutt", "VEHICLE", "bitx", 40, &cameramenumov::Bike, &cameramenumov::bikbutt, &cameramenumov::bitx},
-        {"ridertab", "ributt", "RIDER", "ritx", 350, &cameramenumov::Rider, &cameramenumov::ributt, &cameramenumov::ritx}};
+    const Tab tabs[] = {{"vehicletab", "bikbutt", "VEHICLE", "bitx", 40, &cameramenumov::Bike, &cameramenumov::bikbutt,
+                         &cameramenumov::bitx},
+                        {"ridertab", "ributt", "RIDER", "ritx", 350, &cameramenumov::Rider, &cameramenumov::ributt,
+                         &cameramenumov::ritx}};
     for (const Tab& t : tabs) {
         Button* b = uib::button(bike, t.button, "", {{0, 0}, {0, 0}, {t.x, 30}, {300, 96}});
         b->normalColor = {0, 0, 0, 0};
@@ -128,7 +129,8 @@ void addGarageTabs(Node& bike, cameramenumov* camMove) {
         Image* bg = uib::panel(b->node(), t.name, {{0, 0}, {0, 0}, {0, 0}, {300, 96}}, kPanel);
         bg->fillParent = true;
         camMove->*t.image = bg;
-        camMove->*t.caption = uib::label(bg->node(), t.label, t.text, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 80}}, 40);
+        camMove->*t.caption = uib::label(bg->node(), t.label, t.text, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 80}},
+                                         40);
     }
 }
 
@@ -138,7 +140,8 @@ void addTrickSetup(Node& bike, Node& riderMenu, cameramenumov* camMove) {
     setupPanel->cornerRadius = 24;
     Node* setup = &setupPanel->node();
     camMove->menusetup = setup;
-    uib::label(*setup, "setup caption", "TRICKS", {{0.5f, 0}, {0.5f, 0}, {0, 16}, {580, 60}}, 44)->color = {1, 0.62f, 0.15f, 1};
+    uib::label(*setup, "setup caption", "TRICKS", {{0.5f, 0}, {0.5f, 0}, {0, 16}, {580, 60}}, 44)->color = {1, 0.62f,
+                                                                                                            0.15f, 1};
     auto* tricks = setup->addComponent<setuptrucos>();
     const struct {
         const char* name;
@@ -158,9 +161,11 @@ void addTrickSetup(Node& bike, Node& riderMenu, cameramenumov* camMove) {
         d->onValueChanged.add([store = uib::call(tricks, r.store)](int) { store(); });
         ty += 130;
     }
-    Image* lockimg = uib::panel(*setup, "lockimg", {{0, 0}, {0, 0}, {110, 220}, {480, 250}}, {0.02f, 0.02f, 0.03f, 0.78f});
+    Image* lockimg = uib::panel(*setup, "lockimg", {{0, 0}, {0, 0}, {110, 220}, {480, 250}},
+                                {0.02f, 0.02f, 0.03f, 0.78f});
     lockimg->sprite = "lock";
-    uib::label(lockimg->node(), "lock caption", "B and C: unlock in the shop", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 80}}, 32);
+    uib::label(lockimg->node(), "lock caption", "B and C: unlock in the shop",
+               {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 80}}, 32);
     setup->setActive(false);
     Button* setupButton = uib::button(riderMenu, "setup", "TRICKS", {{1, 1}, {1, 1}, {-30, -20}, {240, 90}});
     setupButton->fontSize = 36;
@@ -177,17 +182,17 @@ Node* buildMainPanel(Node& canvas, World& world, const OpenMaps& openMaps) {
     menn->addComponent<Image>()->fillParent = true;
     menn->getComponent<Image>()->color = {0.04f, 0.05f, 0.07f, 0.55f};
     menn->getComponent<Image>()->cornerRadius = 0;
-    uib::label(*menn, "Title", "<b>DIRTLINE</b>", {{0, 0}, {0, 0}, {60, 40}, {900, 160}}, 130, Text::Align::Left)->color =
-        {1, 0.62f, 0.15f, 1};
+    uib::label(*menn, "Title", "<b>DIRTLINE</b>", {{0, 0}, {0, 0}, {60, 40}, {900, 160}}, 130, Text::Align::Left)
+        ->color = {1, 0.62f, 0.15f, 1};
     uib::label(*menn, "Subtitle", "motorbike stunts", {{0, 0}, {0, 0}, {66, 185}, {900, 60}}, 42, Text::Align::Left)
         ->color = kSoft;
 
     auto* mode = menn->addComponent<modojuego>();
     auto* shown = menn->addComponent<ModeButtons>();
-    shown->offline =
-        opButton(*menn, "Offline", "OFFLINE", {{0, 0}, {0, 0}, {60, 300}, {300, 100}}, mode, &modojuego::Offline);
-    shown->online =
-        opButton(*menn, "Online", "ONLINE", {{0, 0}, {0, 0}, {380, 300}, {300, 100}}, mode, &modojuego::Online);
+    shown->offline = opButton(*menn, "Offline", "OFFLINE", {{0, 0}, {0, 0}, {60, 300}, {300, 100}}, mode,
+                              &modojuego::Offline);
+    shown->online = opButton(*menn, "Online", "ONLINE", {{0, 0}, {0, 0}, {380, 300}, {300, 100}}, mode,
+                             &modojuego::Online);
 
     auto* m = menn->addComponent<menu>();
     Ref<menu> mref = m;
@@ -216,7 +221,8 @@ Node* buildMainPanel(Node& canvas, World& world, const OpenMaps& openMaps) {
     auto* lock = menn->addComponent<rrl>();
     Button* random = opButton(*menn, "RandomRoom", "RANDOM ROOM", {{1, 0}, {1, 0}, {-60, 60}, {460, 100}}, m,
                               &menu::GoOnline, 36);
-    Button* locked = uib::button(*menn, "RandomRoomLocked", "RANDOM ROOM  (locked)", {{1, 0}, {1, 0}, {-60, 60}, {460, 100}});
+    Button* locked = uib::button(*menn, "RandomRoomLocked", "RANDOM ROOM  (locked)",
+                                 {{1, 0}, {1, 0}, {-60, 60}, {460, 100}});
     locked->fontSize = 32;
     locked->labelColor = {0.6f, 0.62f, 0.66f, 1};
     lock->butn = &random->node();
@@ -229,7 +235,7 @@ Node* buildMainPanel(Node& canvas, World& world, const OpenMaps& openMaps) {
 void addTipsAndLinks(Node& mainPanel, const GameSettings& settings) {
     Node* menn = &mainPanel;
     static constexpr Ref<Node> diaposcinco::*tipFields[] = {&diaposcinco::m1, &diaposcinco::m2, &diaposcinco::m3,
-                                                           &diaposcinco::m4, &diaposcinco::m5};
+                                                            &diaposcinco::m4, &diaposcinco::m5};
     static constexpr const char* tips[] = {
         "Hold WHEELIE and blip it as the nose sinks", "Tricks strike during a wheelie: set them up in the garage",
         "Spin the prize wheel for tickets", "Tickets unlock vehicles, maps and tricks",
@@ -281,7 +287,7 @@ void buildSettingsScreen(Node& canvas, Node& mainPanel) {
     Node* conf = screen(canvas, "conf", *menn, "closeconf");
     moveTo(*buildSettingsPanel(*conf), {110, 130});
     static constexpr Ref<Node> diaposdos::*hintFields[] = {&diaposdos::m1, &diaposdos::m2, &diaposdos::m3,
-                                                          &diaposdos::m4, &diaposdos::m5, &diaposdos::m6};
+                                                           &diaposdos::m4, &diaposdos::m5, &diaposdos::m6};
     // Naming the keys, or a pad's buttons once one is connected.
     const std::vector<std::string> hints = deviceHintTexts(gameBindings(), false);
     diaposdos* card = slideCard(*conf, "Hints", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {900, 96}}, hintFields, hints);
@@ -312,11 +318,14 @@ Node* buildShopScreen(Node& canvas, Node& mainPanel) {
     moveTo(*wheel, {100, 130});
     auto* wheelWindow = shopp->addComponent<nuevaventana>();
     wheelWindow->ventana = wheel;
-    opButton(*shopp, "spin", "SPIN THE WHEEL", {{1, 0}, {1, 0}, {-60, 300}, {560, 140}}, wheelWindow, &nuevaventana::OpenW, 44)
+    opButton(*shopp, "spin", "SPIN THE WHEEL", {{1, 0}, {1, 0}, {-60, 300}, {560, 140}}, wheelWindow,
+             &nuevaventana::OpenW, 44)
         ->normalColor = kOrange;
-    opButton(*wheel, "closewheel", "CLOSE", {{1, 0}, {1, 0}, {-30, 30}, {220, 90}}, wheelWindow, &nuevaventana::CloseW, 36);
+    opButton(*wheel, "closewheel", "CLOSE", {{1, 0}, {1, 0}, {-30, 30}, {220, 90}}, wheelWindow, &nuevaventana::CloseW,
+             36);
     wheel->setActive(false);
-    static constexpr Ref<Node> sliderdiapos::*newFields[] = {&sliderdiapos::dax, &sliderdiapos::sur, &sliderdiapos::smm};
+    static constexpr Ref<Node> sliderdiapos::*newFields[] = {&sliderdiapos::dax, &sliderdiapos::sur,
+                                                             &sliderdiapos::smm};
     const std::string newKinds[] = {"NEW: the " + std::string(kinds::dax), "NEW: the " + std::string(kinds::eBike),
                                     "NEW: the " + std::string(kinds::supermoto)};
     slideCard(*shopp, "NewKinds", {{1, 0}, {1, 0}, {-60, 480}, {560, 130}}, newFields, newKinds);
@@ -330,11 +339,12 @@ Node* buildShopScreen(Node& canvas, Node& mainPanel) {
 void buildMapsScreen(Node& canvas, Node& mainPanel, Node& shopPanel, const OpenMaps& openMaps) {
     Node* menn = &mainPanel;
     Node* maps = screen(canvas, "estemenu", *menn, "closemaps");
-    uib::label(*maps, "MapsTitle", "<b>MAPS</b>", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {800, 110}}, 84)->color = {1, 0.62f, 0.15f, 1};
+    uib::label(*maps, "MapsTitle", "<b>MAPS</b>", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {800, 110}}, 84)->color = {1, 0.62f,
+                                                                                                             0.15f, 1};
     Image* content = uib::panel(*maps, "Content", {{0.5f, 0}, {0.5f, 0}, {0, 150}, {1700, 640}}, {0, 0, 0, 0});
     keepMapCardsInRows(content->node());
     static constexpr Ref<Node> diapostres::*moreFields[] = {&diapostres::d1, &diapostres::d2, &diapostres::d3,
-                                                           &diapostres::d4};
+                                                            &diapostres::d4};
     static constexpr const char* more[] = {"More maps: buy them with tickets", "A fourth map for 1 unlock",
                                            "Five more for the second", "Spin the wheel for tickets"};
     diapostres* prompt = slideCard(*maps, "moremaps", {{0.5f, 1}, {0.5f, 1}, {0, -40}, {900, 120}}, moreFields, more);

@@ -94,8 +94,8 @@ Node* buildPauseUi(World& world) {
 
     uib::panel(*panel, "Frame", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 990}}, {0.1f, 0.11f, 0.14f, 0.97f})
         ->cornerRadius = 32;
-    uib::label(*panel, "Title", "<b>PAUSED</b>", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {700, 120}}, 84)
-        ->color = {1, 0.62f, 0.15f, 1};
+    uib::label(*panel, "Title", "<b>PAUSED</b>", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {700, 120}}, 84)->color = {
+        1, 0.62f, 0.15f, 1};
     struct Entry {
         const char* name;
         const char* label;
@@ -139,4 +139,3 @@ void registerFlowScenes(World& world) {
 }
 
 }  // namespace dl
-

@@ -19,9 +19,9 @@
 #include "flow/stser.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Node.h"
-#include "platform/ui/widgets/Canvas.h"
 #include "platform/engine/QualitySettings.h"
 #include "platform/engine/World.h"
+#include "platform/ui/widgets/Canvas.h"
 #include "rewards/InicioNewAds.h"
 #include "rewards/SampleProjectSpinManager.h"
 #include "rewards/ShopOffers.h"
@@ -65,7 +65,8 @@ constexpr Columns kRideColumns{30, 300, 340, 430};
 
 Dropdown* dropdown(Node& panel, const Columns& c, const char* name, const char* caption, float y,
                    std::vector<std::string> options) {
-    uib::label(panel, std::string(name) + "Label", caption, at({c.labelX, y}, {c.labelWidth, 80}), 40, Text::Align::Left);
+    uib::label(panel, std::string(name) + "Label", caption, at({c.labelX, y}, {c.labelWidth, 80}), 40,
+               Text::Align::Left);
     auto* d = panel.createChild(name)->addComponent<Dropdown>();
     uib::place(*d, at({c.widgetX, y}, {c.widgetWidth, 80}));
     d->options = std::move(options);
@@ -78,10 +79,11 @@ std::unique_ptr<Node> settingsPanel(Node& parent, bool onRide, Node* volumeHost 
     const Columns& c = onRide ? kRideColumns : kMenuColumns;
     auto root = panelRoot("SettingsPanel", onRide ? Vec2{800, 860} : Vec2{1700, 940});
     Node& p = *root;
-    uib::label(p, "Title", "<b>SETTINGS</b>", at({c.labelX, 30}, {600, 90}), 64, Text::Align::Left)->color = {1, 0.62f, 0.15f, 1};
+    uib::label(p, "Title", "<b>SETTINGS</b>", at({c.labelX, 30}, {600, 90}), 64, Text::Align::Left)->color = {1, 0.62f,
+                                                                                                              0.15f, 1};
 
-    const std::vector<std::string> levels =
-        parent.world() ? QualitySettings::of(*parent.world()).levelNames() : QualitySettings::standardLevels();
+    const std::vector<std::string> levels = parent.world() ? QualitySettings::of(*parent.world()).levelNames()
+                                                           : QualitySettings::standardLevels();
     auto* quality = p.addComponent<logicacalidad>();
     quality->dropdownqua = dropdown(p, c, "dropdownqua", "GRAPHICS", 160, levels);
     quality->dropdownqua->onValueChanged.add([f = uib::call(quality, &logicacalidad::Ajustarcalidad)](int) { f(); });
@@ -138,11 +140,12 @@ Node* buildWheelPanel(Node& parent) {
     Node& p = *root;
     // A window over the shop: nothing of the panel below may show through.
     p.getComponent<Image>()->color.w = 1;
-    uib::label(p, "Title", "<b>PRIZE WHEEL</b>", at({40, 30}, {520, 90}), 64, Text::Align::Left)->color = {1, 0.62f, 0.15f, 1};
+    uib::label(p, "Title", "<b>PRIZE WHEEL</b>", at({40, 30}, {520, 90}), 64, Text::Align::Left)->color = {1, 0.62f,
+                                                                                                           0.15f, 1};
     // The balance beside the wheel, so a win shows where it happens.
     uib::label(p, "WheelBalanceCaption", "TICKETS", at({540, 40}, {180, 70}), 40, Text::Align::Right);
-    p.addComponent<ticketsmanager>()->txttik =
-        uib::label(p, "wheeltickets", "0", at({735, 30}, {110, 90}), 64, Text::Align::Left);
+    p.addComponent<ticketsmanager>()->txttik = uib::label(p, "wheeltickets", "0", at({735, 30}, {110, 90}), 64,
+                                                          Text::Align::Left);
 
     auto* wheel = p.createChild("spsm")->addComponent<SampleProjectSpinManager>();
     uib::place(*wheel, at({250, 130}, {600, 600}));
@@ -150,7 +153,8 @@ Node* buildWheelPanel(Node& parent) {
     for (int i = 0; i < 9; ++i) {
         // Slices 1, 4 and 7 pay a ticket; the others come up twice as often.
         const bool ticket = i % 3 == 1;
-        wheel->slices.push_back({ticket ? "1 TICKET" : "TRY AGAIN", ticket ? "ticket" : "", ticket ? 1 : 2, colors[i % 3]});
+        wheel->slices.push_back(
+            {ticket ? "1 TICKET" : "TRY AGAIN", ticket ? "ticket" : "", ticket ? 1 : 2, colors[i % 3]});
     }
     auto* tick = p.createChild("WheelTick")->addComponent<AudioSource>();
     tick->clip = AudioClip::tone(1800, 0.015f, 0.25f);

@@ -32,7 +32,7 @@ namespace dl {
 namespace {
 
 // Where the garage's pickers keep each options panel the switch shows.
-constexpr std::pair<Ref<Node> optbik::*, Node* GaragePickers::*> kPanels[] = {
+constexpr std::pair<Ref<Node> optbik::*, Node * GaragePickers::*> kPanels[] = {
     {&optbik::options, &GaragePickers::options}, {&optbik::stuntopt, &GaragePickers::stuntopt},
     {&optbik::scutopt, &GaragePickers::scutopt}, {&optbik::quadopt, &GaragePickers::quadopt},
     {&optbik::pitbopt, &GaragePickers::pitbopt}, {&optbik::sporopt, &GaragePickers::sporopt},

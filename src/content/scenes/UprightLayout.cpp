@@ -64,8 +64,6 @@ std::vector<std::string> layOutMenuUpright(Node& menuCanvas) {
     return missing;
 }
 
-std::vector<std::string> layOutPauseUpright(Node& pauseCanvas) {
-    return uib::layOutUpright(pauseCanvas, kPause);
-}
+std::vector<std::string> layOutPauseUpright(Node& pauseCanvas) { return uib::layOutUpright(pauseCanvas, kPause); }
 
 }  // namespace dl

@@ -22,7 +22,8 @@ void buildLookPreview(World& world) {
     sun->addComponent<Light>();
     Node* floor = scene->createChild("Floor");
     floor->transform().setLocalPosition({0, -0.05f, 0});
-    floor->addComponent<MeshRenderer>(Mesh::box({12, 0.1f, 12}), std::make_shared<Material>("Floor", Vec4(0.55f, 0.55f, 0.52f, 1)));
+    floor->addComponent<MeshRenderer>(Mesh::box({12, 0.1f, 12}),
+                                      std::make_shared<Material>("Floor", Vec4(0.55f, 0.55f, 0.52f, 1)));
     floor->addComponent<BoxCollider>()->size = {12, 0.1f, 12};
     // Three quarters from the front right, above the rider's first-person camera.
     Node* cam = scene->createChild("Main Camera");

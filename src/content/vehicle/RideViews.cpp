@@ -267,7 +267,8 @@ void installRider(World& world) {
         if (!p.root || !p.controller) return;
         RiderMount m = mountFor(*p.root, *p.controller);
         // Hips a hand's width above the seat's surface.
-        if (p.seat) m.seat = p.root->transform().inverseTransformPoint(p.seat->transform().position()) + Vec3(0, 0.1f, 0);
+        if (p.seat)
+            m.seat = p.root->transform().inverseTransformPoint(p.seat->transform().position()) + Vec3(0, 0.1f, 0);
         m.leftGrip = p.leftGrip;
         m.rightGrip = p.rightGrip;
         if (p.tuning && p.tuning->layout == RigLayout::Kart) m.legsForward = 55;

@@ -31,7 +31,7 @@ RiderMount mountFor(const Node& vehicleRoot, const MotoController& controller);
 RiderParts attachRiderFor(World& world, Node& vehicleRoot, const VehicleKind& kind, const RiderLook& look = {});
 
 struct RideViews {
-    Node* chase = nullptr;      // MotoCamera + MotoTPSCamSwitch
+    Node* chase = nullptr;  // MotoCamera + MotoTPSCamSwitch
     MotoCamera* chaseCamera = nullptr;
     Node* thirdPerson = nullptr;  // the chase view pppcam shows and hides
     Node* crashView = nullptr;    // the crash status's camppp

@@ -74,30 +74,118 @@ MeshPtr box(Vec3 s, float k) { return Mesh::box(s * k); }
 const std::vector<MeshDef>& meshDefs() {
     static const std::vector<MeshDef> defs = [] {
         std::vector<MeshDef> d = {
-            {bones::hips, "Pelvis", [](float k) { return box({0.30f, 0.16f, 0.20f}, k); }, {0, 0, 0}, Paint::Pants},
-            {bones::spine, "Belly", [](float k) { return box({0.28f, 0.14f, 0.19f}, k); }, {0, 0.06f, 0}, Paint::Jersey},
-            {bones::spine1, "Torso", [](float k) { return box({0.32f, 0.22f, 0.21f}, k); }, {0, 0.10f, 0}, Paint::Jersey},
-            {bones::spine2, "Chest", [](float k) { return box({0.36f, 0.16f, 0.22f}, k); }, {0, 0.08f, 0}, Paint::Jersey},
-            {bones::neck, "Collar", [](float k) { return Mesh::cylinder(0.05f * k, 0.10f * k); }, {0, 0.03f, 0}, Paint::Jersey},
+            {bones::hips,
+             "Pelvis",
+             [](float k) {
+                 return box({0.30f, 0.16f, 0.20f}, k);
+             },
+             {0, 0, 0},
+             Paint::Pants},
+            {bones::spine,
+             "Belly",
+             [](float k) {
+                 return box({0.28f, 0.14f, 0.19f}, k);
+             },
+             {0, 0.06f, 0},
+             Paint::Jersey},
+            {bones::spine1,
+             "Torso",
+             [](float k) {
+                 return box({0.32f, 0.22f, 0.21f}, k);
+             },
+             {0, 0.10f, 0},
+             Paint::Jersey},
+            {bones::spine2,
+             "Chest",
+             [](float k) {
+                 return box({0.36f, 0.16f, 0.22f}, k);
+             },
+             {0, 0.08f, 0},
+             Paint::Jersey},
+            {bones::neck,
+             "Collar",
+             [](float k) { return Mesh::cylinder(0.05f * k, 0.10f * k); },
+             {0, 0.03f, 0},
+             Paint::Jersey},
             // Shell and chin bar one mesh, so the helmet colour is one renderer's tint.
-            {bones::head, "Helmet", [](float k) {
-                 return mergeMeshes({{Mesh::sphere(0.145f * k)},
-                                     {box({0.17f, 0.08f, 0.10f}, k), glm::translate(Mat4(1.0f), Vec3(0, -0.09f, 0.10f) * k)}},
-                                    "Helmet");
-             }, {0, 0.09f, 0}, Paint::Helmet},
-            {bones::head, "Peak", [](float k) { return box({0.20f, 0.02f, 0.14f}, k); }, {0, 0.20f, 0.13f}, Paint::Stripe, {-12, 0, 0}},
-            {bones::head, "GoggleStrap", [](float k) { return Mesh::torus(0.146f * k, 0.018f * k); }, {0, 0.10f, 0}, Paint::Strap},
-            {bones::head, "GoggleLens", [](float k) { return box({0.17f, 0.06f, 0.03f}, k); }, {0, 0.10f, 0.14f}, Paint::Lens},
+            {bones::head,
+             "Helmet",
+             [](float k) {
+                 return mergeMeshes(
+                     {{Mesh::sphere(0.145f * k)},
+                      {box({0.17f, 0.08f, 0.10f}, k), glm::translate(Mat4(1.0f), Vec3(0, -0.09f, 0.10f) * k)}},
+                     "Helmet");
+             },
+             {0, 0.09f, 0},
+             Paint::Helmet},
+            {bones::head,
+             "Peak",
+             [](float k) {
+                 return box({0.20f, 0.02f, 0.14f}, k);
+             },
+             {0, 0.20f, 0.13f},
+             Paint::Stripe,
+             {-12, 0, 0}},
+            {bones::head,
+             "GoggleStrap",
+             [](float k) { return Mesh::torus(0.146f * k, 0.018f * k); },
+             {0, 0.10f, 0},
+             Paint::Strap},
+            {bones::head,
+             "GoggleLens",
+             [](float k) {
+                 return box({0.17f, 0.06f, 0.03f}, k);
+             },
+             {0, 0.10f, 0.14f},
+             Paint::Lens},
         };
         for (const bones::Side& side : {bones::left, bones::right}) {
-            d.push_back({side.arm, "UpperArm", [](float k) { return Mesh::capsule(0.055f * k, 0.29f * k); }, {0, -0.145f, 0}, Paint::Jersey});
-            d.push_back({side.foreArm, "Forearm", [](float k) { return Mesh::capsule(0.048f * k, 0.27f * k); }, {0, -0.135f, 0}, Paint::Jersey});
-            d.push_back({side.hand, "Glove", [](float k) { return box({0.07f, 0.11f, 0.09f}, k); }, {0, -0.05f, 0}, Paint::Gloves});
-            d.push_back({side.upLeg, "Thigh", [](float k) { return Mesh::capsule(0.075f * k, 0.43f * k); }, {0, -0.215f, 0}, Paint::Pants});
-            d.push_back({side.leg, "Shin", [](float k) { return Mesh::capsule(0.06f * k, 0.24f * k); }, {0, -0.10f, 0}, Paint::Pants});
-            d.push_back({side.leg, "Boot", [](float k) { return Mesh::cylinder(0.068f * k, 0.26f * k); }, {0, -0.30f, 0}, Paint::Boots});
-            d.push_back({side.foot, "BootFoot", [](float k) { return box({0.10f, 0.09f, 0.26f}, k); }, {0, -0.03f, 0.06f}, Paint::Boots});
-            d.push_back({side.foot, "Sole", [](float k) { return box({0.105f, 0.02f, 0.27f}, k); }, {0, -0.08f, 0.06f}, Paint::Soles});
+            d.push_back({side.arm,
+                         "UpperArm",
+                         [](float k) { return Mesh::capsule(0.055f * k, 0.29f * k); },
+                         {0, -0.145f, 0},
+                         Paint::Jersey});
+            d.push_back({side.foreArm,
+                         "Forearm",
+                         [](float k) { return Mesh::capsule(0.048f * k, 0.27f * k); },
+                         {0, -0.135f, 0},
+                         Paint::Jersey});
+            d.push_back({side.hand,
+                         "Glove",
+                         [](float k) {
+                             return box({0.07f, 0.11f, 0.09f}, k);
+                         },
+                         {0, -0.05f, 0},
+                         Paint::Gloves});
+            d.push_back({side.upLeg,
+                         "Thigh",
+                         [](float k) { return Mesh::capsule(0.075f * k, 0.43f * k); },
+                         {0, -0.215f, 0},
+                         Paint::Pants});
+            d.push_back({side.leg,
+                         "Shin",
+                         [](float k) { return Mesh::capsule(0.06f * k, 0.24f * k); },
+                         {0, -0.10f, 0},
+                         Paint::Pants});
+            d.push_back({side.leg,
+                         "Boot",
+                         [](float k) { return Mesh::cylinder(0.068f * k, 0.26f * k); },
+                         {0, -0.30f, 0},
+                         Paint::Boots});
+            d.push_back({side.foot,
+                         "BootFoot",
+                         [](float k) {
+                             return box({0.10f, 0.09f, 0.26f}, k);
+                         },
+                         {0, -0.03f, 0.06f},
+                         Paint::Boots});
+            d.push_back({side.foot,
+                         "Sole",
+                         [](float k) {
+                             return box({0.105f, 0.02f, 0.27f}, k);
+                         },
+                         {0, -0.08f, 0.06f},
+                         Paint::Soles});
         }
         return d;
     }();
@@ -120,8 +208,9 @@ Vec4 colourOf(const RiderLook& l, Paint p) {
 }
 
 const char* paintName(Paint p) {
-    static const char* names[] = {"RiderJersey", "RiderPants",  "RiderHelmet", "RiderHelmetStripe", "RiderGoggleStrap",
-                                  "RiderGoggleLens", "RiderGloves", "RiderBoots", "RiderSoles"};
+    static const char* names[] = {"RiderJersey",       "RiderPants",       "RiderHelmet",
+                                  "RiderHelmetStripe", "RiderGoggleStrap", "RiderGoggleLens",
+                                  "RiderGloves",       "RiderBoots",       "RiderSoles"};
     return names[static_cast<int>(p)];
 }
 
@@ -146,8 +235,9 @@ const RiderModel& riderModel(float scale) {
         auto& paint = paints[def.paint];
         if (!paint) paint = std::make_shared<Material>(paintName(def.paint), colourOf(RiderLook{}, def.paint));
         ModelPart part;
-        part.bone = int(std::find_if(std::begin(kBones), std::end(kBones), [&](const BoneDef& b) { return def.bone == b.name; }) -
-                        std::begin(kBones));
+        part.bone = int(
+            std::find_if(std::begin(kBones), std::end(kBones), [&](const BoneDef& b) { return def.bone == b.name; }) -
+            std::begin(kBones));
         part.fromBone = glm::translate(Mat4(1.0f), def.position * scale) * glm::mat4_cast(quatFromEuler(def.rotation));
         part.mesh = out.meshes.back();
         part.materials = {paint};
@@ -388,19 +478,19 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
     mp->constrainedObject = hips;
     mp->sources = {{hipTarget, 1}};
     addTwoBone(*rigNode, "ChestIK", *skel, bones::spine, bones::spine1, bones::spine2, chestTarget, nullptr);
-    auto* idle = addTwoBone(*rigNode, "LeftFootIdleIK", *skel, bones::left.upLeg, bones::left.leg,
-                            bones::left.foot, idleFoot, idleKnee);
-    auto* peg = addTwoBone(*rigNode, "LeftFootIK", *skel, bones::left.upLeg, bones::left.leg,
-                           bones::left.foot, t["piei"], t["rodillai"]);
-    auto* right = addTwoBone(*rigNode, "RightFootIK", *skel, bones::right.upLeg, bones::right.leg,
-                             bones::right.foot, t["pied"], t["rodillad"]);
+    auto* idle = addTwoBone(*rigNode, "LeftFootIdleIK", *skel, bones::left.upLeg, bones::left.leg, bones::left.foot,
+                            idleFoot, idleKnee);
+    auto* peg = addTwoBone(*rigNode, "LeftFootIK", *skel, bones::left.upLeg, bones::left.leg, bones::left.foot,
+                           t["piei"], t["rodillai"]);
+    auto* right = addTwoBone(*rigNode, "RightFootIK", *skel, bones::right.upLeg, bones::right.leg, bones::right.foot,
+                             t["pied"], t["rodillad"]);
     for (auto* leg : {idle, peg, right}) leg->setTargetRotationWeight(0);
     peg->setWeight(0);
-    addTwoBone(*rigNode, "LeftHandIK", *skel, bones::left.arm, bones::left.foreArm, bones::left.hand,
-               leftGrip, leftElbow)
+    addTwoBone(*rigNode, "LeftHandIK", *skel, bones::left.arm, bones::left.foreArm, bones::left.hand, leftGrip,
+               leftElbow)
         ->maintainTargetRotationOffset = true;
-    addTwoBone(*rigNode, "RightHandIK", *skel, bones::right.arm, bones::right.foreArm,
-               bones::right.hand, rightGrip, rightElbow)
+    addTwoBone(*rigNode, "RightHandIK", *skel, bones::right.arm, bones::right.foreArm, bones::right.hand, rightGrip,
+               rightElbow)
         ->maintainTargetRotationOffset = true;
     Node* headIK = rigNode->createChild("HeadIK");
     auto* aim = headIK->addComponent<MultiAimConstraint>();

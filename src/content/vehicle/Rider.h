@@ -37,9 +37,9 @@ const std::vector<std::string>& simulated();
 
 // Where the rider sits on a vehicle, in the vehicle root's frame.
 struct RiderMount {
-    Vec3 seat{0, 0.9f, -0.25f};   // the hips
+    Vec3 seat{0, 0.9f, -0.25f};       // the hips
     Vec3 grips{0.33f, 1.05f, 0.35f};  // right grip; the left is mirrored
-    Node* handles = nullptr;      // the grips turn with it when given
+    Node* handles = nullptr;          // the grips turn with it when given
     // The rig's own grip points; when given the hands hold these instead.
     Node* leftGrip = nullptr;
     Node* rightGrip = nullptr;

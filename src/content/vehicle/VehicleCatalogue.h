@@ -27,7 +27,7 @@ struct VehicleKind {
     RigLayout layout = RigLayout::Bike;
     CrashForm crash = CrashForm::Full;
     VehicleBuilder build = nullptr;  // null: the kind has no template
-    std::string_view look;  // content/looks/<look>.json; empty: the rig's own drawn shapes
+    std::string_view look;           // content/looks/<look>.json; empty: the rig's own drawn shapes
 
     bool buildable() const { return build != nullptr; }
 };

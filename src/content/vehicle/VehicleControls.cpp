@@ -1,8 +1,8 @@
 #include "content/vehicle/VehicleControls.h"
 
-#include "content/vehicle/VehicleTemplates.h"
 #include "content/common/UiBuild.h"
 #include "content/common/Widgets.h"
+#include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Canvas.h"

@@ -64,7 +64,8 @@ VehicleLook read(const DataValue& root, const std::string& file) {
     look.file = file;
 
     const DataValue& materials = need(root, "(file)", "materials");
-    if (!materials.isObject() || materials.members.empty()) throw Invalid("materials", "must be an object of material slots");
+    if (!materials.isObject() || materials.members.empty())
+        throw Invalid("materials", "must be an object of material slots");
     for (const auto& [name, v] : materials.members) look.slots[name] = readSlot(name, v, "materials." + name);
 
     if (const DataValue* stand = root.find("stand")) {
@@ -95,15 +96,17 @@ VehicleLook read(const DataValue& root, const std::string& file) {
         LookPart part;
         part.name = text(need(p, path, "name"), path + ".name");
         if (partNames.count(part.name) || isAnchor(part.name))
-            throw Invalid(path + ".name", inQuotes(part.name) + " is already " + (isAnchor(part.name) ? "an anchor" : "a part"));
+            throw Invalid(path + ".name",
+                          inQuotes(part.name) + " is already " + (isAnchor(part.name) ? "an anchor" : "a part"));
         part.parent = text(need(p, path, "parent"), path + ".parent");
         if (!isAnchor(part.parent) && !partNames.count(part.parent))
-            throw Invalid(path + ".parent", inQuotes(part.parent) + " is neither an anchor (" + listed(lookAnchorNames()) +
-                                                ") nor an earlier part");
+            throw Invalid(path + ".parent", inQuotes(part.parent) + " is neither an anchor (" +
+                                                listed(lookAnchorNames()) + ") nor an earlier part");
 
         const DataValue& mat = need(p, path, "material");
         if (mat.isArray()) {
-            for (std::size_t k = 0; k < mat.items.size(); ++k) part.materials.push_back(text(mat.items[k], path + ".material"));
+            for (std::size_t k = 0; k < mat.items.size(); ++k)
+                part.materials.push_back(text(mat.items[k], path + ".material"));
             if (part.materials.empty()) throw Invalid(path + ".material", "must name at least one slot");
         } else {
             part.materials.push_back(text(mat, path + ".material"));
@@ -120,7 +123,8 @@ VehicleLook read(const DataValue& root, const std::string& file) {
         partFields.insert({"name", "parent", "material", "hidden"});
         if (const DataValue* pieces = p.find("pieces")) {
             if (p.find("shape")) throw Invalid(path + ".shape", "a part has a shape or pieces, not both");
-            if (!pieces->isArray() || pieces->items.empty()) throw Invalid(path + ".pieces", "must be a non-empty list of shapes");
+            if (!pieces->isArray() || pieces->items.empty())
+                throw Invalid(path + ".pieces", "must be a non-empty list of shapes");
             onlyKnown(p, path, [&] {
                 auto f = partFields;
                 f.insert("pieces");
@@ -136,11 +140,13 @@ VehicleLook read(const DataValue& root, const std::string& file) {
                 MeshPiece m;
                 const Placement at = readPlacement(piece, pp);
                 m.mesh = readShape(piece, pp, meshes, pieceFields, at.span);
-                m.transform = glm::translate(Mat4(1.0f), at.position) * glm::mat4_cast(at.rotation) * glm::scale(Mat4(1.0f), at.scale);
+                m.transform = glm::translate(Mat4(1.0f), at.position) * glm::mat4_cast(at.rotation) *
+                              glm::scale(Mat4(1.0f), at.scale);
                 if (auto* slot = piece.find("material")) {
                     const std::string s = text(*slot, pp + ".material");
                     auto at = std::find(part.materials.begin(), part.materials.end(), s);
-                    if (at == part.materials.end()) throw Invalid(pp + ".material", inQuotes(s) + " is not one of the part's materials");
+                    if (at == part.materials.end())
+                        throw Invalid(pp + ".material", inQuotes(s) + " is not one of the part's materials");
                     m.subMesh = int(at - part.materials.begin());
                 }
                 merged.push_back(m);
@@ -148,7 +154,8 @@ VehicleLook read(const DataValue& root, const std::string& file) {
             part.mesh = mergeMeshes(merged, part.name);
         } else {
             part.mesh = readShape(p, path, meshes, partFields, placed.span);
-            if (part.materials.size() > 1) throw Invalid(path + ".material", "one shape takes one material; several need pieces");
+            if (part.materials.size() > 1)
+                throw Invalid(path + ".material", "one shape takes one material; several need pieces");
         }
         partNames.insert(part.name);
         look.parts.push_back(std::move(part));
@@ -168,7 +175,8 @@ const LookPart* VehicleLook::part(const std::string& name) const {
 std::vector<std::string> VehicleLook::anchorsUsed() const {
     std::vector<std::string> used;
     for (const auto& a : lookAnchorNames())
-        if (std::any_of(parts.begin(), parts.end(), [&](const LookPart& p) { return p.parent == a; })) used.push_back(a);
+        if (std::any_of(parts.begin(), parts.end(), [&](const LookPart& p) { return p.parent == a; }))
+            used.push_back(a);
     return used;
 }
 
@@ -180,7 +188,8 @@ bool buildVehicleLook(const VehicleLook& look, const LookAnchors& anchors, std::
     for (std::size_t i = 0; i < look.parts.size(); ++i) {
         const std::string& parent = look.parts[i].parent;
         if (isAnchor(parent) && (!anchors.count(parent) || !anchors.at(parent))) {
-            error = look.file + ": parts[" + std::to_string(i) + "].parent: anchor " + inQuotes(parent) + " is not on this vehicle";
+            error = look.file + ": parts[" + std::to_string(i) + "].parent: anchor " + inQuotes(parent) +
+                    " is not on this vehicle";
             return false;
         }
     }
@@ -242,4 +251,3 @@ std::unique_ptr<Node> buildStandingLook(const VehicleLook& look, const std::stri
 }
 
 }  // namespace dl
-

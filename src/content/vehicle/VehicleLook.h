@@ -51,7 +51,7 @@ class Node;
 // wheels that spin (a quad or kart has a second front wheel on the right), the swing arm and
 // shock that move with the suspension, and the rider's seat.
 inline const std::vector<std::string>& lookAnchorNames() {
-    static const std::vector<std::string> names{"chassis", "fork",     "handlebar", "frontWheel", "frontWheelRight",
+    static const std::vector<std::string> names{"chassis",   "fork",     "handlebar", "frontWheel", "frontWheelRight",
                                                 "rearWheel", "swingArm", "shock",     "seat"};
     return names;
 }

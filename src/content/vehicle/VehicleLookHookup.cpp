@@ -93,8 +93,9 @@ MaterialPtr vehicleMaterial(Node& root, const std::string& name) {
 // keep its gloss) and shared by every vehicle of that look. Option i fills the material its slot
 // table names for i, named "mat<n>" after it.
 template <std::size_t N, std::size_t M>
-const std::vector<MaterialPtr>& swapSet(const VehicleLook& look, const char* part, const std::array<NamedColour, N>& options,
-                                        const std::array<int, M>& slots, std::size_t count) {
+const std::vector<MaterialPtr>& swapSet(const VehicleLook& look, const char* part,
+                                        const std::array<NamedColour, N>& options, const std::array<int, M>& slots,
+                                        std::size_t count) {
     static std::mutex lock;
     static std::map<std::pair<const VehicleLook*, std::string>, std::vector<MaterialPtr>> made;
     std::lock_guard<std::mutex> guard(lock);
@@ -148,15 +149,17 @@ void addPitBikeColour(Node& root) {
     p->pl2pb = rendererOf(root.findDescendant("pl2pb"));
     p->pl3pb = rendererOf(root.findDescendant("pl3pb"));
     p->nospb = rendererOf(root.findDescendant("nospb"));
-    fillColours(pitBikeColours, pitbikecolor::colourSlots, {&p->pbcolor1, &p->pbcolor2, &p->pbcolor3, &p->pbcolor4, &p->pbcolor5});
+    fillColours(pitBikeColours, pitbikecolor::colourSlots,
+                {&p->pbcolor1, &p->pbcolor2, &p->pbcolor3, &p->pbcolor4, &p->pbcolor5});
 }
 
 template <class F>
 void addQuadColour(Node& root) {
     auto* q = root.addComponent<typename F::Quad>();
     q->qucol = rendererOf(root.findDescendant("qucol"));
-    fillColours(quadColours, quadcolor::colourSlots,
-                {&q->qadcolor1, &q->qadcolor2, &q->qadcolor3, &q->qadcolor4, &q->qadcolor5, &q->qadcolor6, &q->qadcolor7});
+    fillColours(
+        quadColours, quadcolor::colourSlots,
+        {&q->qadcolor1, &q->qadcolor2, &q->qadcolor3, &q->qadcolor4, &q->qadcolor5, &q->qadcolor6, &q->qadcolor7});
 }
 
 template <class F>
@@ -164,7 +167,8 @@ void addSportColour(Node& root) {
     auto* s = root.addComponent<typename F::Sport>();
     s->sporcolren = rendererOf(root.findDescendant("sporcolren"));
     fillColours(sportColours, sportcolor::colourSlots,
-                {&s->sporcolor1, &s->sporcolor2, &s->sporcolor3, &s->sporcolor4, &s->sporcolor5, &s->sporcolor6, &s->sporcolor7});
+                {&s->sporcolor1, &s->sporcolor2, &s->sporcolor3, &s->sporcolor4, &s->sporcolor5, &s->sporcolor6,
+                 &s->sporcolor7});
 }
 
 template <class F>

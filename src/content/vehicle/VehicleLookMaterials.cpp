@@ -23,18 +23,19 @@ std::shared_ptr<Texture> image(const std::string& name, int size, const std::fun
         for (int x = 0; x < size; ++x) {
             const Vec4 c = at(x, y);
             for (int k = 0; k < 4; ++k)
-                t->rgba[std::size_t((y * size + x) * 4 + k)] = (unsigned char)std::lround(std::clamp(c[k], 0.f, 1.f) * 255.f);
+                t->rgba[std::size_t((y * size + x) * 4 + k)] = (unsigned char)std::lround(std::clamp(c[k], 0.f, 1.f) *
+                                                                                          255.f);
         }
     return t;
 }
 
 // A number on a plate, in 3 × 5 block figures with a dark frame.
 std::shared_ptr<Texture> plate(int number) {
-    static const char* kDigits[10][5] = {
-        {"111", "101", "101", "101", "111"}, {"010", "110", "010", "010", "111"}, {"111", "001", "111", "100", "111"},
-        {"111", "001", "111", "001", "111"}, {"101", "101", "111", "001", "001"}, {"111", "100", "111", "001", "111"},
-        {"111", "100", "111", "101", "111"}, {"111", "001", "010", "010", "010"}, {"111", "101", "111", "101", "111"},
-        {"111", "101", "111", "001", "111"}};
+    static const char* kDigits[10][5] = {{"111", "101", "101", "101", "111"}, {"010", "110", "010", "010", "111"},
+                                         {"111", "001", "111", "100", "111"}, {"111", "001", "111", "001", "111"},
+                                         {"101", "101", "111", "001", "001"}, {"111", "100", "111", "001", "111"},
+                                         {"111", "100", "111", "101", "111"}, {"111", "001", "010", "010", "010"},
+                                         {"111", "101", "111", "101", "111"}, {"111", "101", "111", "001", "111"}};
     const std::string digits = std::to_string(number);
     const int size = 64, cell = 6, gap = 4;
     const int w = int(digits.size()) * 3 * cell + (int(digits.size()) - 1) * gap;
@@ -69,9 +70,11 @@ TexturePtr grainNormals() {
 }
 
 TexturePtr texture(const std::string& kind, int number, const std::string& field) {
-    if (kind == "grain") return image("grain", 64, [](int x, int y) { return Vec4(Vec3(0.88f + 0.12f * grain(x, y)), 1); });
+    if (kind == "grain")
+        return image("grain", 64, [](int x, int y) { return Vec4(Vec3(0.88f + 0.12f * grain(x, y)), 1); });
     if (kind == "checker")
-        return image("checker", 64, [](int x, int y) { return ((x / 16 + y / 16) % 2) ? Vec4(1) : Vec4(0.1f, 0.1f, 0.1f, 1); });
+        return image("checker", 64,
+                     [](int x, int y) { return ((x / 16 + y / 16) % 2) ? Vec4(1) : Vec4(0.1f, 0.1f, 0.1f, 1); });
     if (kind == "stripes")
         return image("stripes", 64, [](int, int y) { return (y / 8) % 4 == 1 ? Vec4(0.1f, 0.1f, 0.12f, 1) : Vec4(1); });
     if (kind == "plate") return plate(number);
@@ -102,7 +105,8 @@ LookSlot readSlot(const std::string& name, const DataValue& v, const std::string
         throw Invalid(path + ".number", "only a plate carries a number");
     }
     if (auto* b = v.find("bumpMap")) {
-        if (text(*b, path + ".bumpMap") != "grain") throw Invalid(path + ".bumpMap", "unknown normal map (grain is the one)");
+        if (text(*b, path + ".bumpMap") != "grain")
+            throw Invalid(path + ".bumpMap", "unknown normal map (grain is the one)");
         m.setTexture("_BumpMap", grainNormals());
     }
     if (auto* s = v.find("share")) {

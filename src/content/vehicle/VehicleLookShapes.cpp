@@ -35,10 +35,14 @@ const std::vector<ShapeKind>& shapeKinds() {
     static const std::vector<ShapeKind> kinds{
         {"box", {{"size", P::Size, true, 0, 0.001f, 20}}, [](auto& p) { return Mesh::box(p.at("size")); }},
         {"roundedBox",
-         {{"size", P::Size, true, 0, 0.001f, 20}, {"bevel", P::Length, true, 0, 0, 10}, {"bevelSegments", P::Count, false, 1, 1, 8}},
+         {{"size", P::Size, true, 0, 0.001f, 20},
+          {"bevel", P::Length, true, 0, 0, 10},
+          {"bevelSegments", P::Count, false, 1, 1, 8}},
          [=](auto& p) { return Mesh::roundedBox(p.at("size"), f(p, "bevel"), n(p, "bevelSegments")); }},
         {"cylinder",
-         {{"radius", P::Length, true, 0, 0.0005f, 20}, {"height", P::Length, true, 0, 0.0005f, 20}, {"segments", P::Count, false, 24, 3, 128}},
+         {{"radius", P::Length, true, 0, 0.0005f, 20},
+          {"height", P::Length, true, 0, 0.0005f, 20},
+          {"segments", P::Count, false, 24, 3, 128}},
          [=](auto& p) { return Mesh::cylinder(f(p, "radius"), f(p, "height"), n(p, "segments")); }},
         {"tube",
          {{"radius", P::Length, true, 0, 0.0005f, 20},
@@ -46,13 +50,18 @@ const std::vector<ShapeKind>& shapeKinds() {
           {"height", P::Length, true, 0, 0.0005f, 20},
           {"segments", P::Count, false, 16, 3, 128}},
          [=](auto& p) { return Mesh::tube(f(p, "radius"), f(p, "topRadius"), f(p, "height"), n(p, "segments")); }},
-        {"sphere", {{"radius", P::Length, true, 0, 0.0005f, 20}, {"segments", P::Count, false, 24, 4, 128}},
+        {"sphere",
+         {{"radius", P::Length, true, 0, 0.0005f, 20}, {"segments", P::Count, false, 24, 4, 128}},
          [=](auto& p) { return Mesh::sphere(f(p, "radius"), n(p, "segments")); }},
         {"capsule",
-         {{"radius", P::Length, true, 0, 0.0005f, 20}, {"height", P::Length, true, 0, 0.0005f, 20}, {"segments", P::Count, false, 16, 4, 128}},
+         {{"radius", P::Length, true, 0, 0.0005f, 20},
+          {"height", P::Length, true, 0, 0.0005f, 20},
+          {"segments", P::Count, false, 16, 4, 128}},
          [=](auto& p) { return Mesh::capsule(f(p, "radius"), f(p, "height"), n(p, "segments")); }},
         {"torus",
-         {{"radius", P::Length, true, 0, 0.0005f, 20}, {"thickness", P::Length, true, 0, 0.0005f, 20}, {"segments", P::Count, false, 32, 6, 128}},
+         {{"radius", P::Length, true, 0, 0.0005f, 20},
+          {"thickness", P::Length, true, 0, 0.0005f, 20},
+          {"segments", P::Count, false, 32, 6, 128}},
          [=](auto& p) { return Mesh::torus(f(p, "radius"), f(p, "thickness"), n(p, "segments")); }},
         {"tyre",
          {{"radius", P::Length, true, 0, 0.01f, 5},
@@ -62,7 +71,8 @@ const std::vector<ShapeKind>& shapeKinds() {
           {"knobs", P::Count, false, 0, 0, 200},
           {"segments", P::Count, false, 32, 12, 256}},
          [=](auto& p) {
-             return Mesh::tyre(f(p, "radius"), f(p, "width"), f(p, "innerRadius"), f(p, "treadDepth"), n(p, "knobs"), n(p, "segments"));
+             return Mesh::tyre(f(p, "radius"), f(p, "width"), f(p, "innerRadius"), f(p, "treadDepth"), n(p, "knobs"),
+                               n(p, "segments"));
          }},
         {"rim",
          {{"radius", P::Length, true, 0, 0.01f, 5},
@@ -72,7 +82,8 @@ const std::vector<ShapeKind>& shapeKinds() {
           {"hoopDepth", P::Length, false, 0, 0, 5},
           {"segments", P::Count, false, 32, 8, 256}},
          [=](auto& p) {
-             return Mesh::rim(f(p, "radius"), f(p, "width"), f(p, "hubRadius"), n(p, "spokes"), f(p, "hoopDepth"), n(p, "segments"));
+             return Mesh::rim(f(p, "radius"), f(p, "width"), f(p, "hubRadius"), n(p, "spokes"), f(p, "hoopDepth"),
+                              n(p, "segments"));
          }},
         {"shell",
          {{"size", P::Size, true, 0, 0.001f, 20},

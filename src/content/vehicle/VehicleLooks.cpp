@@ -32,37 +32,54 @@ void drawBike(Node& v, const Vec4& paint, const VehicleTuning& t) {
     switch (look.style) {
         case Style::Scooter:
             // Step-through: a floor for the feet, a shield ahead of the knees, the engine under the seat.
-            shapes::part(v, "Floorboard", Mesh::box({0.36f, 0.06f, len * 0.45f}), trim, {0, t.rearRadius, mid + 0.15f}, {0, 0, 0});
-            shapes::part(v, "LegShield", Mesh::box({0.44f, seat, 0.08f}), paint, {0, seat * 0.6f, t.frontZ - 0.3f}, {-15, 0, 0});
-            shapes::part(v, "RearBody", Mesh::box({0.38f, 0.3f, 0.75f}), paint, {0, seat - 0.2f, t.rearZ + 0.3f}, {0, 0, 0});
-            shapes::part(v, "Engine", Mesh::box({0.2f, 0.2f, 0.4f}), kDark, {0.1f, t.rearRadius + 0.05f, t.rearZ + 0.2f}, {0, 0, 0});
+            shapes::part(v, "Floorboard", Mesh::box({0.36f, 0.06f, len * 0.45f}), trim, {0, t.rearRadius, mid + 0.15f},
+                         {0, 0, 0});
+            shapes::part(v, "LegShield", Mesh::box({0.44f, seat, 0.08f}), paint, {0, seat * 0.6f, t.frontZ - 0.3f},
+                         {-15, 0, 0});
+            shapes::part(v, "RearBody", Mesh::box({0.38f, 0.3f, 0.75f}), paint, {0, seat - 0.2f, t.rearZ + 0.3f},
+                         {0, 0, 0});
+            shapes::part(v, "Engine", Mesh::box({0.2f, 0.2f, 0.4f}), kDark,
+                         {0.1f, t.rearRadius + 0.05f, t.rearZ + 0.2f}, {0, 0, 0});
             return;
         case Style::Sport:
             // A full fairing round the front and a tail that rises over the rear wheel.
-            shapes::part(v, "Fairing", Mesh::box({0.46f, 0.5f, 0.75f}), paint, {0, seat - 0.18f, t.frontZ - 0.45f}, {-12, 0, 0});
-            shapes::part(v, "Belly", Mesh::box({0.36f, 0.18f, 0.6f}), trim, {0, engineY - 0.05f, mid + 0.15f}, {0, 0, 0});
-            shapes::part(v, "Windscreen", Mesh::box({0.3f, 0.18f, 0.03f}), kDark, {0, look.barHeight + 0.1f, t.frontZ - 0.18f}, {-35, 0, 0});
-            shapes::part(v, "Tail", Mesh::box({0.26f, 0.14f, 0.55f}), paint, {0, seat + 0.04f, t.rearZ + 0.15f}, {-10, 0, 0});
+            shapes::part(v, "Fairing", Mesh::box({0.46f, 0.5f, 0.75f}), paint, {0, seat - 0.18f, t.frontZ - 0.45f},
+                         {-12, 0, 0});
+            shapes::part(v, "Belly", Mesh::box({0.36f, 0.18f, 0.6f}), trim, {0, engineY - 0.05f, mid + 0.15f},
+                         {0, 0, 0});
+            shapes::part(v, "Windscreen", Mesh::box({0.3f, 0.18f, 0.03f}), kDark,
+                         {0, look.barHeight + 0.1f, t.frontZ - 0.18f}, {-35, 0, 0});
+            shapes::part(v, "Tail", Mesh::box({0.26f, 0.14f, 0.55f}), paint, {0, seat + 0.04f, t.rearZ + 0.15f},
+                         {-10, 0, 0});
             break;
         case Style::Mini:
             // A fat backbone from the steering head to the seat carries the fuel.
-            shapes::part(v, "Backbone", Mesh::box({0.2f, 0.22f, len * 0.6f}), paint, {0, seat - 0.2f, mid + 0.2f}, {8, 0, 0});
-            shapes::part(v, "Fenders", Mesh::box({0.22f, 0.05f, 0.4f}), kSteel, {0, 2 * t.rearRadius + 0.05f, t.rearZ}, {0, 0, 0});
+            shapes::part(v, "Backbone", Mesh::box({0.2f, 0.22f, len * 0.6f}), paint, {0, seat - 0.2f, mid + 0.2f},
+                         {8, 0, 0});
+            shapes::part(v, "Fenders", Mesh::box({0.22f, 0.05f, 0.4f}), kSteel, {0, 2 * t.rearRadius + 0.05f, t.rearZ},
+                         {0, 0, 0});
             break;
         case Style::Street:
-            shapes::part(v, "Tank", Mesh::box({0.36f, 0.22f, 0.5f}), paint, {0, seat + 0.02f, t.frontZ - 0.55f}, {-6, 0, 0});
-            shapes::part(v, "SidePanels", Mesh::box({0.3f, 0.16f, 0.36f}), trim, {0, seat - 0.16f, mid - 0.2f}, {0, 0, 0});
-            shapes::part(v, "Tail", Mesh::box({0.2f, 0.06f, 0.35f}), paint, {0, seat - 0.04f, t.rearZ + 0.05f}, {-8, 0, 0});
+            shapes::part(v, "Tank", Mesh::box({0.36f, 0.22f, 0.5f}), paint, {0, seat + 0.02f, t.frontZ - 0.55f},
+                         {-6, 0, 0});
+            shapes::part(v, "SidePanels", Mesh::box({0.3f, 0.16f, 0.36f}), trim, {0, seat - 0.16f, mid - 0.2f},
+                         {0, 0, 0});
+            shapes::part(v, "Tail", Mesh::box({0.2f, 0.06f, 0.35f}), paint, {0, seat - 0.04f, t.rearZ + 0.05f},
+                         {-8, 0, 0});
             break;
         case Style::Dirt:
         case Style::Electric:
-            shapes::part(v, "Tank", Mesh::box({0.32f, 0.2f, 0.46f}), paint, {0, seat - 0.04f, t.frontZ - 0.55f}, {-6, 0, 0});
-            shapes::part(v, "SidePanels", Mesh::box({0.3f, 0.16f, 0.4f}), trim, {0, seat - 0.16f, mid - 0.2f}, {0, 0, 0});
-            shapes::part(v, "RearFender", Mesh::box({0.18f, 0.03f, 0.55f}), paint, {0, seat - 0.09f, t.rearZ + 0.05f}, {-12, 0, 0});
+            shapes::part(v, "Tank", Mesh::box({0.32f, 0.2f, 0.46f}), paint, {0, seat - 0.04f, t.frontZ - 0.55f},
+                         {-6, 0, 0});
+            shapes::part(v, "SidePanels", Mesh::box({0.3f, 0.16f, 0.4f}), trim, {0, seat - 0.16f, mid - 0.2f},
+                         {0, 0, 0});
+            shapes::part(v, "RearFender", Mesh::box({0.18f, 0.03f, 0.55f}), paint, {0, seat - 0.09f, t.rearZ + 0.05f},
+                         {-12, 0, 0});
             break;
     }
     if (look.style == Style::Electric) {
-        shapes::part(v, "Battery", Mesh::box({0.26f, 0.32f, 0.46f}), trim, {0, engineY + 0.05f, mid + 0.15f}, {0, 0, 0});
+        shapes::part(v, "Battery", Mesh::box({0.26f, 0.32f, 0.46f}), trim, {0, engineY + 0.05f, mid + 0.15f},
+                     {0, 0, 0});
         return;
     }
     shapes::part(v, "Engine", Mesh::box({0.28f, 0.3f, 0.36f}), kDark, {0, engineY, mid + 0.15f}, {0, 0, 0});
@@ -72,7 +89,8 @@ void drawBike(Node& v, const Vec4& paint, const VehicleTuning& t) {
 void drawQuad(Node& v, const Vec4& paint, const VehicleTuning& t) {
     const float mid = (t.frontZ + t.rearZ) * 0.5f;
     shapes::part(v, "Chassis", Mesh::box({0.5f, 0.18f, t.frontZ - t.rearZ}), kDark, {0, 0.45f, mid}, {0, 0, 0});
-    shapes::part(v, "FrontFenders", Mesh::box({t.frontTrack + 0.3f, 0.08f, 0.6f}), paint, {0, 0.78f, t.frontZ}, {0, 0, 0});
+    shapes::part(v, "FrontFenders", Mesh::box({t.frontTrack + 0.3f, 0.08f, 0.6f}), paint, {0, 0.78f, t.frontZ},
+                 {0, 0, 0});
     shapes::part(v, "RearFenders", Mesh::box({t.rearTrack + 0.3f, 0.08f, 0.65f}), paint, {0, 0.8f, t.rearZ}, {0, 0, 0});
     shapes::part(v, "Tank", Mesh::box({0.42f, 0.22f, 0.45f}), paint, {0, 0.86f, mid + 0.3f}, {0, 0, 0});
     shapes::part(v, "Seat", Mesh::box({0.34f, 0.1f, 0.7f}), kSeat, {0, 0.88f, mid - 0.25f}, {0, 0, 0});
@@ -88,7 +106,8 @@ void drawKart(Node& v, const Vec4& paint, const VehicleTuning& t) {
     shapes::part(v, "RightPod", Mesh::box({0.18f, 0.14f, len * 0.5f}), paint, {0.42f, 0.18f, mid}, {0, 0, 0});
     shapes::part(v, "Seat", Mesh::box({0.4f, 0.35f, 0.4f}), kSeat, {0, 0.3f, mid - 0.15f}, {-15, 0, 0});
     shapes::part(v, "Engine", Mesh::box({0.3f, 0.25f, 0.3f}), kSteel, {0.35f, 0.28f, t.rearZ + 0.2f}, {0, 0, 0});
-    shapes::part(v, "RearBumper", Mesh::box({t.rearTrack + 0.2f, 0.08f, 0.1f}), kDark, {0, 0.2f, t.rearZ - 0.25f}, {0, 0, 0});
+    shapes::part(v, "RearBumper", Mesh::box({t.rearTrack + 0.2f, 0.08f, 0.1f}), kDark, {0, 0.2f, t.rearZ - 0.25f},
+                 {0, 0, 0});
     shapes::part(v, "SteeringColumn", Mesh::cylinder(0.02f, 0.45f), kSteel, {0, 0.32f, mid + 0.3f}, {-60, 0, 0});
 }
 

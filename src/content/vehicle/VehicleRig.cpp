@@ -93,9 +93,11 @@ void drawRigShapes(Node& visuals, const VehicleTuning& t, const RigShapes& s, Ve
         const float legs = s.forkLegs, dz = s.forkReach;
         const float rake = std::atan2(dz, legs) * kRad2Deg;
         for (float x : {-0.1f, 0.1f})
-            shapes::part(*s.fork, x < 0 ? "LegLeft" : "LegRight", Mesh::cylinder(0.03f, legs), kSteel, {x, -legs / 2, dz / 2}, {-rake, 0, 0});
+            shapes::part(*s.fork, x < 0 ? "LegLeft" : "LegRight", Mesh::cylinder(0.03f, legs), kSteel,
+                         {x, -legs / 2, dz / 2}, {-rake, 0, 0});
         shapes::part(*s.fork, "NumberPlate", Mesh::box({0.28f, 0.22f, 0.03f}), t.color, {0, 0.02f, 0.12f}, {-20, 0, 0});
-        shapes::part(*s.fork, "FrontFender", Mesh::box({0.16f, 0.03f, 0.5f}), t.color, {0, -legs + t.frontRadius + 0.1f, dz}, {0, 0, 0});
+        shapes::part(*s.fork, "FrontFender", Mesh::box({0.16f, 0.03f, 0.5f}), t.color,
+                     {0, -legs + t.frontRadius + 0.1f, dz}, {0, 0, 0});
     }
     if (s.spring) shapes::part(*s.spring, "Coil", Mesh::cylinder(0.05f, 0.36f), kSpring, {0, 0, 0}, {0, 0, 0});
 }
@@ -174,16 +176,16 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
     }
     if (t.frontTrack > 0) {
         const Vec3 half{t.frontTrack * 0.5f, 0, 0};
-        mc->motoGeometry.fPhysicsWheel = physicsWheel(*frontHolder, "FrontWheelLeft", frontOffset - half, t.frontRadius, t,
-                                                      wf.fPhysicMaterial, frontBody, true);
+        mc->motoGeometry.fPhysicsWheel = physicsWheel(*frontHolder, "FrontWheelLeft", frontOffset - half, t.frontRadius,
+                                                      t, wf.fPhysicMaterial, frontBody, true);
         mc->motoGeometry.secondaryFPhysicsWheel = physicsWheel(*frontHolder, "FrontWheelRight", frontOffset + half,
                                                                t.frontRadius, t, wf.fPhysicMaterial, frontBody, true);
         mc->motoGeometry.fVisualWheel = mc->motoGeometry.fPhysicsWheel->createChild("FrontVisualWheel");
         shapesAt.frontWheels = {mc->motoGeometry.fVisualWheel,
                                 mc->motoGeometry.secondaryFPhysicsWheel->createChild("FrontVisualWheelRight")};
     } else {
-        mc->motoGeometry.fPhysicsWheel =
-            physicsWheel(*frontHolder, "FrontWheel", frontOffset, t.frontRadius, t, wf.fPhysicMaterial, frontBody, true);
+        mc->motoGeometry.fPhysicsWheel = physicsWheel(*frontHolder, "FrontWheel", frontOffset, t.frontRadius, t,
+                                                      wf.fPhysicMaterial, frontBody, true);
     }
 
     // Rear: an optional swing arm turning about its pivot, carrying the driven wheel.
@@ -213,13 +215,14 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
         rearHolder = arm;
         rearOffset = toAxle;
     }
-    mc->motoGeometry.rPhysicsWheel =
-        physicsWheel(*rearHolder, "RearWheel", rearOffset, t.rearRadius, t, wf.rPhysicMaterial, rearBody, false);
+    mc->motoGeometry.rPhysicsWheel = physicsWheel(*rearHolder, "RearWheel", rearOffset, t.rearRadius, t,
+                                                  wf.rPhysicMaterial, rearBody, false);
     shapesAt.rearWheel = mc->motoGeometry.rPhysicsWheel;
 
     // Handlebar (a steering wheel on the kart), the fork that follows it, the rear shock.
     const Vec3 head = bike ? Vec3(0, t.look.barHeight, t.frontZ - 0.12f)
-                           : (t.layout == RigLayout::Quad ? Vec3(0, 1.0f, t.frontZ - 0.35f) : Vec3(0, 0.5f, (t.frontZ + t.rearZ) * 0.5f + 0.5f));
+                           : (t.layout == RigLayout::Quad ? Vec3(0, 1.0f, t.frontZ - 0.35f)
+                                                          : Vec3(0, 0.5f, (t.frontZ + t.rearZ) * 0.5f + 0.5f));
     Node* handles = root.createChild("Handles");
     handles->transform().setLocalPosition(head);
     mc->motoGeometry.handles = handles;
@@ -266,8 +269,9 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
     // Attachment points for the rider.
     parts.seat = root.createChild("Seat");
     parts.seat->transform().setLocalPosition(bike ? Vec3(0, t.look.seatHeight, (t.frontZ + t.rearZ) * 0.5f - 0.1f)
-                                                  : (t.layout == RigLayout::Quad ? Vec3(0, 0.93f, (t.frontZ + t.rearZ) * 0.5f - 0.25f)
-                                                                        : Vec3(0, 0.3f, (t.frontZ + t.rearZ) * 0.5f - 0.15f)));
+                                                  : (t.layout == RigLayout::Quad
+                                                         ? Vec3(0, 0.93f, (t.frontZ + t.rearZ) * 0.5f - 0.25f)
+                                                         : Vec3(0, 0.3f, (t.frontZ + t.rearZ) * 0.5f - 0.15f)));
     if (!hangKindLook(parts)) drawRigShapes(*visuals, t, shapesAt, parts);
     parts.throttleHand = root.createChild("ThrottleHand");
     auto* hand = root.addComponent<gasmov>();

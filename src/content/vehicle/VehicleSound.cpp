@@ -71,7 +71,7 @@ void addBrakeLight(VehicleParts& parts) {
     const VehicleTuning& t = *parts.tuning;
     const Vec3 at = t.layout == RigLayout::Bike   ? Vec3(0, t.look.seatHeight - 0.03f, t.rearZ - 0.2f)
                     : t.layout == RigLayout::Quad ? Vec3(0, 0.86f, t.rearZ - 0.36f)
-                                         : Vec3(0, 0.3f, t.rearZ - 0.32f);
+                                                  : Vec3(0, 0.3f, t.rearZ - 0.32f);
     const MeshPtr lamp = Mesh::box({0.14f, 0.06f, 0.03f});
     Node* off = shapes::part(*parts.root, "BrakeLightOff", lamp, {0.3f, 0.03f, 0.03f, 1}, at, {0, 0, 0});
     Node* on = shapes::part(*parts.root, "BrakeLightOn", lamp, {1.0f, 0.08f, 0.05f, 1}, at, {0, 0, 0});

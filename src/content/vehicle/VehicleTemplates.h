@@ -24,15 +24,15 @@ struct VehicleParts {
     const VehicleTuning* tuning = nullptr;  // valid while the hooks run
     // A room's copy of a player's vehicle: the online crash status, dressed from its owner's record.
     bool networked = false;
-    Node* root = nullptr;            // MotoController, RigidBody, BoxCollider
+    Node* root = nullptr;  // MotoController, RigidBody, BoxCollider
     MotoController* controller = nullptr;
     RigidBody* body = nullptr;
-    Node* visuals = nullptr;         // parent of the drawn body panels
-    Node* seat = nullptr;            // where the rider sits, on the root
-    Node* throttleHand = nullptr;    // the throttle hand's target (gasmov.punno)
-    Node* leftGrip = nullptr;        // on the handlebar
+    Node* visuals = nullptr;       // parent of the drawn body panels
+    Node* seat = nullptr;          // where the rider sits, on the root
+    Node* throttleHand = nullptr;  // the throttle hand's target (gasmov.punno)
+    Node* leftGrip = nullptr;      // on the handlebar
     Node* rightGrip = nullptr;
-    Node* controls = nullptr;        // the on-screen controls' canvas
+    Node* controls = nullptr;  // the on-screen controls' canvas
     Button* throttleButton = nullptr;
     Button* brakeButton = nullptr;
     Text* gearLabel = nullptr;

@@ -34,7 +34,9 @@ public:
         if (!v) throw Invalid(join(path, key), "missing");
         return *v;
     }
-    static std::string join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+    static std::string join(const std::string& path, const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    }
 
     float number(const DataValue& obj, const std::string& path, const std::string& key, float min, float max) const {
         const DataValue& v = need(obj, path, key);
@@ -62,10 +64,12 @@ public:
         return v.string;
     }
     template <int N>
-    glm::vec<N, float> vec(const DataValue& obj, const std::string& path, const std::string& key, float min, float max) const {
+    glm::vec<N, float> vec(const DataValue& obj, const std::string& path, const std::string& key, float min,
+                           float max) const {
         const DataValue& v = need(obj, path, key);
         const std::string field = join(path, key);
-        if (!v.isArray() || v.items.size() != N) throw Invalid(field, "must be a list of " + std::to_string(N) + " numbers");
+        if (!v.isArray() || v.items.size() != N)
+            throw Invalid(field, "must be a list of " + std::to_string(N) + " numbers");
         glm::vec<N, float> out;
         for (int i = 0; i < N; ++i) out[i] = checkNumber(v.items[i], field + "[" + std::to_string(i) + "]", min, max);
         return out;
@@ -111,7 +115,8 @@ private:
 // Peak |value| of a curve over [from, to], sampled: Hermite segments can overshoot their keys.
 float peak(const Curve& c, float from, float to) {
     float m = 0;
-    for (int i = 0; i <= 100; ++i) m = std::max(m, std::abs(c.evaluate(from + (to - from) * static_cast<float>(i) / 100)));
+    for (int i = 0; i <= 100; ++i)
+        m = std::max(m, std::abs(c.evaluate(from + (to - from) * static_cast<float>(i) / 100)));
     return m;
 }
 
@@ -122,15 +127,16 @@ VehicleTuning read(const DataValue& root, const VehicleKind& kind) {
     Reader r(root);
     VehicleTuning t;
     t.kind = r.text(root, "", "kind");
-    if (t.kind != kind.caption) throw Invalid("kind", "is \"" + t.kind + "\", expected \"" + std::string(kind.caption) + "\"");
+    if (t.kind != kind.caption)
+        throw Invalid("kind", "is \"" + t.kind + "\", expected \"" + std::string(kind.caption) + "\"");
     t.layout = kind.layout;
     t.color = r.vec<4>(root, "", "color", 0, 1);  // RGBA
 
     const DataValue& body = r.object(root, "", "body");
-    t.mass = r.number(body, "body", "mass", 10, 1000);            // kg: a pit bike's frame to a loaded quad
-    t.drag = r.number(body, "body", "drag", 0, 2);                // linear drag per second
-    t.boxSize = r.vec<3>(body, "body", "boxSize", 0.05f, 3);      // m
-    t.boxCenter = r.vec<3>(body, "body", "boxCenter", -3, 3);     // m from the root
+    t.mass = r.number(body, "body", "mass", 10, 1000);         // kg: a pit bike's frame to a loaded quad
+    t.drag = r.number(body, "body", "drag", 0, 2);             // linear drag per second
+    t.boxSize = r.vec<3>(body, "body", "boxSize", 0.05f, 3);   // m
+    t.boxCenter = r.vec<3>(body, "body", "boxCenter", -3, 3);  // m from the root
 
     const DataValue& w = r.object(root, "", "wheels");
     // The sideways damping only acts within 0.5 of the ground, so a wheel must be smaller.
@@ -144,24 +150,25 @@ VehicleTuning read(const DataValue& root, const VehicleKind& kind) {
     t.rearTrack = r.number(w, "wheels", "rearTrack", 0, 2.5f);           // m between rear wheels
     if (t.layout != RigLayout::Bike && t.frontTrack <= 2 * t.frontRadius)
         throw Invalid("wheels.frontTrack", "two front wheels need a track wider than a wheel");
-    if (t.boxCenter.y - t.boxSize.y / 2 <= 2 * std::max(t.frontRadius, t.rearRadius) - 0.001f && t.layout == RigLayout::Bike)
+    if (t.boxCenter.y - t.boxSize.y / 2 <= 2 * std::max(t.frontRadius, t.rearRadius) - 0.001f &&
+        t.layout == RigLayout::Bike)
         throw Invalid("body.boxCenter", "the body's box must sit above the wheels");
 
     const DataValue& s = r.object(root, "", "suspension");
     t.suspension = r.boolean(s, "suspension", "bodies");
     t.enable = r.boolean(s, "suspension", "enable");
-    t.frontSpring = r.number(s, "suspension", "frontSpring", 0, 100000);  // N/m
-    t.frontDamper = r.number(s, "suspension", "frontDamper", 0, 10000);   // N s/m
-    t.rearSpring = r.number(s, "suspension", "rearSpring", 0, 100000);    // N m/rad
-    t.rearDamper = r.number(s, "suspension", "rearDamper", 0, 10000);     // N m s/rad
-    t.rearPreload = r.number(s, "suspension", "rearPreload", -20, 20);    // degrees open
-    t.rearStop = r.number(s, "suspension", "rearStop", 0, 60);            // degrees into the stroke
+    t.frontSpring = r.number(s, "suspension", "frontSpring", 0, 100000);        // N/m
+    t.frontDamper = r.number(s, "suspension", "frontDamper", 0, 10000);         // N s/m
+    t.rearSpring = r.number(s, "suspension", "rearSpring", 0, 100000);          // N m/rad
+    t.rearDamper = r.number(s, "suspension", "rearDamper", 0, 10000);           // N m s/rad
+    t.rearPreload = r.number(s, "suspension", "rearPreload", -20, 20);          // degrees open
+    t.rearStop = r.number(s, "suspension", "rearStop", 0, 60);                  // degrees into the stroke
     t.rearStopSpring = r.number(s, "suspension", "rearStopSpring", 0, 200000);  // N m/rad
 
     const DataValue& e = r.object(root, "", "engine");
     t.numOfGears = r.integer(e, "engine", "numOfGears", 1, 20);  // also each band's width in m/s
     t.currentGear = r.integer(e, "engine", "currentGear", 0, 20);
-    t.topSpeed = r.number(e, "engine", "topSpeed", 0, 150);          // m/s
+    t.topSpeed = r.number(e, "engine", "topSpeed", 0, 150);             // m/s
     t.reversingSpeed = r.number(e, "engine", "reversingSpeed", 0, 10);  // m/s
     // Force factor by gear ratio (0..1) and by the drive axis (-1..1 when braking).
     t.accelerationCurve = r.curve(e, "engine", "accelerationCurve", {-1, 1}, {0, 2000});
@@ -180,27 +187,30 @@ VehicleTuning read(const DataValue& root, const VehicleKind& kind) {
     const DataValue& f = r.object(root, "", "friction");
     t.fFriction = r.vec<2>(f, "friction", "front", 0, 3);  // static, dynamic
     t.rFriction = r.vec<2>(f, "friction", "rear", 0, 3);
-    if (t.fFriction.x + t.fFriction.y <= 0) throw Invalid("friction.front", "static plus dynamic friction must be above 0");
-    if (t.rFriction.x + t.rFriction.y <= 0) throw Invalid("friction.rear", "static plus dynamic friction must be above 0");
+    if (t.fFriction.x + t.fFriction.y <= 0)
+        throw Invalid("friction.front", "static plus dynamic friction must be above 0");
+    if (t.rFriction.x + t.rFriction.y <= 0)
+        throw Invalid("friction.rear", "static plus dynamic friction must be above 0");
 
     const DataValue& st = r.object(root, "", "steering");
     t.steerAngle = r.curve(st, "steering", "steerAngle", {0, 150}, {0, 70});  // degrees by speed in m/s
     t.leanCurve = r.curve(st, "steering", "leanCurve", {-1, 1}, {-75, 75});   // degrees by lean input
-    t.steerControls = r.vec<2>(st, "steering", "steerControls", 0, 50);      // axis rise, return per second
-    t.axisAngle = r.number(st, "steering", "axisAngle", -45, 45);            // handlebar roll, degrees
+    t.steerControls = r.vec<2>(st, "steering", "steerControls", 0, 50);       // axis rise, return per second
+    t.axisAngle = r.number(st, "steering", "axisAngle", -45, 45);             // handlebar roll, degrees
     t.stuntMode = r.boolean(st, "steering", "stuntMode");
     t.groundConformity = r.boolean(st, "steering", "groundConformity");
 
     if (root.find("look")) {
         const DataValue& l = r.object(root, "", "look");
         static const std::pair<const char*, TunedLook::Style> styles[] = {
-            {"dirt", TunedLook::Style::Dirt},   {"electric", TunedLook::Style::Electric},
-            {"street", TunedLook::Style::Street}, {"sport", TunedLook::Style::Sport},
+            {"dirt", TunedLook::Style::Dirt},       {"electric", TunedLook::Style::Electric},
+            {"street", TunedLook::Style::Street},   {"sport", TunedLook::Style::Sport},
             {"scooter", TunedLook::Style::Scooter}, {"mini", TunedLook::Style::Mini}};
         const std::string style = r.text(l, "look", "style");
         auto it = std::find_if(std::begin(styles), std::end(styles), [&](const auto& s) { return style == s.first; });
         if (it == std::end(styles))
-            throw Invalid("look.style", "is \"" + style + "\", expected dirt, electric, street, sport, scooter or mini");
+            throw Invalid("look.style",
+                          "is \"" + style + "\", expected dirt, electric, street, sport, scooter or mini");
         t.look.style = it->second;
         t.look.trim = r.vec<4>(l, "look", "trim", 0, 1);
         t.look.seatHeight = r.number(l, "look", "seatHeight", 0.3f, 1.5f);

@@ -15,12 +15,12 @@ struct TunedLook {
     enum class Style { Dirt, Electric, Street, Sport, Scooter, Mini };
     Style style = Style::Dirt;
     Vec4 trim{0.95f, 0.95f, 0.95f, 1};  // plates, side panels, fenders
-    float seatHeight = 1.02f;            // the seat's top above the ground
-    float barHeight = 1.1f;              // the handlebar's
+    float seatHeight = 1.02f;           // the seat's top above the ground
+    float barHeight = 1.1f;             // the handlebar's
 };
 
 struct VehicleTuning {
-    std::string kind;  // the caption, as the file states it
+    std::string kind;                    // the caption, as the file states it
     RigLayout layout = RigLayout::Bike;  // the catalogue's, not the file's
     Vec4 color{1, 1, 1, 1};
     TunedLook look;  // optional in the file

@@ -33,8 +33,8 @@ bool validUnitId(std::string_view id);
 
 struct AdInfo {
     std::string unitId;
-    std::string network;   // who served it
-    std::string creative;  // what was shown
+    std::string network;           // who served it
+    std::string creative;          // what was shown
     std::string describe() const;  // "unit <id>, <network>, <creative>"
 };
 

@@ -49,8 +49,8 @@ void HouseAds::initialize(std::string_view appKey) {
 }
 
 AdInfo HouseAds::infoFor(const RewardedVideo& video) const {
-    const std::string creative =
-        cards.empty() ? std::string("card") : "card \"" + cards[nextCard_ % cards.size()].title + "\"";
+    const std::string creative = cards.empty() ? std::string("card")
+                                               : "card \"" + cards[nextCard_ % cards.size()].title + "\"";
     return {video.unitId(), kNetwork, creative};
 }
 
@@ -69,7 +69,8 @@ void HouseAds::startShow(RewardedVideo& video) {
     const AdInfo info = infoFor(video);
     if (video.state() != RewardedVideo::State::Loaded) return displayFailed(video, info, {30, "the ad is not loaded"});
     if (adOnScreen()) return displayFailed(video, info, {31, "another ad is on screen"});
-    if (settings.failDisplays) return displayFailed(video, info, {32, "the ad could not be shown (displays are set to fail)"});
+    if (settings.failDisplays)
+        return displayFailed(video, info, {32, "the ad could not be shown (displays are set to fail)"});
     open(video);
 }
 
@@ -78,7 +79,8 @@ void HouseAds::open(RewardedVideo& video) {
     const HouseAdCard card = cards.empty() ? HouseAdCard{} : cards[nextCard_++ % cards.size()];
     showing_ = video.weak_from_this();
     rewarded_ = false;
-    const float length = std::isfinite(settings.countdownSeconds) ? std::clamp(settings.countdownSeconds, 0.0f, 60.0f) : 5.0f;
+    const float length = std::isfinite(settings.countdownSeconds) ? std::clamp(settings.countdownSeconds, 0.0f, 60.0f)
+                                                                  : 5.0f;
     endsAt_ = world_.time().unscaledTime + length;
 
     Node* root = world_.createRoot("AdOverlay");

@@ -11,10 +11,10 @@
 namespace dl {
 
 struct EngineLoopOptions {
-    float rpm = 1400;        // the engine speed the clip sounds at pitch 1
-    float throttle = 0.3f;   // a touch of load, so the clip still sounds alive when bent upwards
+    float rpm = 1400;       // the engine speed the clip sounds at pitch 1
+    float throttle = 0.3f;  // a touch of load, so the clip still sounds alive when bent upwards
     EngineStroke stroke = EngineStroke::Four;
-    float seconds = 2;       // about; the loop holds a whole number of firing cycles
+    float seconds = 2;  // about; the loop holds a whole number of firing cycles
     std::uint32_t seed = 7;
 };
 
@@ -25,8 +25,7 @@ public:
     static std::shared_ptr<const AudioClip> make(std::string name, std::vector<float> samples, int channels,
                                                  int sampleRate);
     // A sine tone, mono (tests, beeps).
-    static std::shared_ptr<const AudioClip> tone(float hz, float seconds, float amplitude = 1,
-                                                 int sampleRate = 48000);
+    static std::shared_ptr<const AudioClip> tone(float hz, float seconds, float amplitude = 1, int sampleRate = 48000);
     // A seamless loop of a small single-cylinder engine near idle, made by the engine synthesiser
     // and cross-faded over one firing cycle at the seam. Loop it and bend its pitch (0.5..3).
     // Made once per distinct options (about 15 ms) and shared after that.

@@ -101,9 +101,7 @@ struct SourceVoice final : AudioMixer::Voice {
             const long f = truncToInt(position);
             const float t = static_cast<float>(position - static_cast<double>(f));
             const float l = hermite(at(*c, f - 1, 0), at(*c, f, 0), at(*c, f + 1, 0), at(*c, f + 2, 0), t);
-            const float r = stereo
-                ? hermite(at(*c, f - 1, 1), at(*c, f, 1), at(*c, f + 1, 1), at(*c, f + 2, 1), t)
-                : l;
+            const float r = stereo ? hermite(at(*c, f - 1, 1), at(*c, f, 1), at(*c, f + 1, 1), at(*c, f + 2, 1), t) : l;
             out[2 * i] += l * gainNow;
             out[2 * i + 1] += r * gainNow;
             position += pitchNow * rateRatio;
@@ -179,8 +177,7 @@ AudioMixer& AudioMixer::of(World& world) {
 AudioMixer::AudioMixer(World& world, AudioDeviceKind device) : world_(world), scratch_(kChunk) {
     world_.addSystem(this);
     if (device == AudioDeviceKind::Sdl && openSdl()) device_ = AudioDeviceKind::Sdl;
-    if (device_ == AudioDeviceKind::Null)
-        history_.assign(static_cast<std::size_t>(sampleRate * channels), 0.0f);
+    if (device_ == AudioDeviceKind::Null) history_.assign(static_cast<std::size_t>(sampleRate * channels), 0.0f);
     for (AudioSource* s : world_.findObjectsOfType<AudioSource>())
         if (s->isActiveAndEnabled()) add(*s);
     for (EngineSynth* s : world_.findObjectsOfType<EngineSynth>())

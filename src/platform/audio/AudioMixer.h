@@ -107,7 +107,7 @@ private:
     std::vector<Entry<AudioSource>> sources_;  // main thread
     std::vector<Entry<EngineSynth>> synths_;   // main thread
 
-    mutable std::mutex mutex_;           // guards everything below
+    mutable std::mutex mutex_;  // guards everything below
     std::vector<std::shared_ptr<Voice>> voices_;
     float masterTarget_ = 1, masterNow_ = 1;
     bool holding_ = false;  // paused and faded out: the voices stand still

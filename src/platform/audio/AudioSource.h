@@ -26,7 +26,7 @@ public:
     float volume = 1;
     bool mute = false;
     SoundGroup group = SoundGroup::Effects;  // its volume scales this one's
-    bool playOnAwake = true;  // starts playing each time it becomes active and enabled
+    bool playOnAwake = true;                 // starts playing each time it becomes active and enabled
 
     // From the start of the clip (again, if it was playing).
     void play();

@@ -22,9 +22,9 @@ public:
     bool throttle = false;
     EngineStroke stroke = EngineStroke::Four;
     int cylinders = 1;
-    float volume = 1;  // 0..1
+    float volume = 1;                       // 0..1
     SoundGroup group = SoundGroup::Engine;  // its volume scales this one's
-    std::uint32_t seed = 0x2545F491u;  // read on activation: bikes with other seeds never fire in step
+    std::uint32_t seed = 0x2545F491u;       // read on activation: bikes with other seeds never fire in step
 
     // Its fields as the voice takes them, the throttle flag as 0 or 1.
     EngineInputs inputs() const { return {rpm, throttle ? 1.0f : 0.0f, stroke, cylinders, volume}; }

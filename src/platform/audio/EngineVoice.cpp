@@ -133,7 +133,8 @@ void EngineVoice::updateControls() {
     // A four-stroke fires every other turn of the crank, a two-stroke every turn.
     fireStep_ = rpm_ / 60.0f * lerp(0.5f, 1.0f, two) * cylinders_ / kRate;
     // The blowdown is over in a few milliseconds even when the valve stays open far longer.
-    exhaustWidth_ = std::max(1e-3f, std::min({0.95f, lerp(0.34f, 0.5f, two) * cylinders_, 0.0075f * fireStep_ * kRate}));
+    exhaustWidth_ = std::max(1e-3f,
+                             std::min({0.95f, lerp(0.34f, 0.5f, two) * cylinders_, 0.0075f * fireStep_ * kRate}));
     intakeStart_ = lerp(0.40f, 0.55f, two);
     intakeEnd_ = lerp(0.75f, 0.92f, two);
 

@@ -14,11 +14,11 @@ namespace dl {
 enum class EngineStroke { Four, Two };
 
 struct EngineInputs {
-    float rpm = 1200;          // crankshaft speed; 0 or less is a stopped engine (silent)
-    float throttle = 0;        // 0 closed .. 1 wide open
+    float rpm = 1200;    // crankshaft speed; 0 or less is a stopped engine (silent)
+    float throttle = 0;  // 0 closed .. 1 wide open
     EngineStroke stroke = EngineStroke::Four;
-    int cylinders = 1;         // 1..4
-    float volume = 1;          // 0..1
+    int cylinders = 1;  // 1..4
+    float volume = 1;   // 0..1
 };
 
 // Firing pulses per second: four-stroke rpm/120 per cylinder, two-stroke rpm/60.
@@ -65,7 +65,7 @@ private:
     // the firing cycle
     float phase_ = 0, timingFactor_ = 1, pulseAmp_ = 1;
     int sinceFiring_ = 1 << 20;
-    float overrun_ = 0;         // seconds of pop-prone overrun left after closing the throttle
+    float overrun_ = 0;  // seconds of pop-prone overrun left after closing the throttle
     bool lastThrottleOpen_ = false;
     int popDelay_ = -1, sincePop_ = 1 << 20;
     float popAmp_ = 0, popEnv_ = 0, tickEnv_ = 0;

@@ -151,8 +151,16 @@ void appendClaim(redisContext* c, const RoomEntry& room, std::uint32_t ttlMs) {
     std::string key = Directory::roomKey(room.version, room.name);
     std::string ttl = std::to_string(std::max<std::uint32_t>(ttlMs, 1));
     std::string players = std::to_string(room.players), capacity = std::to_string(room.capacity);
-    const char* argv[] = {"EVAL", kClaimScript, "1", key.c_str(), room.owner.c_str(), ttl.c_str(),
-                          players.c_str(), capacity.c_str(), room.open ? "1" : "0", room.visible ? "1" : "0"};
+    const char* argv[] = {"EVAL",
+                          kClaimScript,
+                          "1",
+                          key.c_str(),
+                          room.owner.c_str(),
+                          ttl.c_str(),
+                          players.c_str(),
+                          capacity.c_str(),
+                          room.open ? "1" : "0",
+                          room.visible ? "1" : "0"};
     std::size_t lens[std::size(argv)];
     for (std::size_t i = 0; i < std::size(argv); ++i) lens[i] = std::strlen(argv[i]);
     redisAppendCommandArgv(c, static_cast<int>(std::size(argv)), argv, lens);
@@ -246,8 +254,9 @@ bool Directory::publish(const ProcessEntry& self, const std::vector<RoomEntry>& 
     std::string key = processKey(self.address), ttl = std::to_string(std::max<std::uint32_t>(ttlMs, 1));
     std::string players = std::to_string(self.players), inRooms = std::to_string(self.playersInRooms),
                 count = std::to_string(self.rooms);
-    const char* argv[] = {"EVAL", kProcessScript, "1", key.c_str(), self.address.c_str(), ttl.c_str(),
-                          players.c_str(), inRooms.c_str(), count.c_str()};
+    const char* argv[] = {"EVAL",          kProcessScript,       "1",
+                          key.c_str(),     self.address.c_str(), ttl.c_str(),
+                          players.c_str(), inRooms.c_str(),      count.c_str()};
     std::size_t lens[std::size(argv)];
     for (std::size_t i = 0; i < std::size(argv); ++i) lens[i] = std::strlen(argv[i]);
     redisAppendCommandArgv(c, static_cast<int>(std::size(argv)), argv, lens);

@@ -55,8 +55,8 @@ bool LocalRedis::start(std::uint16_t port) {
     stop();
     port_ = port ? port : freePort();
     std::string p = std::to_string(port_);
-    const char* argv[] = {kProgram, "--port", p.c_str(), "--bind", "127.0.0.1", "--save", "", "--appendonly", "no",
-                          "--loglevel", "warning", nullptr};
+    const char* argv[] = {kProgram, "--port",       p.c_str(), "--bind",     "127.0.0.1", "--save",
+                          "",       "--appendonly", "no",      "--loglevel", "warning",   nullptr};
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

@@ -18,9 +18,7 @@ void Sequence::promise_type::unhandled_exception() {
     }
 }
 
-Behaviour::~Behaviour() {
-    sequences_.clear();
-}
+Behaviour::~Behaviour() { sequences_.clear(); }
 
 Transform& Behaviour::transform() const { return node_->transform(); }
 

@@ -32,15 +32,15 @@ public:
     Behaviour& operator=(const Behaviour&) = delete;
 
     // --- Engine-called hooks, in the frame order of World::advanceFrame ---
-    virtual void awake() {}          // on first activation, before any start
-    virtual void onEnable() {}       // every time it becomes active and enabled
-    virtual void onDisable() {}      // every time it stops being active and enabled
-    virtual void start() {}          // once, before its first physics step or frame tick
-    virtual void physicsStep() {}    // every fixed step
-    virtual void frameTick() {}      // every rendered frame
-    virtual void lateFrameTick() {}  // after every frame tick and the timed sequences
+    virtual void awake() {}                    // on first activation, before any start
+    virtual void onEnable() {}                 // every time it becomes active and enabled
+    virtual void onDisable() {}                // every time it stops being active and enabled
+    virtual void start() {}                    // once, before its first physics step or frame tick
+    virtual void physicsStep() {}              // every fixed step
+    virtual void frameTick() {}                // every rendered frame
+    virtual void lateFrameTick() {}            // after every frame tick and the timed sequences
     virtual void onContact(const Contact&) {}  // a contact of this node's colliders began
-    virtual void onDestroy() {}      // when destroyed (if it was ever awake)
+    virtual void onDestroy() {}                // when destroyed (if it was ever awake)
 
     // Its part on another client's copy; read when a copy is parked, not every frame.
     virtual RemoteRole remoteRole() const { return RemoteRole::OwnerOnly; }
@@ -58,9 +58,12 @@ public:
 
     // The first component of type T (or derived) on this node; in its subtree (itself first, active
     // nodes only unless includeInactive); on it or its nearest ancestor that has one.
-    template <class T> T* getComponent() const;
-    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* getComponentInParent() const;
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* getComponentInParent() const;
 
     // Timed sequences owned by this behaviour.
     void startSequence(Sequence sequence);
@@ -90,7 +93,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;        // counted in the World's tick lists
+    bool live_ = false;  // counted in the World's tick lists
     bool destroyed_ = false;
     std::vector<Sequence> sequences_;
     Sequence::Handle running_{};

@@ -55,7 +55,8 @@ public:
 
     bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) override {
         if (e.id == 406)
-            return fail(path(), "the number " + (token.size() > 40 ? token.substr(0, 40) + "..." : token) + " is too large");
+            return fail(path(),
+                        "the number " + (token.size() > 40 ? token.substr(0, 40) + "..." : token) + " is too large");
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag.
         std::string what = e.what();
         if (const auto end = what.find("] "); what.rfind("[json.exception.", 0) == 0 && end != std::string::npos)
@@ -70,7 +71,7 @@ public:
 private:
     struct Level {
         DataValue value;
-        std::string key;                                  // objects: the member being read
+        std::string key;                                        // objects: the member being read
         std::unique_ptr<std::unordered_set<std::string>> keys;  // objects: the keys met so far
     };
 

@@ -16,8 +16,8 @@ struct DataValue {
     bool boolean = false;
     double number = 0;
     std::string string;
-    std::vector<DataValue> items;                             // arrays
-    std::vector<DataMember> members;                         // objects, in file order
+    std::vector<DataValue> items;     // arrays
+    std::vector<DataMember> members;  // objects, in file order
 
     bool isNumber() const { return type == Type::Number; }
     bool isArray() const { return type == Type::Array; }

@@ -27,9 +27,9 @@ public:
     }
     // The primary pointer (mouse or first finger), in screen pixels from the top left.
     Vec2 pointerPosition{0, 0};
-    bool pointerHeld = false;   // held down this frame
-    bool pointerDown = false;   // went down this frame
-    bool pointerUp = false;     // went up this frame
+    bool pointerHeld = false;  // held down this frame
+    bool pointerDown = false;  // went down this frame
+    bool pointerUp = false;    // went up this frame
     int touchCount = 0;
 
 private:

@@ -10,9 +10,7 @@ constexpr float kReadingLow = -0.005729578f;
 constexpr float kReadingHigh = 359.99426f;
 }  // namespace
 
-Quat angleAxis(float degrees, const Vec3& axis) {
-    return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
-}
+Quat angleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis)); }
 
 Quat quatFromEuler(const Vec3& d) {
     // Applied about z first, then x, then y: q = qy * qx * qz.
@@ -29,7 +27,7 @@ Vec3 eulerAngles(const Quat& qIn) {
     const Quat q = glm::normalize(qIn);
     const double x = q.x, y = q.y, z = q.z, w = q.w;
     // Rotation matrix entries of R = Ry * Rx * Rz that the decomposition needs.
-    const double m12 = 2.0 * (y * z - w * x);   // row 1, column 2 = -sin(pitch)
+    const double m12 = 2.0 * (y * z - w * x);  // row 1, column 2 = -sin(pitch)
     double pitch, yaw, roll;
     const double sp = std::clamp(-m12, -1.0, 1.0);
     if (std::abs(sp) < 0.9999995) {
@@ -87,9 +85,7 @@ float moveTowards(float c, float t, float maxDelta) {
     return c + sign(t - c) * maxDelta;
 }
 float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-float repeat(float t, float length) {
-    return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
-}
+float repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
 float deltaAngle(float current, float target) {
     float d = repeat(target - current, 360.0f);
     if (d > 180.0f) d -= 360.0f;

@@ -190,7 +190,7 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
     std::shared_ptr<const Template> template_;
-    Ref<Node> copiedFrom_;  // the scene object this copy was made from
+    Ref<Node> copiedFrom_;                                        // the scene object this copy was made from
     mutable std::vector<std::pair<const void*, void*>> lookups_;  // getComponent's answers by type
     Lifetime lifetime_;
 };
@@ -202,8 +202,17 @@ struct Template {
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 
-template <class T> T* Behaviour::getComponent() const { return node_->getComponent<T>(); }
-template <class T> T* Behaviour::getComponentInChildren(bool inc) const { return node_->getComponentInChildren<T>(inc); }
-template <class T> T* Behaviour::getComponentInParent() const { return node_->getComponentInParent<T>(); }
+template <class T>
+T* Behaviour::getComponent() const {
+    return node_->getComponent<T>();
+}
+template <class T>
+T* Behaviour::getComponentInChildren(bool inc) const {
+    return node_->getComponentInChildren<T>(inc);
+}
+template <class T>
+T* Behaviour::getComponentInParent() const {
+    return node_->getComponentInParent<T>();
+}
 
 }  // namespace dl

@@ -24,11 +24,9 @@ public:
     struct promise_type {
         enum class Wait { None, Seconds, Frame };
         Wait wait = Wait::None;
-        double until = 0;      // scaled time to resume at (Seconds)
+        double until = 0;         // scaled time to resume at (Seconds)
         std::uint64_t frame = 0;  // frame after which to resume (Frame; Seconds too, at the earliest)
-        Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

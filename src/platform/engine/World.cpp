@@ -30,9 +30,7 @@ int Random::range(int min, int maxExclusive) {
     return std::uniform_int_distribution<int>(min, maxExclusive - 1)(engine_);
 }
 
-World::World() : defaultProfile_(std::make_unique<MemoryProfileStore>()) {
-    profile_ = defaultProfile_.get();
-}
+World::World() : defaultProfile_(std::make_unique<MemoryProfileStore>()) { profile_ = defaultProfile_.get(); }
 
 World::~World() {
     // Tear the scene down with the hooks a scene unload would run, then free everything.
@@ -151,10 +149,9 @@ void World::resumeSequences() {
             auto h = b->sequences_[j].handle();
             if (!h || h.done()) continue;
             auto& p = h.promise();
-            const bool ready =
-                (p.wait == Sequence::promise_type::Wait::Seconds && time_.frameCount > p.frame &&
-                 time_.time + kTimeEpsilon >= p.until) ||
-                (p.wait == Sequence::promise_type::Wait::Frame && time_.frameCount > p.frame);
+            const bool ready = (p.wait == Sequence::promise_type::Wait::Seconds && time_.frameCount > p.frame &&
+                                time_.time + kTimeEpsilon >= p.until) ||
+                               (p.wait == Sequence::promise_type::Wait::Frame && time_.frameCount > p.frame);
             if (!ready) continue;
             p.wait = Sequence::promise_type::Wait::None;
             b->running_ = h;

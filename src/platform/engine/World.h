@@ -24,13 +24,13 @@ class ProfileStore;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void input(World&) {}                 // stage 1: events to widgets
-    virtual void physicsStep(World&, float) {}    // stage 2: after the behaviours' physics steps
-    virtual void afterPhysicsSteps(World&) {}     // stage 2 done, before the frame ticks
-    virtual void afterLateTick(World&) {}         // stage 5: animation and IK
-    virtual void render(World&) {}                // stage 6
-    virtual void endFrame(World&) {}              // stage 7: after destroys and scene loads
-    virtual void sceneUnloaded(World&) {}         // the old scene is gone, the new one not built
+    virtual void input(World&) {}               // stage 1: events to widgets
+    virtual void physicsStep(World&, float) {}  // stage 2: after the behaviours' physics steps
+    virtual void afterPhysicsSteps(World&) {}   // stage 2 done, before the frame ticks
+    virtual void afterLateTick(World&) {}       // stage 5: animation and IK
+    virtual void render(World&) {}              // stage 6
+    virtual void endFrame(World&) {}            // stage 7: after destroys and scene loads
+    virtual void sceneUnloaded(World&) {}       // the old scene is gone, the new one not built
 };
 
 class Random {
@@ -43,9 +43,9 @@ public:
         seed_ = s;
     }
     unsigned seed() const { return seed_; }  // the last one given
-    float value();                        // 0..1 inclusive
-    float range(float min, float max);    // min..max inclusive
-    int range(int min, int maxExclusive); // min..max-1
+    float value();                           // 0..1 inclusive
+    float range(float min, float max);       // min..max inclusive
+    int range(int min, int maxExclusive);    // min..max-1
 private:
     std::mt19937 engine_;
     unsigned seed_;
@@ -152,7 +152,9 @@ public:
     }
     // Not owned; null clears it.
     template <class T>
-    void setService(T* s) { services_[std::type_index(typeid(T))] = s; }
+    void setService(T* s) {
+        services_[std::type_index(typeid(T))] = s;
+    }
     // Services the World owns (created by the app or a test for this World).
     template <class T>
     T* ownService(std::unique_ptr<T> s) {
@@ -225,7 +227,7 @@ private:
     double accumulator_ = 0;
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Node*> kept_;
-    std::vector<Behaviour*> live_;        // active and enabled, in activation order
+    std::vector<Behaviour*> live_;  // active and enabled, in activation order
     // Of those, the ones whose class declares each per-step hook, in the same order.
     std::vector<Behaviour*> physicsLive_, frameLive_, lateLive_;
     std::vector<Behaviour*> pendingStart_;

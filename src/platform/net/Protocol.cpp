@@ -55,9 +55,9 @@ void writeRoomOptions(Writer& w, const RoomOptions& o) {
 }
 
 bool readRoomOptions(Reader& r, RoomOptions& o) {
-    return r.readBool(o.visible) && r.readBool(o.open) && r.readUInt8(o.maxPlayers) &&
-           r.readInt32(o.playerTtlMs) && r.readInt32(o.emptyRoomTtlMs) && r.readBool(o.cleanupCacheOnLeave) &&
-           r.readBool(o.echoProperties) && r.readTable(o.customProperties) && readNames(r, o.lobbyProperties);
+    return r.readBool(o.visible) && r.readBool(o.open) && r.readUInt8(o.maxPlayers) && r.readInt32(o.playerTtlMs) &&
+           r.readInt32(o.emptyRoomTtlMs) && r.readBool(o.cleanupCacheOnLeave) && r.readBool(o.echoProperties) &&
+           r.readTable(o.customProperties) && readNames(r, o.lobbyProperties);
 }
 
 void writeRoomInfo(Writer& w, const RoomInfo& i) {

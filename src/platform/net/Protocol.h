@@ -31,25 +31,25 @@ inline constexpr ActorId ownerOf(ObjectId id) { return static_cast<ActorId>(id /
 enum class Op : std::uint8_t {
     None = 0,  // in a refusal: no one operation (a size or rate limit)
     // client -> server
-    Hello = 1,         // appId, gameVersion, region, nickname, properties
+    Hello = 1,  // appId, gameVersion, region, nickname, properties
     JoinLobby = 2,
     LeaveLobby = 3,
-    CreateRoom = 4,    // name, RoomOptions
-    JoinRoom = 5,      // name
+    CreateRoom = 4,  // name, RoomOptions
+    JoinRoom = 5,    // name
     JoinRandom = 6,
     LeaveRoom = 7,
-    SetNickname = 8,   // name
-    SetProperties = 9, // table
-    Instantiate = 10,  // id, template, position, rotation, group, data payload
-    Destroy = 11,      // id
-    Stream = 12,       // id, payload
-    Call = 13,         // id, method, args payload
+    SetNickname = 8,    // name
+    SetProperties = 9,  // table
+    Instantiate = 10,   // id, template, position, rotation, group, data payload
+    Destroy = 11,       // id
+    Stream = 12,        // id, payload
+    Call = 13,          // id, method, args payload
     // server -> client
-    Welcome = 64,        // server time
-    Statistics = 65,     // Statistics
-    RoomList = 66,       // count, RoomInfo...
-    Refused = 67,        // Refusal, the operation refused, text
-    Joined = 68,         // created?, RoomInfo, RoomOptions, own actor, player count, Player..., time
+    Welcome = 64,     // server time
+    Statistics = 65,  // Statistics
+    RoomList = 66,    // count, RoomInfo...
+    Refused = 67,     // Refusal, the operation refused, text
+    Joined = 68,      // created?, RoomInfo, RoomOptions, own actor, player count, Player..., time
     Left = 69,
     PlayerEntered = 70,  // Player
     PlayerLeft = 71,     // actor
@@ -61,7 +61,7 @@ enum class Op : std::uint8_t {
     // states after it were relayed that many milliseconds after time, when the server holds
     // states a while to fill its packets.
     StreamBatch = 76,
-    CallRelay = 77,      // sender actor, id, method, args, time
+    CallRelay = 77,  // sender actor, id, method, args, time
     // address, room name: the answer to a join whose room another process of the fleet holds;
     // the client connects to that address and joins the room there by name.
     Redirect = 78,
@@ -69,16 +69,16 @@ enum class Op : std::uint8_t {
 
 enum class Refusal : std::int32_t {
     None = 0,
-    BadMessage = 1,     // malformed, oversized or unknown
+    BadMessage = 1,  // malformed, oversized or unknown
     RateLimited = 2,
-    NotAllowed = 3,     // not the owner, not in a room, another's name
+    NotAllowed = 3,  // not the owner, not in a room, another's name
     NameTaken = 4,
     NoSuchRoom = 5,
     RoomFull = 6,
     RoomClosed = 7,
     NoRoomAvailable = 8,
     UnknownTemplate = 9,
-    TooMany = 10,       // rooms created, objects owned
+    TooMany = 10,  // rooms created, objects owned
     WrongApplication = 11,
     WrongProtocol = 12,
 };

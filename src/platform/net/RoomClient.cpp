@@ -169,8 +169,14 @@ ObjectId RoomClient::instantiate(std::string_view templateName, const Vec3& posi
     if (state_ != ConnectionState::InRoom || nextOwnObject_ >= kObjectsPerActor) return 0;
     ObjectId id = static_cast<ObjectId>(local_.actor) * kObjectsPerActor + nextOwnObject_++;
     NetObject& o = objects_[id];
-    o = NetObject{id, local_.actor, std::string(templateName), position, rotation, group,
-                  std::vector<std::uint8_t>(data.begin(), data.end()), true};
+    o = NetObject{id,
+                  local_.actor,
+                  std::string(templateName),
+                  position,
+                  rotation,
+                  group,
+                  std::vector<std::uint8_t>(data.begin(), data.end()),
+                  true};
     scratch_.begin(static_cast<std::uint8_t>(Op::Instantiate));
     scratch_.writeUInt32(id);
     scratch_.writeString(templateName);

@@ -30,8 +30,8 @@ struct RoomSettings {
 
 enum class ConnectionState {
     Disconnected,
-    Connecting,   // until the server has welcomed us
-    OnMaster,     // connected, in no room (maybe in the lobby)
+    Connecting,  // until the server has welcomed us
+    OnMaster,    // connected, in no room (maybe in the lobby)
     JoiningRoom,
     InRoom,
     LeavingRoom,
@@ -61,7 +61,7 @@ struct ObjectHandlers {
 };
 
 enum class CallTarget {
-    All,     // the sender's own copy runs it at once, the others through the server
+    All,  // the sender's own copy runs it at once, the others through the server
     Others,
 };
 
@@ -121,7 +121,9 @@ public:
     virtual void service() {}
     virtual ConnectionState state() const { return ConnectionState::Disconnected; }
     // Welcomed by the server: on the master, joining, in or leaving a room.
-    bool isConnected() const { return state() != ConnectionState::Disconnected && state() != ConnectionState::Connecting; }
+    bool isConnected() const {
+        return state() != ConnectionState::Disconnected && state() != ConnectionState::Connecting;
+    }
     bool inRoom() const { return state() == ConnectionState::InRoom; }
     // Application statistics as last received (zeros when never connected).
     virtual const Statistics& statistics() const { return statistics_; }

@@ -41,18 +41,36 @@ void Writer::rawString(std::string_view s) {
     bytes_.insert(bytes_.end(), s.begin(), s.end());
 }
 
-void Writer::writeInt32(std::int32_t v) { tag(ValueType::Int32); raw32(static_cast<std::uint32_t>(v)); }
-void Writer::writeUInt32(std::uint32_t v) { tag(ValueType::UInt32); raw32(v); }
+void Writer::writeInt32(std::int32_t v) {
+    tag(ValueType::Int32);
+    raw32(static_cast<std::uint32_t>(v));
+}
+void Writer::writeUInt32(std::uint32_t v) {
+    tag(ValueType::UInt32);
+    raw32(v);
+}
 void Writer::writeInt16(std::int16_t v) {
     tag(ValueType::Int16);
     auto u = static_cast<std::uint16_t>(v);
     bytes_.push_back(static_cast<std::uint8_t>(u));
     bytes_.push_back(static_cast<std::uint8_t>(u >> 8));
 }
-void Writer::writeUInt8(std::uint8_t v) { tag(ValueType::UInt8); bytes_.push_back(v); }
-void Writer::writeFloat(float v) { tag(ValueType::Float32); raw32(std::bit_cast<std::uint32_t>(v)); }
-void Writer::writeBool(bool v) { tag(ValueType::Bool); bytes_.push_back(v ? 1 : 0); }
-void Writer::writeString(std::string_view s) { tag(ValueType::String); rawString(s); }
+void Writer::writeUInt8(std::uint8_t v) {
+    tag(ValueType::UInt8);
+    bytes_.push_back(v);
+}
+void Writer::writeFloat(float v) {
+    tag(ValueType::Float32);
+    raw32(std::bit_cast<std::uint32_t>(v));
+}
+void Writer::writeBool(bool v) {
+    tag(ValueType::Bool);
+    bytes_.push_back(v ? 1 : 0);
+}
+void Writer::writeString(std::string_view s) {
+    tag(ValueType::String);
+    rawString(s);
+}
 
 void Writer::writeVector3(const Vec3& v) {
     tag(ValueType::Vector3);
@@ -238,13 +256,48 @@ bool Reader::readQuaternion(Quat& out) {
 
 bool Reader::readValue(Value& out) {
     switch (static_cast<ValueType>(peekType())) {
-        case ValueType::Int32: { std::int32_t v; if (!readInt32(v)) return false; out = v; return true; }
-        case ValueType::Float32: { float v; if (!readFloat(v)) return false; out = v; return true; }
-        case ValueType::Int16: { std::int16_t v; if (!readInt16(v)) return false; out = v; return true; }
-        case ValueType::Bool: { bool v; if (!readBool(v)) return false; out = v; return true; }
-        case ValueType::String: { std::string v; if (!readString(v)) return false; out = std::move(v); return true; }
-        case ValueType::Vector3: { Vec3 v; if (!readVector3(v)) return false; out = v; return true; }
-        case ValueType::Quaternion: { Quat v; if (!readQuaternion(v)) return false; out = v; return true; }
+        case ValueType::Int32: {
+            std::int32_t v;
+            if (!readInt32(v)) return false;
+            out = v;
+            return true;
+        }
+        case ValueType::Float32: {
+            float v;
+            if (!readFloat(v)) return false;
+            out = v;
+            return true;
+        }
+        case ValueType::Int16: {
+            std::int16_t v;
+            if (!readInt16(v)) return false;
+            out = v;
+            return true;
+        }
+        case ValueType::Bool: {
+            bool v;
+            if (!readBool(v)) return false;
+            out = v;
+            return true;
+        }
+        case ValueType::String: {
+            std::string v;
+            if (!readString(v)) return false;
+            out = std::move(v);
+            return true;
+        }
+        case ValueType::Vector3: {
+            Vec3 v;
+            if (!readVector3(v)) return false;
+            out = v;
+            return true;
+        }
+        case ValueType::Quaternion: {
+            Quat v;
+            if (!readQuaternion(v)) return false;
+            out = v;
+            return true;
+        }
         default: break;
     }
     if (!ok()) return false;
@@ -289,16 +342,31 @@ bool Reader::readState(std::uint32_t& id, Reader& body) {
 
 bool Reader::skipValue() {
     switch (static_cast<ValueType>(peekType())) {
-        case ValueType::Table: { PropertyTable t; return readTable(t); }
-        case ValueType::UInt32: { std::uint32_t v; return readUInt32(v); }
-        case ValueType::UInt8: { std::uint8_t v; return readUInt8(v); }
-        case ValueType::Payload: { Reader inner; return readPayload(inner) && (inner.skipAll() || fail(inner.error())); }
+        case ValueType::Table: {
+            PropertyTable t;
+            return readTable(t);
+        }
+        case ValueType::UInt32: {
+            std::uint32_t v;
+            return readUInt32(v);
+        }
+        case ValueType::UInt8: {
+            std::uint8_t v;
+            return readUInt8(v);
+        }
+        case ValueType::Payload: {
+            Reader inner;
+            return readPayload(inner) && (inner.skipAll() || fail(inner.error()));
+        }
         case ValueType::State: {
             std::uint32_t id;
             Reader inner;
             return readState(id, inner) && (inner.skipAll() || fail(inner.error()));
         }
-        default: { Value v; return readValue(v); }
+        default: {
+            Value v;
+            return readValue(v);
+        }
     }
 }
 

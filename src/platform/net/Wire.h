@@ -111,8 +111,7 @@ class Reader {
 public:
     Reader() = default;
     // The bytes are not copied: they must outlive the reader and every nested reader made from it.
-    explicit Reader(std::span<const std::uint8_t> bytes, WireLimits limits = {})
-        : bytes_(bytes), limits_(limits) {}
+    explicit Reader(std::span<const std::uint8_t> bytes, WireLimits limits = {}) : bytes_(bytes), limits_(limits) {}
 
     // Reads the message header; false (BadHeader) when the version is not ours.
     bool readHeader(std::uint8_t& op);

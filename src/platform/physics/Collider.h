@@ -32,8 +32,8 @@ public:
 
     // The body it moves with, the nearest RigidBody on its node or an ancestor; null when static.
     RigidBody* attachedRigidBody() const;
-    void onEnable() override;   // takes part in collisions at once
-    void onDisable() override;  // leaves them at once
+    void onEnable() override;                                            // takes part in collisions at once
+    void onDisable() override;                                           // leaves them at once
     RemoteRole remoteRole() const override { return RemoteRole::Kept; }  // the copy is still met
 
     struct Impl;

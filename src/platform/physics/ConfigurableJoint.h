@@ -93,12 +93,12 @@ public:
     ConfigurableJoint();
     ~ConfigurableJoint() override;
 
-    Ref<RigidBody> connectedBody;  // a destroyed one turns the joint off, it never falls back to the world
-    Vec3 anchor{0, 0, 0};            // local to this node
-    JointAxis axis{Vec3(1, 0, 0)};           // primary axis, local
+    Ref<RigidBody> connectedBody;   // a destroyed one turns the joint off, it never falls back to the world
+    Vec3 anchor{0, 0, 0};           // local to this node
+    JointAxis axis{Vec3(1, 0, 0)};  // primary axis, local
     JointAxis secondaryAxis{Vec3(0, 1, 0)};
     bool autoConfigureConnectedAnchor = true;
-    Vec3 connectedAnchor{0, 0, 0};   // local to the connected body (or world)
+    Vec3 connectedAnchor{0, 0, 0};  // local to the connected body (or world)
 
     JointMotion xMotion = JointMotion::Free;
     JointMotion yMotion = JointMotion::Free;

@@ -173,8 +173,8 @@ void JointConstraint::buildRows(btScalar h) {
                            js.angular[2] == JointMotion::Locked;
     const bool anyRestricted = anyLocked || js.angular[0] == JointMotion::Limited ||
                                js.angular[1] == JointMotion::Limited || js.angular[2] == JointMotion::Limited;
-    const bool eulerDrive = !js.slerp && (js.angularDrive[0].active() || js.angularDrive[1].active() ||
-                                          js.angularDrive[2].active());
+    const bool eulerDrive = !js.slerp &&
+                            (js.angularDrive[0].active() || js.angularDrive[1].active() || js.angularDrive[2].active());
     if (anyRestricted || eulerDrive) {
         const btMatrix3x3 m(s.rotation);
         const btVector3 angle = eulerXYZ(m);

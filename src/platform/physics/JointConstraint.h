@@ -33,10 +33,10 @@ struct JointSettings {
     DriveRow linearDrive[3];
     DriveRow angularDrive[3];  // XYAndZ mode: x from the angular X drive, y and z from YZ
     bool slerp = false;
-    DriveRow slerpDrive;       // targets unused: see targetRotation
+    DriveRow slerpDrive;  // targets unused: see targetRotation
     btQuaternion targetRotation = btQuaternion::getIdentity();
     btVector3 targetAngularVelocity{0, 0, 0};
-    bool swap = false;         // joint space is the connected body's frame, not this joint's body's
+    bool swap = false;  // joint space is the connected body's frame, not this joint's body's
     float erp = 0.5f;
 };
 

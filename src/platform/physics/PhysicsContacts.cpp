@@ -68,8 +68,8 @@ void PhysicsWorld::Impl::beforeSolve() {
             p.m_combinedFriction = std::max(0.0f, combine(sticking ? m0.staticFriction : m0.dynamicFriction,
                                                           sticking ? m1.staticFriction : m1.dynamicFriction,
                                                           m0.frictionCombine, m1.frictionCombine));
-            p.m_combinedRestitution = std::max(0.0f, combine(m0.bounciness, m1.bounciness, m0.bounceCombine,
-                                                             m1.bounceCombine));
+            p.m_combinedRestitution = std::max(
+                0.0f, combine(m0.bounciness, m1.bounciness, m0.bounceCombine, m1.bounceCombine));
             if (!anyDynamic) continue;
             const std::uint64_t s0 = c0->impl()->serial, s1 = c1->impl()->serial;
             PairState& st = pairState(std::min(s0, s1), std::max(s0, s1));
@@ -137,9 +137,10 @@ PairState& PhysicsWorld::Impl::pairState(std::uint64_t low, std::uint64_t high) 
 }
 
 void PhysicsWorld::Impl::forgetPartedPairs() {
-    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                               [this](const std::pair<PairKey, PairState>& p) { return p.second.seen != substepCounter; }),
-                pairs.end());
+    pairs.erase(
+        std::remove_if(pairs.begin(), pairs.end(),
+                       [this](const std::pair<PairKey, PairState>& p) { return p.second.seen != substepCounter; }),
+        pairs.end());
 }
 
 }  // namespace dl

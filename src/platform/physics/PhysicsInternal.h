@@ -36,10 +36,10 @@ struct RigidBody::Impl {
     btCollisionShape* shape = nullptr;  // the compound, or the collider's own sphere for a lone wheel
     std::vector<Collider*> colliders;   // solid and trigger colliders it carries, by serial
     bool shapeDirty = true;
-    Vec3 comBody{0, 0, 0};              // centre of mass from the node origin, body axes, scaled
-    Vec3 unitInertia{0.1f, 0.1f, 0.1f}; // principal moments per kilogram, about the colliders' centre
-    std::uint64_t stamp = 0;            // node hierarchy stamp when body and node last agreed
-    Vec3 force{0, 0, 0};                // world, acting over the coming step
+    Vec3 comBody{0, 0, 0};               // centre of mass from the node origin, body axes, scaled
+    Vec3 unitInertia{0.1f, 0.1f, 0.1f};  // principal moments per kilogram, about the colliders' centre
+    std::uint64_t stamp = 0;             // node hierarchy stamp when body and node last agreed
+    Vec3 force{0, 0, 0};                 // world, acting over the coming step
     Vec3 torque{0, 0, 0};
     btTransform kinematicFrom, kinematicTo;
     // Kept while not simulated, applied on registration.
@@ -53,8 +53,8 @@ struct RigidBody::Impl {
     // PhysicsWorld::Impl::shiftContactPoints.
     btVector3 pointShift{0, 0, 0};
     bool pointShiftPending = false;
-    bool shown = false;               // the node shows a blended pose now
-    std::uint64_t shownStamp = 0;     // its hierarchy stamp right after that
+    bool shown = false;            // the node shows a blended pose now
+    std::uint64_t shownStamp = 0;  // its hierarchy stamp right after that
 
     bool dynamic() const { return body && !self.isKinematic(); }  // simulated, not moved by its node
 };
@@ -81,7 +81,7 @@ struct Collider::Impl {
     Vec3 dims{0, 0, 0};
     Vec3 localPos{0, 0, 0};
     Quat localRot{1, 0, 0, 0};
-    std::uint64_t stamp = 0;  // node hierarchy stamp of a static collider's last placement
+    std::uint64_t stamp = 0;                    // node hierarchy stamp of a static collider's last placement
     Vec3 rawCenter{0, 0, 0}, rawSize{0, 0, 0};  // the fields it was built from
     bool built = false;
     // Terrain: Bullet reads the samples or triangles in place, so they are kept here as built.
@@ -122,7 +122,7 @@ struct PairState {
 struct ContactEvent {
     Ref<Collider> a, b;
     Vec3 point{0, 0, 0};
-    Vec3 normal{0, 0, 0};       // from b towards a
+    Vec3 normal{0, 0, 0};            // from b towards a
     Vec3 relativeVelocity{0, 0, 0};  // of b's point seen from a's
 };
 

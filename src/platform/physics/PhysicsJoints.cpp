@@ -59,8 +59,8 @@ void PhysicsWorld::Impl::buildJoint(ConfigurableJoint& j, RigidBody& own, RigidB
     ji.builtWorldSpace = j.configuredInWorldSpace;
     ji.builtAuto = j.autoConfigureConnectedAnchor;
     ji.builtCollision = j.enableCollision;
-    ji.constraint = std::make_unique<JointConstraint>(
-        *own.impl()->body, connected ? *connected->impl()->body : btTypedConstraint::getFixedBody());
+    ji.constraint = std::make_unique<JointConstraint>(*own.impl()->body, connected ? *connected->impl()->body
+                                                                                   : btTypedConstraint::getFixedBody());
     dynamics->addConstraint(ji.constraint.get(), !j.enableCollision);
 }
 
@@ -101,7 +101,8 @@ void PhysicsWorld::Impl::configureJoint(ConfigurableJoint& j) {
                             j.targetPosition[i], j.targetVelocity[i]};
     s.slerp = j.rotationDriveMode == RotationDriveMode::Slerp;
     const JointDrive* ad[3] = {&j.angularXDrive, &j.angularYZDrive, &j.angularYZDrive};
-    for (int i = 0; i < 3; ++i) s.angularDrive[i] = {ad[i]->positionSpring, ad[i]->positionDamper, ad[i]->maximumForce, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        s.angularDrive[i] = {ad[i]->positionSpring, ad[i]->positionDamper, ad[i]->maximumForce, 0, 0};
     s.slerpDrive = {j.slerpDrive.positionSpring, j.slerpDrive.positionDamper, j.slerpDrive.maximumForce, 0, 0};
     btQuaternion target = bt::quat(j.targetRotation);
     s.targetRotation = target.length2() > 1e-12f ? target.normalized() : btQuaternion::getIdentity();
@@ -119,9 +120,9 @@ void PhysicsWorld::Impl::updateJoints() {
         const bool dangling = j->connectedBody.expired();
         if (!own || dangling || conn == own) {
             if (!ji.warned) {
-                log::error(j->describe() + (dangling ? ": its connected body was destroyed; the joint is off"
-                                           : conn == own ? ": connected to its own body; the joint is off"
-                                                         : ": needs a RigidBody on its node; the joint is off"));
+                log::error(j->describe() + (dangling      ? ": its connected body was destroyed; the joint is off"
+                                            : conn == own ? ": connected to its own body; the joint is off"
+                                                          : ": needs a RigidBody on its node; the joint is off"));
                 ji.warned = true;
             }
             if (ji.constraint) releaseJoint(*j);
@@ -145,8 +146,8 @@ void PhysicsWorld::Impl::updateJoints() {
             const btMatrix3x3 ownRot(bt::quat(own->node().transform().rotation()));
             ji.ownBasis = basisFromAxes(j->axis, j->secondaryAxis);
             if (j->configuredInWorldSpace) ji.ownBasis = ownRot.transpose() * ji.ownBasis;
-            const btMatrix3x3 connRot =
-                conn ? btMatrix3x3(bt::quat(conn->node().transform().rotation())) : btMatrix3x3::getIdentity();
+            const btMatrix3x3 connRot = conn ? btMatrix3x3(bt::quat(conn->node().transform().rotation()))
+                                             : btMatrix3x3::getIdentity();
             ji.connectedBasis = connRot.transpose() * ownRot * ji.ownBasis;
         }
         configureJoint(*j);

@@ -50,7 +50,8 @@ bool raySphere(const btVector3& o, const btVector3& d, btScalar r, btScalar maxT
 }
 // The nearest triangle a ray meets, in the terrain's own frame.
 struct TriangleRay : btTriangleRaycastCallback {
-    TriangleRay(const btVector3& from, const btVector3& to, unsigned flags) : btTriangleRaycastCallback(from, to, flags) {}
+    TriangleRay(const btVector3& from, const btVector3& to, unsigned flags)
+        : btTriangleRaycastCallback(from, to, flags) {}
     btScalar fraction = 2;
     btVector3 normal{0, 0, 0};
     btScalar reportHit(const btVector3& n, btScalar f, int, int) override {
@@ -62,8 +63,8 @@ struct TriangleRay : btTriangleRaycastCallback {
     }
 };
 
-bool rayTerrain(btCollisionShape& shape, ColliderShape kind, const btVector3& o, const btVector3& d,
-                btScalar maxT, btScalar& t, btVector3& n) {
+bool rayTerrain(btCollisionShape& shape, ColliderShape kind, const btVector3& o, const btVector3& d, btScalar maxT,
+                btScalar& t, btVector3& n) {
     const btVector3 to = o + d * maxT;
     // The ground is solid below a heightfield's surface; a mesh is a surface hit from either side.
     const bool field = kind == ColliderShape::Heightfield;
@@ -81,7 +82,8 @@ struct SphereTouch : btTriangleCallback {
     btScalar radius = 0;
     bool touching = false;
     void processTriangle(btVector3* tri, int, int) override {
-        if (!touching) touching = (closestOnTriangle(center, tri[0], tri[1], tri[2]) - center).length2() <= radius * radius;
+        if (!touching)
+            touching = (closestOnTriangle(center, tri[0], tri[1], tri[2]) - center).length2() <= radius * radius;
     }
 };
 
@@ -128,7 +130,7 @@ struct RayQuery : btBroadphaseRayCallback {
         btVector3 n;
         const Collider::Impl& ci = *c.impl();
         const ColliderShape shape = c.shape();
-        const bool ok = isTerrain(shape)                ? rayTerrain(*ci.shape, shape, o, d, limit, at, n)
+        const bool ok = isTerrain(shape)                 ? rayTerrain(*ci.shape, shape, o, d, limit, at, n)
                         : shape == ColliderShape::Sphere ? raySphere(o, d, ci.dims.x, limit, at, n)
                                                          : rayBox(o, d, bt::vec(ci.dims * 0.5f), limit, at, n);
         if (ok && at < best) {

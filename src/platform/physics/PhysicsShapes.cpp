@@ -39,8 +39,8 @@ std::unique_ptr<btCollisionShape> makeTerrainShape(const Collider& c, Collider::
             hi = std::max(hi, h);
         }
         ci.heightMid = (lo + hi) * 0.5f;
-        auto shape = std::make_unique<btHeightfieldTerrainShape>(hf.columns, hf.rows, ci.heightData.data(), 1.0f, lo, hi,
-                                                                 1, PHY_FLOAT, false);
+        auto shape = std::make_unique<btHeightfieldTerrainShape>(hf.columns, hf.rows, ci.heightData.data(), 1.0f, lo,
+                                                                 hi, 1, PHY_FLOAT, false);
         shape->setLocalScaling(btVector3(hf.spacing.x * scale.x, scale.y, hf.spacing.y * scale.z));
         return shape;
     }
@@ -55,9 +55,9 @@ std::unique_ptr<btCollisionShape> makeTerrainShape(const Collider& c, Collider::
         ci.meshVertices.insert(ci.meshVertices.end(), {v.x * scale.x, v.y * scale.y, v.z * scale.z});
     }
     ci.meshIndices.assign(mesh.indices.begin(), mesh.indices.end());
-    ci.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-        int(ci.meshIndices.size() / 3), ci.meshIndices.data(), int(3 * sizeof(int)), int(mesh.vertices.size()),
-        ci.meshVertices.data(), int(3 * sizeof(btScalar)));
+    ci.meshArray = std::make_unique<btTriangleIndexVertexArray>(int(ci.meshIndices.size() / 3), ci.meshIndices.data(),
+                                                                int(3 * sizeof(int)), int(mesh.vertices.size()),
+                                                                ci.meshVertices.data(), int(3 * sizeof(btScalar)));
     return std::make_unique<btBvhTriangleMeshShape>(ci.meshArray.get(), true, true);
 }
 
@@ -119,9 +119,10 @@ void PhysicsWorld::Impl::resolveOwners() {
         ci.built = false;
         if (owner) {
             auto& list = owner->impl()->colliders;
-            list.insert(std::upper_bound(list.begin(), list.end(), c,
-                                         [](Collider* a, Collider* b) { return a->impl()->serial < b->impl()->serial; }),
-                        c);
+            list.insert(
+                std::upper_bound(list.begin(), list.end(), c,
+                                 [](Collider* a, Collider* b) { return a->impl()->serial < b->impl()->serial; }),
+                c);
             owner->impl()->shapeDirty = true;
         }
     }
@@ -137,8 +138,10 @@ void PhysicsWorld::Impl::updateBodyFlags(RigidBody& b) {
     RigidBody::Impl& r = *b.impl();
     btRigidBody& body = *r.body;
     const unsigned f = b.constraints();
-    body.setLinearFactor(btVector3(f & FreezePositionX ? 0 : 1, f & FreezePositionY ? 0 : 1, f & FreezePositionZ ? 0 : 1));
-    body.setAngularFactor(btVector3(f & FreezeRotationX ? 0 : 1, f & FreezeRotationY ? 0 : 1, f & FreezeRotationZ ? 0 : 1));
+    body.setLinearFactor(
+        btVector3(f & FreezePositionX ? 0 : 1, f & FreezePositionY ? 0 : 1, f & FreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(f & FreezeRotationX ? 0 : 1, f & FreezeRotationY ? 0 : 1, f & FreezeRotationZ ? 0 : 1));
     if (b.isKinematic()) {
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
@@ -269,7 +272,8 @@ void PhysicsWorld::Impl::refreshBodyShape(RigidBody& b) {
                 const Vec3 local = m / 12.0f * Vec3(s2.y + s2.z, s2.x + s2.z, s2.x + s2.y);
                 // Rotated box: diagonal of R·I·Rᵀ in the body axes.
                 const glm::mat3 rm = glm::mat3_cast(g.rot);
-                const glm::mat3 world = rm * glm::mat3(local.x, 0, 0, 0, local.y, 0, 0, 0, local.z) * glm::transpose(rm);
+                const glm::mat3 world = rm * glm::mat3(local.x, 0, 0, 0, local.y, 0, 0, 0, local.z) *
+                                        glm::transpose(rm);
                 own = Vec3(world[0][0], world[1][1], world[2][2]);
             }
             const Vec3 d = g.pos - centroid;
@@ -284,7 +288,8 @@ void PhysicsWorld::Impl::refreshBodyShape(RigidBody& b) {
     if (!b.hasCustomCenterOfMass()) b.centerOfMass_ = safeDivide(com, scale);
 
     // Children of the compound sit around the centre of mass, which is the body's origin.
-    while (r.compound->getNumChildShapes() > 0) r.compound->removeChildShapeByIndex(r.compound->getNumChildShapes() - 1);
+    while (r.compound->getNumChildShapes() > 0)
+        r.compound->removeChildShapeByIndex(r.compound->getNumChildShapes() - 1);
     for (std::size_t i = 0; i < solids.size(); ++i) {
         Collider::Impl& ci = *solids[i]->impl();
         r.compound->addChildShape(bt::transform(ci.localPos - com, ci.localRot), ci.shape.get());

@@ -75,9 +75,7 @@ Vec3 RigidBody::worldCenterOfMass() const {
 
 Vec3 RigidBody::inertiaTensor() const { return impl_->unitInertia * mass_; }
 
-Vec3 RigidBody::velocity() const {
-    return impl_->body ? bt::vec(impl_->body->getLinearVelocity()) : impl_->velocity;
-}
+Vec3 RigidBody::velocity() const { return impl_->body ? bt::vec(impl_->body->getLinearVelocity()) : impl_->velocity; }
 
 void RigidBody::setVelocity(const Vec3& v) {
     if (!impl_->body) {

@@ -62,9 +62,9 @@ public:
     void setCenterOfMass(const Vec3& local);
     // Whether setCenterOfMass chose it, rather than the colliders' centre.
     bool hasCustomCenterOfMass() const { return customCenterOfMass_; }
-    void resetCenterOfMass();  // back to the colliders' centre
+    void resetCenterOfMass();        // back to the colliders' centre
     Vec3 worldCenterOfMass() const;  // the simulated body's, else centerOfMass placed by the node
-    Vec3 inertiaTensor() const;  // principal moments, local
+    Vec3 inertiaTensor() const;      // principal moments, local
 
     // World space; angular velocity in radians per second. Writes to a kinematic body are ignored;
     // on a body not yet simulated they are kept until it is.

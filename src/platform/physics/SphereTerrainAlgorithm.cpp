@@ -49,8 +49,9 @@ struct Nearest : btTriangleCallback {
 };
 }  // namespace
 
-void SphereTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                              const btDispatcherInfo&, btManifoldResult* result) {
+void SphereTerrainAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                              const btCollisionObjectWrapper* body1, const btDispatcherInfo&,
+                                              btManifoldResult* result) {
     if (!manifold_) return;
     const btCollisionObjectWrapper* sphereWrap = sphereSecond_ ? body1 : body0;
     const btCollisionObjectWrapper* terrainWrap = sphereSecond_ ? body0 : body1;

@@ -35,7 +35,8 @@ Vec3 worldToScreenPoint(const Camera& camera, const Vec3& world, Vec2 screenSize
     const Transform& t = camera.transform();
     Vec4 view = cameraViewMatrix(t.position(), t.rotation()) * Vec4(world, 1);
     Vec4 clip = cameraProjection(camera.fieldOfView, screenSize.x / std::max(screenSize.y, 1.f), camera.nearClip,
-                                 camera.farClip) * view;
+                                 camera.farClip) *
+                view;
     float w = std::abs(clip.w) < 1e-6f ? 1e-6f : clip.w;
     Vec2 ndc(clip.x / w, clip.y / w);
     return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y, view.z};

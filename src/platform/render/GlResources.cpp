@@ -158,14 +158,16 @@ GpuMesh* Renderer::Impl::mesh(const MeshPtr& m) {
         if (m->subMeshes.empty()) keep(0, m->indices.size());
         for (const Mesh::SubMesh& sub : m->subMeshes) {
             const auto first = GLsizei(idx.size());
-            keep(sub.firstIndex, std::min<std::size_t>(std::size_t(sub.firstIndex) + sub.indexCount, m->indices.size()));
+            keep(sub.firstIndex,
+                 std::min<std::size_t>(std::size_t(sub.firstIndex) + sub.indexCount, m->indices.size()));
             g.runs.push_back({first, GLsizei(idx.size()) - first});
         }
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
         glGenBuffers(1, &g.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->vertices.size() * sizeof(MeshVertex)), m->vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m->vertices.size() * sizeof(MeshVertex)), m->vertices.data(),
+                     GL_STATIC_DRAW);
         glGenBuffers(1, &g.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
@@ -207,14 +209,16 @@ GpuModel* Renderer::Impl::model(const MergedModelPtr& m) {
         glBindVertexArray(to.vao);
         glGenBuffers(1, &to.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, to.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(from.vertices.size() * sizeof(MeshVertex)), from.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(from.vertices.size() * sizeof(MeshVertex)), from.vertices.data(),
+                     GL_STATIC_DRAW);
         attribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
         attribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
         attribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
         attribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, tangent));
         glGenBuffers(1, &to.pieces);
         glBindBuffer(GL_ARRAY_BUFFER, to.pieces);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(from.pieceOf.size() * sizeof(float)), from.pieceOf.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(from.pieceOf.size() * sizeof(float)), from.pieceOf.data(),
+                     GL_STATIC_DRAW);
         attribute(4, 1, sizeof(float), 0);
         glGenBuffers(1, &to.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, to.ebo);
@@ -264,7 +268,8 @@ void Renderer::Impl::ensureTargets(int w, int h, int wantSamples, int maxSamples
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_R11F_G11F_B10F, w, h);
     glGenRenderbuffers(1, &msDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, reversedDepth ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, reversedDepth ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24,
+                                     w, h);
     glGenFramebuffers(1, &msFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
@@ -315,7 +320,8 @@ void Renderer::Impl::ensureFont() {
     fontTried = true;
     if (!font.load()) return;
     std::vector<unsigned char> rgba(font.pixels.size() * 4);
-    for (std::size_t i = 0; i < font.pixels.size(); ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = font.pixels[i];
+    for (std::size_t i = 0; i < font.pixels.size(); ++i)
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = font.pixels[i];
     // The atlas is top-down; GL's v runs bottom-up, so v = y / height samples row y directly.
     fontTex = makeTexture(font.width, font.height, rgba.data(), false, false);
     glGenVertexArrays(1, &textVao);

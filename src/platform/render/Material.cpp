@@ -12,15 +12,16 @@ std::shared_ptr<Texture> Texture::solid(const std::string& name, const Vec4& col
     t->name = name;
     t->width = t->height = 1;
     t->rgba.resize(4);
-    for (int i = 0; i < 4; ++i) t->rgba[i] = (unsigned char)roundToInt(std::clamp(finiteOr(color[i], 0), 0.f, 1.f) * 255.f);
+    for (int i = 0; i < 4; ++i)
+        t->rgba[i] = (unsigned char)roundToInt(std::clamp(finiteOr(color[i], 0), 0.f, 1.f) * 255.f);
     return t;
 }
 
 namespace {
 
 bool perPart(const std::string& property) {
-    return property == "_Color" || property == "_EmissionColor" || property == "_Glossiness" || property == "_Metallic" ||
-           property == "_Detail";
+    return property == "_Color" || property == "_EmissionColor" || property == "_Glossiness" ||
+           property == "_Metallic" || property == "_Detail";
 }
 
 // Equal maps once the per-part properties are left out of both.
@@ -39,9 +40,9 @@ bool sameApartFromParts(const Map& a, const Map& b) {
 }  // namespace
 
 bool Material::sameSurface(const Material& other) const {
-    return shader == other.shader && mainTextureScale == other.mainTextureScale && mainTextureOffset == other.mainTextureOffset &&
-           sameApartFromParts(colors_, other.colors_) && sameApartFromParts(floats_, other.floats_) &&
-           sameApartFromParts(textures_, other.textures_);
+    return shader == other.shader && mainTextureScale == other.mainTextureScale &&
+           mainTextureOffset == other.mainTextureOffset && sameApartFromParts(colors_, other.colors_) &&
+           sameApartFromParts(floats_, other.floats_) && sameApartFromParts(textures_, other.textures_);
 }
 
 }  // namespace dl

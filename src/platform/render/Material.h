@@ -31,7 +31,9 @@ using TexturePtr = std::shared_ptr<Texture>;
 class Material {
 public:
     Material() = default;
-    explicit Material(std::string name, const Vec4& color = {1, 1, 1, 1}) : name(std::move(name)) { setColor("_Color", color); }
+    explicit Material(std::string name, const Vec4& color = {1, 1, 1, 1}) : name(std::move(name)) {
+        setColor("_Color", color);
+    }
 
     std::string name;
     std::string shader = "Standard";

@@ -25,7 +25,8 @@ const MaterialPtr& materialOf(const ModelPart& part, int k, bool hasSubMeshes) {
 
 float shadeOf(const Material& m) {
     const TexturePtr t = m.mainTexture();
-    if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < std::size_t(t->width) * std::size_t(t->height) * 4) return 1;
+    if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < std::size_t(t->width) * std::size_t(t->height) * 4)
+        return 1;
     double sum = 0;
     const std::size_t n = std::size_t(t->width) * std::size_t(t->height);
     for (std::size_t i = 0; i < n; ++i) {
@@ -130,7 +131,8 @@ void gatherPiece(const MergedModel::Level& from, const Span& span, float cell, M
             orig[j] = from.indices[span.firstIndex + k + std::uint32_t(j)];
             c[j] = clusterOf[orig[j] - span.firstVertex];
         }
-        if (made[c[0]].cell == made[c[1]].cell || made[c[1]].cell == made[c[2]].cell || made[c[0]].cell == made[c[2]].cell)
+        if (made[c[0]].cell == made[c[1]].cell || made[c[1]].cell == made[c[2]].cell ||
+            made[c[0]].cell == made[c[2]].cell)
             continue;
         auto at = [&](std::uint32_t i) { return out.vertices[base + i].position; };
         auto was = [&](std::uint32_t i) { return from.vertices[i].position; };
@@ -139,7 +141,8 @@ void gatherPiece(const MergedModel::Level& from, const Span& span, float cell, M
         if (glm::dot(now, before) <= 0) continue;
         // One copy of a triangle, whichever corner it starts from.
         const std::size_t first = std::size_t(std::min_element(c.begin(), c.end()) - c.begin());
-        const std::uint64_t key = std::uint64_t(c[first]) << 42 | std::uint64_t(c[(first + 1) % 3]) << 21 | c[(first + 2) % 3];
+        const std::uint64_t key = std::uint64_t(c[first]) << 42 | std::uint64_t(c[(first + 1) % 3]) << 21 |
+                                  c[(first + 2) % 3];
         if (!seen.insert(key).second) continue;
         out.indices.insert(out.indices.end(), {base + c[0], base + c[1], base + c[2]});
     }
@@ -148,7 +151,7 @@ void gatherPiece(const MergedModel::Level& from, const Span& span, float cell, M
 }  // namespace
 
 std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bones, std::vector<ModelPart> parts,
-                                                     float farDetail) {
+                                                      float farDetail) {
     auto m = std::make_shared<MergedModel>();
     m->name = std::move(name);
     m->bones = std::max(bones, 0);
@@ -171,7 +174,9 @@ std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bone
             const MaterialPtr& mat = materialOf(part, int(k), subs);
             m->pieces.push_back({int(p), int(k), 0, shadeOf(*mat)});
             const bool twoSided = part.mesh->doubleSided;
-            auto same = [&](const std::pair<const Material*, bool>& s) { return s.second == twoSided && s.first->sameSurface(*mat); };
+            auto same = [&](const std::pair<const Material*, bool>& s) {
+                return s.second == twoSided && s.first->sameSurface(*mat);
+            };
             auto it = std::find_if(surfaceKeys.begin(), surfaceKeys.end(), same);
             if (it == surfaceKeys.end()) {
                 surfaceKeys.emplace_back(mat.get(), twoSided);
@@ -194,7 +199,8 @@ std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bone
             const ModelPart& part = m->parts[std::size_t(m->pieces[i].part)];
             const Mesh& mesh = *part.mesh;
             const Mesh::SubMesh whole{0, std::uint32_t(mesh.indices.size())};
-            const Mesh::SubMesh& run = mesh.subMeshes.empty() ? whole : mesh.subMeshes[std::size_t(m->pieces[i].subMesh)];
+            const Mesh::SubMesh& run = mesh.subMeshes.empty() ? whole
+                                                              : mesh.subMeshes[std::size_t(m->pieces[i].subMesh)];
             appendPiece(mesh, run, part.fromBone, int(i), m->detailed, spans[i]);
         }
         surface.indexCount = std::uint32_t(m->detailed.indices.size()) - surface.firstIndex;
@@ -203,7 +209,9 @@ std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bone
 
     // Each bone's pieces in a sphere.
     std::vector<Vec3> lo(std::size_t(m->bones), Vec3(1e30f)), hi(std::size_t(m->bones), Vec3(-1e30f));
-    auto boneOf = [&](std::size_t vertex) { return std::size_t(m->parts[std::size_t(m->pieces[std::size_t(m->detailed.pieceOf[vertex])].part)].bone); };
+    auto boneOf = [&](std::size_t vertex) {
+        return std::size_t(m->parts[std::size_t(m->pieces[std::size_t(m->detailed.pieceOf[vertex])].part)].bone);
+    };
     for (std::size_t v = 0; v < m->detailed.vertices.size(); ++v) {
         const std::size_t b = boneOf(v);
         lo[b] = glm::min(lo[b], m->detailed.vertices[v].position);
@@ -246,7 +254,8 @@ std::uint64_t chainStamp(const Node& n, int depth) {
     return sum;
 }
 
-void MergedRenderer::bind(MergedModelPtr m, const std::vector<Node*>& boneNodes, const std::vector<MeshRenderer*>& renderers) {
+void MergedRenderer::bind(MergedModelPtr m, const std::vector<Node*>& boneNodes,
+                          const std::vector<MeshRenderer*>& renderers) {
     model = std::move(m);
     bones.assign(boneNodes.begin(), boneNodes.end());
     parts.assign(renderers.begin(), renderers.end());

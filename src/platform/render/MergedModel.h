@@ -28,9 +28,9 @@ class Node;
 
 // One renderer's share of a model, as the model is built.
 struct ModelPart {
-    int bone = 0;      // the bone it moves with
-    Mat4 fromBone{1};  // its node's placement relative to that bone
-    MeshPtr mesh;      // none: no part of the model, its renderer draws on its own
+    int bone = 0;                        // the bone it moves with
+    Mat4 fromBone{1};                    // its node's placement relative to that bone
+    MeshPtr mesh;                        // none: no part of the model, its renderer draws on its own
     std::vector<MaterialPtr> materials;  // its renderer's, one per sub-mesh; the surfaces follow them
 };
 
@@ -66,14 +66,14 @@ public:
     std::string name;
     int bones = 0;
     std::vector<ModelPart> parts;
-    std::vector<Mat4> toBone;                // inverse of each part's fromBone
+    std::vector<Mat4> toBone;                 // inverse of each part's fromBone
     std::vector<std::uint32_t> meshVersions;  // of each part's mesh when merged
     std::vector<Piece> pieces;
-    std::vector<int> firstPiece;              // of each part; its pieces follow in sub-mesh order
-    std::vector<Bounds> boneBounds;           // of each bone's pieces, in its space (radius 0: none)
-    Level detailed;  // every surface as built
-    Level simple;    // for far copies: gathered vertices, no textures or decals, one run (two with
-                     // double-sided pieces: single-sided first)
+    std::vector<int> firstPiece;     // of each part; its pieces follow in sub-mesh order
+    std::vector<Bounds> boneBounds;  // of each bone's pieces, in its space (radius 0: none)
+    Level detailed;                  // every surface as built
+    Level simple;                    // for far copies: gathered vertices, no textures or decals, one run (two with
+                                     // double-sided pieces: single-sided first)
     int simpleDoubleSidedSurface = -1;
 };
 using MergedModelPtr = std::shared_ptr<const MergedModel>;
@@ -83,8 +83,8 @@ class MergedRenderer : public Behaviour {
 public:
     RemoteRole remoteRole() const override { return RemoteRole::Kept; }  // a copy draws merged too
     MergedModelPtr model;
-    std::vector<Ref<Node>> bones;           // model->bones of them
-    std::vector<Ref<MeshRenderer>> parts;   // as many as model->parts, in the model's order
+    std::vector<Ref<Node>> bones;          // model->bones of them
+    std::vector<Ref<MeshRenderer>> parts;  // as many as model->parts, in the model's order
     bool castShadows = true;
 
     // Binds a copy: bone and part lists as above. The parts' placements now are the ones baked.
@@ -96,7 +96,7 @@ public:
         std::uint64_t bakedStamp = 0;  // the stamps of the nodes from the part up to its bone
         int depth = -1;                // how many nodes that is; -1: the bone is not an ancestor
         bool shown = false, own = false, casts = true, receives = true;
-        Vec4 rows[3];                  // the world pose of its pieces this frame
+        Vec4 rows[3];  // the world pose of its pieces this frame
     };
     struct PieceState {
         const Material* material = nullptr;

@@ -15,9 +15,7 @@ std::uint32_t add(Verts& v, const Vec3& p, const Vec3& n, const Vec2& uv) {
 }
 
 // a, b, c given counter-clockwise around the outward normal (right-hand rule).
-void tri(Indices& idx, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    idx.insert(idx.end(), {a, b, c});
-}
+void tri(Indices& idx, std::uint32_t a, std::uint32_t b, std::uint32_t c) { idx.insert(idx.end(), {a, b, c}); }
 
 // Two triangles per cell of a grid of (rows + 1) × (cols + 1) vertices laid out row by row, where
 // the row direction crossed with the column direction points out of the surface.
@@ -40,9 +38,8 @@ void buildBox(Mesh& m) {
     };
     // u × v = n for each face, so corners in u, v order wind around n.
     const Face faces[6] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}}, {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}},
+        {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const Face& f : faces) {
         // Ensure right-handed u, v, n (the table is written so, this guards edits).
@@ -95,7 +92,8 @@ void disc(Mesh& m, float r, float y, bool up, int segs) {
     std::uint32_t first = std::uint32_t(m.vertices.size());
     for (int i = 0; i <= segs; ++i) {
         float a = 2 * kPi * float(i) / float(segs);
-        add(m.vertices, {std::sin(a) * r, y, std::cos(a) * r}, n, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+        add(m.vertices, {std::sin(a) * r, y, std::cos(a) * r}, n,
+            {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
     }
     for (int i = 0; i < segs; ++i) {
         std::uint32_t a = first + std::uint32_t(i), b = a + 1;
@@ -281,7 +279,8 @@ void buildTyre(Mesh& m) {
         const float a = 2 * kPi * float(j % sides) / float(sides);
         const float c = std::cos(a), s = std::sin(a);
         rings.push_back({rc + hr * signedPow(c, e), hw * signedPow(s, e),
-                         glm::normalize(Vec2(signedPow(c, 2 - e) / hr, signedPow(s, 2 - e) / hw)), float(j) / float(sides)});
+                         glm::normalize(Vec2(signedPow(c, 2 - e) / hr, signedPow(s, 2 - e) / hw)),
+                         float(j) / float(sides)});
     }
     revolve(m, rings, segs);
     if (knobs == 0) return;
@@ -347,7 +346,8 @@ void buildRim(Mesh& m) {
             const Vec2 wire(R * 0.022f);
             spoke(m, polar(a + lead, hub * 0.85f, y), polar(a, ri + depth * 0.25f, y * 0.15f), wire, wire);
         } else {
-            spoke(m, polar(a, hub * 0.8f, 0), polar(a, ri + depth * 0.3f, 0), {R * 0.24f, hw * 0.9f}, {R * 0.12f, hoopHalf * 1.4f});
+            spoke(m, polar(a, hub * 0.8f, 0), polar(a, ri + depth * 0.3f, 0), {R * 0.24f, hw * 0.9f},
+                  {R * 0.12f, hoopHalf * 1.4f});
         }
     }
 }
@@ -373,7 +373,8 @@ void buildShell(Mesh& m) {
         const float z = h.z * signedPow(std::sin(phi), e2);
         const float u = (z / h.z + 1) * 0.5f;
         const float s = taper >= 0 ? 1 - taper * u : 1 + taper * (1 - u);
-        return Vec3(h.x * s * ring * signedPow(std::sin(theta), e1), h.y * s * ring * signedPow(std::cos(theta), e1), z);
+        return Vec3(h.x * s * ring * signedPow(std::sin(theta), e1), h.y * s * ring * signedPow(std::cos(theta), e1),
+                    z);
     };
     const std::uint32_t base = std::uint32_t(m.vertices.size());
     const float d = 1e-3f;

@@ -27,7 +27,8 @@ bool hasTexture(const TexturePtr& t) {
 // The material the renderer would draw the part's sub-mesh k with on its own.
 const Material& materialFor(const MeshRenderer& r, int k) {
     const Material* first = r.sharedMaterial() ? r.sharedMaterial().get() : fallbackMaterial().get();
-    if (!r.mesh || r.mesh->subMeshes.empty() || std::size_t(k) >= r.sharedMaterials.size() || !r.sharedMaterials[std::size_t(k)])
+    if (!r.mesh || r.mesh->subMeshes.empty() || std::size_t(k) >= r.sharedMaterials.size() ||
+        !r.sharedMaterials[std::size_t(k)])
         return *first;
     return *r.sharedMaterials[std::size_t(k)];
 }
@@ -52,8 +53,8 @@ bool Renderer::Impl::pieceFits(MergedRenderer& copy, int i, const MeshRenderer& 
     s.fits = mat.sameSurface(surface) && mat.color().w >= 0.999f;
     s.colour = toLinear(mat.color());
     const bool detail = mat.getFloat("_Detail", hasTexture(mat.mainTexture()) ? 0.f : 1.f) > 0;
-    s.params = {std::clamp(mat.getFloat("_Glossiness", 0.3f), 0.f, 1.f), std::clamp(mat.getFloat("_Metallic", 0.f), 0.f, 1.f),
-                detail ? 1.f : 0.f, piece.textureShade};
+    s.params = {std::clamp(mat.getFloat("_Glossiness", 0.3f), 0.f, 1.f),
+                std::clamp(mat.getFloat("_Metallic", 0.f), 0.f, 1.f), detail ? 1.f : 0.f, piece.textureShade};
     s.emission = mat.hasColor("_EmissionColor") ? Vec4(Vec3(toLinear(mat.getColor("_EmissionColor"))), 0) : Vec4(0);
     return s.fits;
 }
@@ -93,7 +94,8 @@ bool Renderer::Impl::poseCopy(MergedRenderer& copy, const Frame&, Vec3& centre, 
         if (s.own) continue;
         // Placed as baked, its bone's pose serves; moved on its bone since, its own.
         const bool asBaked = s.depth >= 0 && chainStamp(r->node(), s.depth) == s.bakedStamp;
-        const Mat4 pose = asBaked ? bonePose[std::size_t(m.parts[p].bone)] : r->transform().localToWorldMatrix() * m.toBone[p];
+        const Mat4 pose = asBaked ? bonePose[std::size_t(m.parts[p].bone)]
+                                  : r->transform().localToWorldMatrix() * m.toBone[p];
         for (int k = 0; k < 3; ++k) s.rows[k] = row(pose, k);
         s.shown = true;
         s.casts = r->castShadows;
@@ -112,7 +114,8 @@ void Renderer::Impl::gatherModels(Frame& f, const Frustum& view, RenderStats& st
     }
     modelsListed.clear();
     const Frustum light(f.lightViewProj);
-    const float casterReach = settings.shadowCasterDistance > 0 ? settings.shadowCasterDistance : settings.shadowDistance * 1.5f;
+    const float casterReach = settings.shadowCasterDistance > 0 ? settings.shadowCasterDistance
+                                                                : settings.shadowDistance * 1.5f;
     for (MergedRenderer* copy : f.scene.models) {
         GpuModel* g = model(copy->model);
         Vec3 centre;
@@ -237,7 +240,8 @@ void Renderer::Impl::drawModels(const Frame& f, RenderStats& stats) {
 void Renderer::Impl::drawModelShadows(const Frame& f, RenderStats& stats) {
     Program& P = shadowModel;
     bool bound = false;
-    auto cast = [&](const GpuModel& g, const GpuModel::Level& level, std::size_t indices, int first, std::size_t copies) {
+    auto cast = [&](const GpuModel& g, const GpuModel::Level& level, std::size_t indices, int first,
+                    std::size_t copies) {
         if (copies == 0) return;
         if (!bound) {
             glUseProgram(P.id);

@@ -122,7 +122,8 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
     f.viewProj = proj * view;
     // Planes from the -1..1 depth projection: the reversed one's 0..1 depth leaves the far plane
     // out of them, and what lies past the draw distance would still be drawn (and clipped).
-    const Frustum frustum(f.reversed ? cameraProjection(cam.fieldOfView, aspect, cam.nearClip, farClip) * view : f.viewProj);
+    const Frustum frustum(f.reversed ? cameraProjection(cam.fieldOfView, aspect, cam.nearClip, farClip) * view
+                                     : f.viewProj);
 
     // The sun.
     f.sunDir = glm::normalize(Vec3(-0.45f, -0.75f, 0.5f));
@@ -287,7 +288,8 @@ void Renderer::Impl::opaquePass(Frame& f, RenderStats& stats) {
     drawModels(f, stats);
     glUseProgram(lit.id);
     setSceneUniforms(lit, f);
-    std::sort(f.opaque.begin(), f.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
+    std::sort(f.opaque.begin(), f.opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
     for (const DrawItem& d : f.opaque) drawLit(f, d, stats);
 }
 
@@ -355,8 +357,8 @@ void Renderer::Impl::labelPass(const Frame& f, RenderStats& stats) {
         for (TextLabel* label : f.scene.labels) {
             if (label->text.empty() || !font.loaded()) continue;
             LabelLayout& l = labelLayouts[label];
-            if (l.life.expired() || l.text != label->text || l.color != label->color || l.size != label->characterSize ||
-                l.rich != label->richText) {
+            if (l.life.expired() || l.text != label->text || l.color != label->color ||
+                l.size != label->characterSize || l.rich != label->richText) {
                 l.life = label->lifetime().watch();
                 l.text = label->text;
                 l.color = label->color;
@@ -383,7 +385,8 @@ void Renderer::Impl::labelPass(const Frame& f, RenderStats& stats) {
             glBindTexture(GL_TEXTURE_2D, fontTex);
             glBindVertexArray(textVao);
             glBindBuffer(GL_ARRAY_BUFFER, textVbo);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(labelVertices.size() * sizeof(GlyphVertex)), labelVertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(labelVertices.size() * sizeof(GlyphVertex)), labelVertices.data(),
+                         GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(labelVertices.size()));
             ++stats.drawCalls;
         }

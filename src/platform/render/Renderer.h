@@ -16,23 +16,23 @@
 namespace dl {
 
 struct RenderSettings {
-    float shadowDistance = 60;      // metres from the camera the sun's shadows reach; 0: none
+    float shadowDistance = 60;  // metres from the camera the sun's shadows reach; 0: none
     int shadowMapSize = 2048;
-    float fogDensity = 0.0035f;     // per metre, squared-exponential
-    float fogStart = 25;            // metres clear of fog
+    float fogDensity = 0.0035f;  // per metre, squared-exponential
+    float fogStart = 25;         // metres clear of fog
     float exposure = 1.0f;
-    Vec3 ambientSky{0.42f, 0.52f, 0.68f};    // linear, light from above
-    Vec3 ambientGround{0.30f, 0.26f, 0.20f}; // linear, bounced from below
-    int msaaSamples = 4;            // up to what the window has
-    float drawDistance = 0;         // far plane, metres; 0: the camera's own
-    int shadowTaps = 4;             // bilinear shadow comparisons a pixel: 1, 4 or 9 (softer)
-    float renderScale = 1;          // of the window's pixels the scene is drawn at, 0.25..1
-    bool dither = true;             // the tonemap's noise against sky bands
+    Vec3 ambientSky{0.42f, 0.52f, 0.68f};     // linear, light from above
+    Vec3 ambientGround{0.30f, 0.26f, 0.20f};  // linear, bounced from below
+    int msaaSamples = 4;                      // up to what the window has
+    float drawDistance = 0;                   // far plane, metres; 0: the camera's own
+    int shadowTaps = 4;                       // bilinear shadow comparisons a pixel: 1, 4 or 9 (softer)
+    float renderScale = 1;                    // of the window's pixels the scene is drawn at, 0.25..1
+    bool dither = true;                       // the tonemap's noise against sky bands
     // Merged models (MergedModel.h): copies farther than this draw their far mesh (0: every copy
     // in full); copies cast within this of the camera (0: as renderers do), none farther.
     float farDetailDistance = 25;
     float shadowCasterDistance = 55;
-    bool surfaceDetail = true;      // normal maps, and the mottling of untextured surfaces
+    bool surfaceDetail = true;  // normal maps, and the mottling of untextured surfaces
 };
 
 // The settings a World's quality level draws with, from those of level 2 (High, as set):
@@ -51,9 +51,9 @@ RenderSettings forQuality(const RenderSettings& settings, int qualityLevel);
 struct RenderStats {
     int drawCalls = 0;
     int shadowDrawCalls = 0;
-    int culled = 0;         // renderers and merged copies out of view
-    int fullCopies = 0;     // merged models' copies drawn in full
-    int farCopies = 0;      // and with their far mesh
+    int culled = 0;      // renderers and merged copies out of view
+    int fullCopies = 0;  // merged models' copies drawn in full
+    int farCopies = 0;   // and with their far mesh
     int labels = 0;
     bool hadCamera = false;
 };

@@ -114,7 +114,8 @@ std::vector<GlyphVertex> FontAtlas::layout(const std::vector<RichChar>& text, fl
             float x0 = penX + g.xoff, x1 = x0 + (g.x1 - g.x0);
             float y0 = baseline + g.yoff, y1 = y0 + (g.y1 - g.y0);
             auto v = [&](float px, float py, float u, float w) {
-                return GlyphVertex{{px * s, (totalHeight * 0.5f - py) * s, 0}, {u / float(width), w / float(height)}, rc.color};
+                return GlyphVertex{
+                    {px * s, (totalHeight * 0.5f - py) * s, 0}, {u / float(width), w / float(height)}, rc.color};
             };
             GlyphVertex a = v(x0, y0, g.x0, g.y0), b = v(x1, y0, g.x1, g.y0);
             GlyphVertex c = v(x1, y1, g.x1, g.y1), d = v(x0, y1, g.x0, g.y1);

@@ -36,8 +36,8 @@ public:
 
 private:
     struct Glyph {
-        float x0, y0, x1, y1;        // atlas pixels
-        float xoff, yoff, advance;   // pixels
+        float x0, y0, x1, y1;       // atlas pixels
+        float xoff, yoff, advance;  // pixels
     };
     std::vector<Glyph> glyphs_;  // codes 32..255
     float ascent_ = 0;

@@ -21,7 +21,7 @@ struct WindowOptions {
     bool resizable = true;
     bool fullscreen = false;  // desktop fullscreen; F11 toggles
     bool vsync = true;
-    bool hidden = false;      // tests and screenshots need no visible window
+    bool hidden = false;  // tests and screenshots need no visible window
     // A fixed-size, hidden window without vsync, for tests and benchmarks.
     static WindowOptions offscreen(int width, int height) {
         WindowOptions o;
@@ -95,8 +95,8 @@ public:
     struct Size {
         int width = 0, height = 0;
     };
-    Size size() const;           // window size in screen coordinates
-    Size drawableSize() const;   // in pixels (differs on high-DPI screens)
+    Size size() const;          // window size in screen coordinates
+    Size drawableSize() const;  // in pixels (differs on high-DPI screens)
     // Null when the window did not open, as glContext() is then.
     SDL_Window* sdlWindow() const { return window_; }
     void* glContext() const { return context_; }

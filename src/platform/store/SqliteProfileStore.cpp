@@ -138,14 +138,16 @@ SqliteProfileStore::SqliteProfileStore(fs::path file, std::string vfs) : file_(s
     if (exists && read == OpenResult::Unavailable && walEmpty) read = open(readReason, Mode::ReadAsItLies);
     if (read == OpenResult::Ok) {
         readOnly_ = true;
-        log::warning("profile: " + file_.string() + " can be read but not written (" + reason +
-                     "); its values are loaded, and what changes this session is kept in memory and saved once it can be");
+        log::warning(
+            "profile: " + file_.string() + " can be read but not written (" + reason +
+            "); its values are loaded, and what changes this session is kept in memory and saved once it can be");
         return;
     }
     // Values that were never read must not be saved over the player's file: a picker re-storing
     // its default would replace their choice.
     retry_ = !exists;
-    log::error("profile: cannot open " + file_.string() + " (" + reason + "); this session's profile is kept in memory only" +
+    log::error("profile: cannot open " + file_.string() + " (" + reason +
+               "); this session's profile is kept in memory only" +
                (retry_ ? ", and saved once the file can be made" : " and never written over that file"));
 }
 
@@ -393,8 +395,8 @@ bool SqliteProfileStore::commit(const std::vector<Change>& changes) {
 
     if (!error.empty()) {
         if (!failing_)
-            log::error("profile: could not save " + std::to_string(changes.size()) + " value(s) to " +
-                       file_.string() + ": " + error + "; they are kept in memory and saved again next frame");
+            log::error("profile: could not save " + std::to_string(changes.size()) + " value(s) to " + file_.string() +
+                       ": " + error + "; they are kept in memory and saved again next frame");
         failing_ = true;
         return false;
     }

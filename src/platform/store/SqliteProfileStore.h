@@ -71,7 +71,7 @@ private:
     std::string vfs_;
     bool failing_ = false;  // the last commit failed and said so; the next success says so too
     bool readOnly_ = false;
-    bool retry_ = true;     // false once the file proved unusable: it is never written then
+    bool retry_ = true;  // false once the file proved unusable: it is never written then
     bool opening_ = false;
     std::optional<std::chrono::steady_clock::time_point> lastRetry_;
 };

@@ -70,9 +70,9 @@ private:
     std::set<int> steerHeld_;  // stick controls held by keys while the joystick stands in for them
     Ref<Joystick> keyJoystick_;
     float padSteer_ = 0;
-    std::set<int> padAxisHeld_;  // controls held by a trigger or the stick
-    std::map<int, std::vector<int>> heldControls_;  // key and pad pointers: the controls they press
-    bool repressHeld_ = false;                      // a scene went with some of them held
+    std::set<int> padAxisHeld_;                          // controls held by a trigger or the stick
+    std::map<int, std::vector<int>> heldControls_;       // key and pad pointers: the controls they press
+    bool repressHeld_ = false;                           // a scene went with some of them held
     mutable std::vector<std::vector<Ref<Node>>> nodes_;  // per control, one per name (empty: none)
     mutable std::uint64_t nodesVersion_ = ~std::uint64_t(0);
 };

@@ -25,15 +25,15 @@ void FocusNavigation::touched(Widget* w) {
 bool FocusNavigation::focusable(const Widget& w) {
     if (!w.interactable || !w.raycastTarget) return false;
     switch (w.kind()) {
-    case Widget::Kind::Button:
-    case Widget::Kind::Toggle:
-    case Widget::Kind::Slider:
-    case Widget::Kind::Dropdown:
-    case Widget::Kind::InputField: return true;
-    case Widget::Kind::Text:
-    case Widget::Kind::Image:
-    case Widget::Kind::Joystick:
-    case Widget::Kind::PrizeWheel: return false;
+        case Widget::Kind::Button:
+        case Widget::Kind::Toggle:
+        case Widget::Kind::Slider:
+        case Widget::Kind::Dropdown:
+        case Widget::Kind::InputField: return true;
+        case Widget::Kind::Text:
+        case Widget::Kind::Image:
+        case Widget::Kind::Joystick:
+        case Widget::Kind::PrizeWheel: return false;
     }
     return false;
 }
@@ -53,11 +53,11 @@ bool FocusNavigation::navigateOpenList(ui::NavCommand nav) {
         if (!d->expanded || !d->isActiveAndEnabled()) continue;
         const int last = std::max(0, int(d->options.size()) - 1);
         switch (nav) {
-        case NavCommand::Up: d->highlighted = std::clamp(d->highlighted - 1, 0, last); break;
-        case NavCommand::Down: d->highlighted = std::clamp(d->highlighted + 1, 0, last); break;
-        case NavCommand::Activate: d->choose(d->highlighted); break;
-        case NavCommand::Back: d->close(); break;
-        default: break;
+            case NavCommand::Up: d->highlighted = std::clamp(d->highlighted - 1, 0, last); break;
+            case NavCommand::Down: d->highlighted = std::clamp(d->highlighted + 1, 0, last); break;
+            case NavCommand::Activate: d->choose(d->highlighted); break;
+            case NavCommand::Back: d->close(); break;
+            default: break;
         }
         focus_ = d;
         shown_ = true;
@@ -98,19 +98,19 @@ bool FocusNavigation::navigate(ui::NavCommand nav, int pointerId) {
                                                : Vec2{1, 0};
     // Enter or A uses the focused widget; a slider takes left and right as its own.
     switch (f->kind()) {
-    case Widget::Kind::InputField:
-        if (nav != NavCommand::Activate) break;
-        ui_.setTypingFocus(static_cast<InputField*>(f));
-        return true;
-    case Widget::Kind::Slider:
-        if (nav == NavCommand::Activate) return true;
-        if (dir.y != 0) break;
-        static_cast<Slider*>(f)->stepBy(int(dir.x));
-        return true;
-    default:
-        if (nav != NavCommand::Activate) break;
-        ui_.pressWidget(pointerId, *f);
-        return true;
+        case Widget::Kind::InputField:
+            if (nav != NavCommand::Activate) break;
+            ui_.setTypingFocus(static_cast<InputField*>(f));
+            return true;
+        case Widget::Kind::Slider:
+            if (nav == NavCommand::Activate) return true;
+            if (dir.y != 0) break;
+            static_cast<Slider*>(f)->stepBy(int(dir.x));
+            return true;
+        default:
+            if (nav != NavCommand::Activate) break;
+            ui_.pressWidget(pointerId, *f);
+            return true;
     }
     // The nearest widget that way, a sideways step counting double.
     const Vec2 from = centre(*f);

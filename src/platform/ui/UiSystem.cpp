@@ -53,7 +53,8 @@ const std::vector<Canvas*>& UiSystem::canvases() const {
         for (Canvas* c : world_.objectsOfType<Canvas>())
             if (c->isActiveAndEnabled()) out.push_back(c);
         // Nested canvases draw with their root.
-        std::erase_if(out, [](Canvas* c) { return c->node().parent() && c->node().parent()->getComponentInParent<Canvas>(); });
+        std::erase_if(
+            out, [](Canvas* c) { return c->node().parent() && c->node().parent()->getComponentInParent<Canvas>(); });
         canvasesVersion_ = world_.treeVersion();
     }
     // Sort orders may change without the tree: sorted every time, stable so equal sort orders keep
@@ -61,7 +62,8 @@ const std::vector<Canvas*>& UiSystem::canvases() const {
     auto& sorted = canvasesSorted_;
     sorted = canvasesInSceneOrder_;
     for (std::size_t i = 1; i < sorted.size(); ++i)
-        for (std::size_t j = i; j > 0 && sorted[j]->sortOrder < sorted[j - 1]->sortOrder; --j) std::swap(sorted[j], sorted[j - 1]);
+        for (std::size_t j = i; j > 0 && sorted[j]->sortOrder < sorted[j - 1]->sortOrder; --j)
+            std::swap(sorted[j], sorted[j - 1]);
     return sorted;
 }
 
@@ -185,100 +187,100 @@ void UiSystem::sceneUnloaded(World&) {
 void UiSystem::handle(const Event& e) {
     using K = Event::Kind;
     switch (e.kind) {
-    case K::Down: {
-        if (captures_.count(e.id)) release(e.id, false);  // a lost pointer-up: let go first
-        const Canvas* canvas = nullptr;
-        Widget* w = hitTest(e.pos, &canvas);
-        navigation_.hide();
-        if (pickFromOpenList(e.pos, w)) return;
-        navigation_.touched(w);
-        setTypingFocus(w && w->kind() == Widget::Kind::InputField ? static_cast<InputField*>(w) : nullptr);
-        if (!w) {
-            looking_[e.id] = e.pos;
-            return;
-        }
-        PointerEvent pe;
-        pe.pointerId = e.id;
-        pe.position = toReference(*canvas, e.pos);
-        captures_[e.id] = {&w->node(), w, pe.position};
-        ui::pointerDown(w->node(), pe);
-        break;
-    }
-    case K::Move: {
-        if (auto l = looking_.find(e.id); l != looking_.end()) {
-            look_ += e.pos - l->second;
-            l->second = e.pos;
-            return;
-        }
-        auto it = captures_.find(e.id);
-        if (it == captures_.end()) return;
-        Widget* w = it->second.widget.get();
-        Canvas* canvas = w ? canvasOf(*w) : nullptr;
-        if (!w || !canvas) {
-            captures_.erase(it);
-            return;
-        }
-        PointerEvent pe;
-        pe.pointerId = e.id;
-        pe.position = toReference(*canvas, e.pos);
-        pe.delta = pe.position - it->second.last;
-        it->second.last = pe.position;
-        ui::drag(w->node(), pe);
-        break;
-    }
-    case K::Up: {
-        looking_.erase(e.id);
-        auto it = captures_.find(e.id);
-        if (it == captures_.end()) return;
-        Capture cap = it->second;
-        captures_.erase(it);
-        Node* n = cap.node.get();
-        Widget* w = cap.widget.get();
-        if (!n || !w) return;
-        PointerEvent pe;
-        pe.pointerId = e.id;
-        pe.position = cap.last;
-        if (Canvas* canvas = canvasOf(*w)) {
-            pe.position = toReference(*canvas, e.pos);
-            pe.releasedInside = hitTest(e.pos) == w;
-        }
-        ui::pointerUp(*n, pe);
-        break;
-    }
-    case K::KeyDown:
-    case K::KeyUp:
-    case K::PadDown:
-    case K::PadUp: {
-        const bool key = e.kind == K::KeyDown || e.kind == K::KeyUp;
-        deviceButton(key, e.kind == K::KeyDown || e.kind == K::PadDown, e.code);
-        break;
-    }
-    case K::PadAxis: controls_.padAxis(ui::PadAxis(e.code), e.value); break;
-    case K::Text:
-        if (focused_ && focused_->interactable) focused_->setText(focused_->text + e.text);
-        break;
-    case K::Back:
-        if (focused_ && !focused_->text.empty()) {
-            std::string t = focused_->text;
-            // Drop one UTF-8 character, not one byte.
-            std::size_t cut = t.size() - 1;
-            while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
-            t.resize(cut);
-            focused_->setText(t);
-        }
-        break;
-    case K::Submit:
-        if (focused_) {
-            Ref<InputField> field = focused_;
-            refocused_ = false;
-            field->submit();
-            // A field whose submit asked for the focus back (a chat line sent) keeps it.
-            if (field && !(refocused_ && focused_ == field)) {
-                field->focused = false;
-                if (focused_ == field) focused_ = nullptr;
+        case K::Down: {
+            if (captures_.count(e.id)) release(e.id, false);  // a lost pointer-up: let go first
+            const Canvas* canvas = nullptr;
+            Widget* w = hitTest(e.pos, &canvas);
+            navigation_.hide();
+            if (pickFromOpenList(e.pos, w)) return;
+            navigation_.touched(w);
+            setTypingFocus(w && w->kind() == Widget::Kind::InputField ? static_cast<InputField*>(w) : nullptr);
+            if (!w) {
+                looking_[e.id] = e.pos;
+                return;
             }
+            PointerEvent pe;
+            pe.pointerId = e.id;
+            pe.position = toReference(*canvas, e.pos);
+            captures_[e.id] = {&w->node(), w, pe.position};
+            ui::pointerDown(w->node(), pe);
+            break;
         }
-        break;
+        case K::Move: {
+            if (auto l = looking_.find(e.id); l != looking_.end()) {
+                look_ += e.pos - l->second;
+                l->second = e.pos;
+                return;
+            }
+            auto it = captures_.find(e.id);
+            if (it == captures_.end()) return;
+            Widget* w = it->second.widget.get();
+            Canvas* canvas = w ? canvasOf(*w) : nullptr;
+            if (!w || !canvas) {
+                captures_.erase(it);
+                return;
+            }
+            PointerEvent pe;
+            pe.pointerId = e.id;
+            pe.position = toReference(*canvas, e.pos);
+            pe.delta = pe.position - it->second.last;
+            it->second.last = pe.position;
+            ui::drag(w->node(), pe);
+            break;
+        }
+        case K::Up: {
+            looking_.erase(e.id);
+            auto it = captures_.find(e.id);
+            if (it == captures_.end()) return;
+            Capture cap = it->second;
+            captures_.erase(it);
+            Node* n = cap.node.get();
+            Widget* w = cap.widget.get();
+            if (!n || !w) return;
+            PointerEvent pe;
+            pe.pointerId = e.id;
+            pe.position = cap.last;
+            if (Canvas* canvas = canvasOf(*w)) {
+                pe.position = toReference(*canvas, e.pos);
+                pe.releasedInside = hitTest(e.pos) == w;
+            }
+            ui::pointerUp(*n, pe);
+            break;
+        }
+        case K::KeyDown:
+        case K::KeyUp:
+        case K::PadDown:
+        case K::PadUp: {
+            const bool key = e.kind == K::KeyDown || e.kind == K::KeyUp;
+            deviceButton(key, e.kind == K::KeyDown || e.kind == K::PadDown, e.code);
+            break;
+        }
+        case K::PadAxis: controls_.padAxis(ui::PadAxis(e.code), e.value); break;
+        case K::Text:
+            if (focused_ && focused_->interactable) focused_->setText(focused_->text + e.text);
+            break;
+        case K::Back:
+            if (focused_ && !focused_->text.empty()) {
+                std::string t = focused_->text;
+                // Drop one UTF-8 character, not one byte.
+                std::size_t cut = t.size() - 1;
+                while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+                t.resize(cut);
+                focused_->setText(t);
+            }
+            break;
+        case K::Submit:
+            if (focused_) {
+                Ref<InputField> field = focused_;
+                refocused_ = false;
+                field->submit();
+                // A field whose submit asked for the focus back (a chat line sent) keeps it.
+                if (field && !(refocused_ && focused_ == field)) {
+                    field->focused = false;
+                    if (focused_ == field) focused_ = nullptr;
+                }
+            }
+            break;
     }
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/GameSetup.h"
 #include "RideWatch.h"
+#include "content/GameSetup.h"
 #include "content/vehicle/VehicleCatalogue.h"
 #include "content/vehicle/VehicleTemplates.h"
 #include "platform/audio/AudioSource.h"
@@ -31,8 +31,8 @@ namespace {
 
 TEST(GameScene, CreatesTheStoredKindAtTheOrigin) {
     struct Case {
-        const char* stored;  // null: nothing stored
-        const char* created; // null: no vehicle
+        const char* stored;   // null: nothing stored
+        const char* created;  // null: no vehicle
     };
     std::vector<Case> cases{{nullptr, "SMX"}, {"smx", nullptr}, {"SMX ", nullptr}, {"", nullptr}, {"MXE-07", nullptr}};
     for (const VehicleKind& k : vehicleCatalogue()) cases.push_back({k.caption.data(), k.caption.data()});

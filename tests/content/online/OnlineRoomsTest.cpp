@@ -7,13 +7,13 @@
 #include <initializer_list>
 #include <thread>
 
+#include "content/GameSetup.h"
 #include "content/common/ContentPaths.h"
 #include "content/common/GameSettings.h"
-#include "content/GameSetup.h"
 #include "content/online/OnlineRooms.h"
+#include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
-#include "platform/engine/Node.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Canvas.h"
@@ -36,11 +36,20 @@ TEST(RoomsSettings, TheShippedFileUsesTheLocalServiceAndOverridesAreChecked) {
         const char* line;
         bool ok;
     };
-    for (const Case& c : {Case{"rooms.server=127.0.0.1:6000", true}, {"rooms.server=", true}, {"rooms.server=::1:7", true},
-                          {"rooms.server=localhost", false}, {"rooms.server=host:0", false}, {"rooms.server=h:70000", false},
-                          {"rooms.appId=dirt-line_2", true}, {"rooms.appId=two words", false}, {"rooms.region=eu", true},
-                          {"rooms.region=a-region-name-too-long", false}, {"rooms.localPort=6001", true},
-                          {"rooms.localPort=0", false}, {"rooms.localPort=1.5", false}, {"rooms.localPort=x", false}}) {
+    for (const Case& c : {Case{"rooms.server=127.0.0.1:6000", true},
+                          {"rooms.server=", true},
+                          {"rooms.server=::1:7", true},
+                          {"rooms.server=localhost", false},
+                          {"rooms.server=host:0", false},
+                          {"rooms.server=h:70000", false},
+                          {"rooms.appId=dirt-line_2", true},
+                          {"rooms.appId=two words", false},
+                          {"rooms.region=eu", true},
+                          {"rooms.region=a-region-name-too-long", false},
+                          {"rooms.localPort=6001", true},
+                          {"rooms.localPort=0", false},
+                          {"rooms.localPort=1.5", false},
+                          {"rooms.localPort=x", false}}) {
         GameSettings o;
         EXPECT_EQ(applyGameSetting(c.line, o, error), c.ok) << c.line << " " << error;
     }
@@ -149,7 +158,8 @@ TEST(OnlineChatLayout, TheChatButtonAndPanelOverlapNoOtherPiece) {
                 const Node& n = other->node();
                 // A button's own Image is drawn as its face, inside the button's rectangle.
                 const bool face = dynamic_cast<const Image*>(other) && n.getComponent<Button>();
-                if (face || !n.activeInHierarchy() || n.getComponentInParent<Canvas>() == chatCanvas->getComponent<Canvas>())
+                if (face || !n.activeInHierarchy() ||
+                    n.getComponentInParent<Canvas>() == chatCanvas->getComponent<Canvas>())
                     continue;
                 const Widget::Rect o = other->layoutRect();
                 const bool apart = r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h;

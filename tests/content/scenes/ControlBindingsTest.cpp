@@ -18,12 +18,12 @@ TEST(GameBindings, EachKeyPressesItsControlsNodeAsATouchWould) {
         const char* node;
     };
     const Case cases[] = {
-        {ui::Key::Up, "forward"}, {ui::Key::W, "forward"},   {ui::Key::Down, "backward"},
-        {ui::Key::S, "backward"}, {ui::Key::Left, "left"},   {ui::Key::A, "left"},
-        {ui::Key::Right, "right"}, {ui::Key::D, "right"},    {ui::Key::Space, "uop"},
-        {ui::Key::Shift, "go"},   {ui::Key::Ctrl, "st"},     {ui::Key::Num1, "trick1"},
-        {ui::Key::Num2, "trick2"}, {ui::Key::Num3, "trick3"}, {ui::Key::C, "view"},
-        {ui::Key::R, "retry"},    {ui::Key::Escape, "pause"},  {ui::Key::Backspace, "wayback"},
+        {ui::Key::Up, "forward"},  {ui::Key::W, "forward"},    {ui::Key::Down, "backward"},
+        {ui::Key::S, "backward"},  {ui::Key::Left, "left"},    {ui::Key::A, "left"},
+        {ui::Key::Right, "right"}, {ui::Key::D, "right"},      {ui::Key::Space, "uop"},
+        {ui::Key::Shift, "go"},    {ui::Key::Ctrl, "st"},      {ui::Key::Num1, "trick1"},
+        {ui::Key::Num2, "trick2"}, {ui::Key::Num3, "trick3"},  {ui::Key::C, "view"},
+        {ui::Key::R, "retry"},     {ui::Key::Escape, "pause"}, {ui::Key::Backspace, "wayback"},
     };
     test::Hud hud(gameBindings());
     float x = 0;
@@ -58,12 +58,19 @@ TEST(GameBindings, HelpLinesNameTheKeysOrWithAPadItsButtons) {
         const char* footer;
     } cases[] = {
         {false,
-         {{"Up / W", "Throttle"}, {"Left / A", "Steer left"}, {"R", "Retry after a crash"}, {"Esc", "Pause / resume"},
-          {"Backspace", "Back to the track"}, {"F11", "Fullscreen"}, {"Up / Down / Left / Right / Enter / Space / Esc", "Menus: move, use, close"}},
+         {{"Up / W", "Throttle"},
+          {"Left / A", "Steer left"},
+          {"R", "Retry after a crash"},
+          {"Esc", "Pause / resume"},
+          {"Backspace", "Back to the track"},
+          {"F11", "Fullscreen"},
+          {"Up / Down / Left / Right / Enter / Space / Esc", "Menus: move, use, close"}},
          {{"RB / RT", "Throttle"}},
          "H closes this help"},
         {true,
-         {{"RB / RT", "Throttle"}, {"Left stick", "Steer left"}, {"Back", "Retry after a crash"},
+         {{"RB / RT", "Throttle"},
+          {"Left stick", "Steer left"},
+          {"Back", "Retry after a crash"},
           {"Start", "Pause / resume"},
           {"D-pad up / D-pad down / D-pad left / D-pad right / A / B", "Menus: move, use, close"}},
          {{"Up / W", "Throttle"}, {"F11", "Fullscreen"}},
@@ -86,9 +93,9 @@ TEST(GameBindings, EveryControlHasItsOwnStoredId) {
         EXPECT_FALSE(c.id.empty()) << c.description;
         EXPECT_TRUE(ids.insert(c.id).second) << c.id;
     }
-    EXPECT_EQ(ids, (std::set<std::string>{"throttle", "brake", "steerleft", "steerright", "wheelie", "lift",
-                                          "stuntlift", "trick1", "trick2", "trick3", "view", "retry", "totrack", "pause",
-                                          "help"}));
+    EXPECT_EQ(ids,
+              (std::set<std::string>{"throttle", "brake", "steerleft", "steerright", "wheelie", "lift", "stuntlift",
+                                     "trick1", "trick2", "trick3", "view", "retry", "totrack", "pause", "help"}));
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ TEST(ControlsPage, TheTabsAndCellsAreUsedWithKeysOrAPadAlone) {
 
     // The pad alone, from the cells back up to the tabs and on to the sound page's sliders.
     for (int i = 0; i < 12 && s.ui.focused()->node().name() != "soundtab"; ++i)
-        s.pad(s.ui.focused()->node().name().find("tab") == std::string::npos ? PadButton::DpadUp : PadButton::DpadRight);
+        s.pad(s.ui.focused()->node().name().find("tab") == std::string::npos ? PadButton::DpadUp
+                                                                             : PadButton::DpadRight);
     ASSERT_EQ(s.ui.focused()->node().name(), "soundtab");
     s.pad(PadButton::A);
     ASSERT_NE(s.world.find("soundpage"), nullptr);
@@ -203,8 +204,9 @@ TEST(DisplayPage, ASizeAppliesAndIsStoredAndARefusedModeLeavesTheLastOne) {
     EXPECT_FALSE(full->isOn) << "the toggle shows the mode the window kept";
     EXPECT_EQ(DisplaySettings::of(s.world).mode(), big);
     EXPECT_EQ(k::fullscreen.get(s.world.profile()), 0);
-    EXPECT_TRUE(log.contains("Display: fullscreen could not be applied (no fullscreen here); a 1920 \u00d7 1080 "
-                             "window stays"))
+    EXPECT_TRUE(
+        log.contains("Display: fullscreen could not be applied (no fullscreen here); a 1920 \u00d7 1080 "
+                     "window stays"))
         << log.text();
 
     // The next start comes back as stored.

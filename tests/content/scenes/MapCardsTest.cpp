@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/widgets/Button.h"
-#include "platform/ui/widgets/Image.h"
-#include "platform/ui/widgets/Text.h"
-#include "support/Tap.h"
 #include "content/GameSetup.h"
-#include "content/scenes/MapCards.h"
 #include "content/maps/MapCatalogue.h"
+#include "content/scenes/MapCards.h"
 #include "flow/mapsvisual.h"
 #include "flow/selectormapas.h"
 #include "platform/engine/Node.h"
@@ -19,7 +15,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Picture.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Image.h"
+#include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
+#include "support/Tap.h"
 
 namespace dl {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "CommandLine.h"
 #include "Session.h"
-#include "content/common/GameSettings.h"
 #include "content/GameSetup.h"
+#include "content/common/GameSettings.h"
 #include "flow/ModeButtons.h"
 #include "platform/engine/Node.h"
-#include "platform/engine/World.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Dropdown.h"
 #include "platform/ui/widgets/Text.h"
@@ -25,9 +25,9 @@ namespace {
 
 namespace keys = profile::keys;
 
-const char* const kModels[] = {"smxbik",    "advbik",    "nkdbik",   "sctbik",   "quabik",   "pitbik",
-                               "sprbik",    "brabik",    "monkeybik", "surronbik", "supermbik", "mxebike1",
-                               "mxebike2",  "mxebike3",  "mxebike4", "mxebike5", "mxebike6", "kart"};
+const char* const kModels[] = {"smxbik",   "advbik",   "nkdbik",    "sctbik",    "quabik",    "pitbik",
+                               "sprbik",   "brabik",   "monkeybik", "surronbik", "supermbik", "mxebike1",
+                               "mxebike2", "mxebike3", "mxebike4",  "mxebike5",  "mxebike6",  "kart"};
 const char* const kPanels[] = {"options", "stuntopt", "scutopt", "quadopt", "pitbopt", "sporopt", "kartopt"};
 
 struct Menu {
@@ -171,15 +171,20 @@ TEST(MenuHub, TheModeButtonsLightTheChosenMode) {
         int stored;
         const char* press;  // then chosen
         bool offlineLit, onlineLit;
-    } cases[] = {{0, nullptr, true, false}, {1, nullptr, false, true}, {7, nullptr, false, false},
-                 {0, "Online", false, true},  {1, "Offline", true, false}};
+    } cases[] = {{0, nullptr, true, false},
+                 {1, nullptr, false, true},
+                 {7, nullptr, false, false},
+                 {0, "Online", false, true},
+                 {1, "Offline", true, false}};
     for (const Case& c : cases) {
         Menu m({{"modo", c.stored}});
         if (c.press) ASSERT_TRUE(m.play({std::string("0:press ") + c.press})) << m.error;
         else ASSERT_TRUE(m.play({}, Menu::kDt));
         const auto* modes = m.world.findObjectOfType<ModeButtons>();
         ASSERT_NE(modes, nullptr);
-        auto lit = [&](const char* name) { return m.world.find(name)->getComponent<Button>()->normalColor == modes->chosen; };
+        auto lit = [&](const char* name) {
+            return m.world.find(name)->getComponent<Button>()->normalColor == modes->chosen;
+        };
         EXPECT_EQ(lit("Offline"), c.offlineLit) << c.stored << " " << (c.press ? c.press : "");
         EXPECT_EQ(lit("Online"), c.onlineLit) << c.stored << " " << (c.press ? c.press : "");
     }

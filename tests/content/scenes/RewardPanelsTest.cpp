@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "content/GameSetup.h"
 #include "content/common/ContentPaths.h"
 #include "content/common/GameSettings.h"
-#include "content/GameSetup.h"
-#include "content/scenes/RewardPanels.h"
 #include "content/common/UiBuild.h"
+#include "content/scenes/RewardPanels.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
@@ -96,7 +96,7 @@ TEST(ShopPanel, EveryOfferSaysItsPriceAndATapAtThatPriceBuysItsFlagAndHidesOnlyI
         for (const auto& child : panel->children())
             if (child->getComponent<Button>()) buttons.push_back(child->name());
         EXPECT_EQ(buttons, (std::vector<std::string>{"bttick", "jrtick", "matick", "bttick2", "bttick3", "bttick4",
-                                                      "bttick5", "bttick6"}));
+                                                     "bttick5", "bttick6"}));
         EXPECT_EQ(m.world.find(c.button)->getComponent<Button>()->label, c.label);
         m.frames(2);
         test::tap(m.world, c.button);
@@ -211,15 +211,16 @@ TEST_F(SettingsFile, ABadFileIsRefusedWholeNamingTheFieldButNeverTheValue) {
         const char* text;
         const char* error;
     };
-    for (const Case& c : {Case{R"({"ads": {"failLoads": true, "appKey": "Secret123"}})", "ads.appKey: must be 9 characters"},
-                          {R"({"ads": {"rewardedUnitId": "tooshort"}})", "ads.rewardedUnitId: must be 16"},
-                          {R"({"ads": {"countdownSeconds": -1}})", "ads.countdownSeconds: must be from 0 to 60"},
-                          {R"({"ads": {"failDisplays": "yes"}})", "ads.failDisplays: must be true or false"},
-                          {R"({"online": {"chatGroupUrl": "ftp://x"}})", "online.chatGroupUrl: must be an http"},
-                          {R"({"online": {"chatGroupUrl": "https://a b"}})", "online.chatGroupUrl: must be an http"},
-                          {R"({"ads": {"appkey": "abc123xyz"}})", "ads.appkey: is not a setting"},
-                          {R"([1, 2])", "(file): must be an object"},
-                          {R"({"ads": )", "(file)"}}) {
+    for (const Case& c :
+         {Case{R"({"ads": {"failLoads": true, "appKey": "Secret123"}})", "ads.appKey: must be 9 characters"},
+          {R"({"ads": {"rewardedUnitId": "tooshort"}})", "ads.rewardedUnitId: must be 16"},
+          {R"({"ads": {"countdownSeconds": -1}})", "ads.countdownSeconds: must be from 0 to 60"},
+          {R"({"ads": {"failDisplays": "yes"}})", "ads.failDisplays: must be true or false"},
+          {R"({"online": {"chatGroupUrl": "ftp://x"}})", "online.chatGroupUrl: must be an http"},
+          {R"({"online": {"chatGroupUrl": "https://a b"}})", "online.chatGroupUrl: must be an http"},
+          {R"({"ads": {"appkey": "abc123xyz"}})", "ads.appkey: is not a setting"},
+          {R"([1, 2])", "(file): must be an object"},
+          {R"({"ads": )", "(file)"}}) {
         write(c.text);
         GameSettings s;
         s.ads.appKey = "before000";
@@ -237,9 +238,15 @@ TEST(GameSettingOverride, ALineSetsOneValueOrSaysWhyNot) {
         const char* line;
         bool ok;
     };
-    for (const Case& c : {Case{"ads.appKey=zz9zz9zz9", true}, {"ads.failLoads=true", true}, {"ads.loadSeconds=2.5", true},
-                          {"ads.appKey=ZZ9", false}, {"ads.failLoads=1", false}, {"ads.loadSeconds=soon", false},
-                          {"ads.loadSeconds=1e999", false}, {"ads.nothing=1", false}, {"ads.appKey", false}}) {
+    for (const Case& c : {Case{"ads.appKey=zz9zz9zz9", true},
+                          {"ads.failLoads=true", true},
+                          {"ads.loadSeconds=2.5", true},
+                          {"ads.appKey=ZZ9", false},
+                          {"ads.failLoads=1", false},
+                          {"ads.loadSeconds=soon", false},
+                          {"ads.loadSeconds=1e999", false},
+                          {"ads.nothing=1", false},
+                          {"ads.appKey", false}}) {
         GameSettings s;
         std::string error;
         EXPECT_EQ(applyGameSetting(c.line, s, error), c.ok) << c.line << " " << error;

@@ -44,7 +44,8 @@ struct Upright : ::testing::Test {
         std::vector<Shown> out;
         for (Canvas* c : ui.canvases())
             for (Widget* w : ui.widgetsIn(*c)) {
-                if (!w->isActiveAndEnabled() || !(UiSystem::focusable(*w) || w->kind() == Widget::Kind::Joystick)) continue;
+                if (!w->isActiveAndEnabled() || !(UiSystem::focusable(*w) || w->kind() == Widget::Kind::Joystick))
+                    continue;
                 Widget::Rect r = w->rect(ui.layoutSize(*c));
                 const float s = ui.scale(*c);
                 out.push_back({w->node().name(), {r.x * s, r.y * s, r.w * s, r.h * s}});
@@ -57,7 +58,8 @@ struct Upright : ::testing::Test {
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const Widget::Rect& a = shown[i].r;
             EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= kPhone.x && a.y + a.h <= kPhone.y)
-                << screen << ": " << shown[i].name << " leaves the screen at " << a.x << "," << a.y << " " << a.w << "x" << a.h;
+                << screen << ": " << shown[i].name << " leaves the screen at " << a.x << "," << a.y << " " << a.w << "x"
+                << a.h;
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
                 const Widget::Rect& b = shown[j].r;
                 const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;

@@ -142,9 +142,10 @@ TEST_P(HandlingTest, RidesAsItsTableSays) {
         ASSERT_TRUE(r.reach(from, 10));
         held = std::min(held, r.tappedWheelie());
     }
-    std::printf("| %s | %.0f km/h (%.1f m/s) | %.1f s | %.1f m from %.0f m/s (%.2f g) | %.1f m (%.2f g) | %s (%.1f s) | %.1f deg |\n",
-                h.kind, top * 3.6f, top, to50, brake, h.brakeFrom, h.brakeFrom * h.brakeFrom / (2 * brake) / 9.81f, radius, 100 / radius / 9.81f,
-                held >= 3 ? "yes" : "no", held, tap);
+    std::printf(
+        "| %s | %.0f km/h (%.1f m/s) | %.1f s | %.1f m from %.0f m/s (%.2f g) | %.1f m (%.2f g) | %s (%.1f s) | %.1f deg |\n",
+        h.kind, top * 3.6f, top, to50, brake, h.brakeFrom, h.brakeFrom * h.brakeFrom / (2 * brake) / 9.81f, radius,
+        100 / radius / 9.81f, held >= 3 ? "yes" : "no", held, tap);
     EXPECT_GE(top, h.topSpeed[0]);
     EXPECT_LE(top, h.topSpeed[1]);
     EXPECT_GE(to50, h.zeroTo50[0]);
@@ -178,13 +179,12 @@ const Handling kTable[] = {
     {"KART", {14.2, 15.8}, {6.7, 10.1}, 10, {4.8, 6.6}, {7.6, 11.4}, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, HandlingTest, ::testing::ValuesIn(kTable),
-                         [](const auto& info) {
-                             std::string n = info.param.kind;
-                             for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryKind, HandlingTest, ::testing::ValuesIn(kTable), [](const auto& info) {
+    std::string n = info.param.kind;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
 
 }  // namespace
 }  // namespace dl::test

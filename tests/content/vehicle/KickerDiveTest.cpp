@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "RideWatch.h"
-#include "support/Kinds.h"
 #include "content/GameSetup.h"
 #include "platform/engine/World.h"
 #include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
+#include "support/Kinds.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 

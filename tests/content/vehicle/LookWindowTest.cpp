@@ -72,7 +72,10 @@ TEST(LookWindow, EveryLookStandsInTheMiddleOfItsPictures) {
         sun->transform().setLocalRotation(lookRotation(glm::normalize(Vec3(-0.45f, -0.75f, 0.5f))));
         sun->addComponent<Light>();
         auto ground = std::make_shared<Material>("ground", Vec4(0.55f, 0.47f, 0.36f, 1));
-        scene->createChild("Ground")->addComponent<MeshRenderer>(Mesh::box({40, 0.1f, 40}), ground)->transform().setLocalPosition({0, -0.05f, 0});
+        scene->createChild("Ground")
+            ->addComponent<MeshRenderer>(Mesh::box({40, 0.1f, 40}), ground)
+            ->transform()
+            .setLocalPosition({0, -0.05f, 0});
         std::unique_ptr<Node> built = buildStandingLook(*look, name, error);
         ASSERT_TRUE(built) << error;
         Node* subject = world.addRoot(std::move(built));
@@ -87,7 +90,8 @@ TEST(LookWindow, EveryLookStandsInTheMiddleOfItsPictures) {
         Node* camNode = scene->createChild("Camera");
         auto* cam = camNode->addComponent<Camera>();
         cam->fieldOfView = 40;
-        for (const View& v : {View{"side", {3.6f, 0.5f, 0}}, View{"front", {2.2f, 1.1f, 2.6f}}, View{"rear", {-2.0f, 1.3f, -2.8f}}}) {
+        for (const View& v :
+             {View{"side", {3.6f, 0.5f, 0}}, View{"front", {2.2f, 1.1f, 2.6f}}, View{"rear", {-2.0f, 1.3f, -2.8f}}}) {
             SCOPED_TRACE(v.name);
             camNode->transform().setPosition(middle + v.from);
             camNode->transform().setRotation(lookRotation(glm::normalize(-v.from)));

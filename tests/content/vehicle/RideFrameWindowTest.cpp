@@ -5,11 +5,11 @@
 
 #include "content/GameSetup.h"
 #include "platform/engine/Node.h"
-#include "platform/ui/widgets/Widget.h"
-#include "support/FrameCheck.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
+#include "support/FrameCheck.h"
 #include "vehicle/MotoController.h"
 
 namespace dl {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "RideWatch.h"
 #include "content/GameSetup.h"
 #include "content/maps/Maps.h"
 #include "content/vehicle/RideViews.h"
 #include "content/vehicle/VehicleTemplates.h"
-#include "RideWatch.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -81,7 +81,8 @@ TEST(RideViews, TheFollowersMarkTheHeadPointTheChaseAimAndTheHeadingOnTheGround)
     struct Case {
         Vec3 vehicle, euler, chase;
     };
-    for (const Case& c : {Case{{3, 2, 7}, {10, 30, 0}, {1, 4, 2}}, {{-5, 0.4f, 1}, {-20, 200, 15}, {-4, 3, -4}},
+    for (const Case& c : {Case{{3, 2, 7}, {10, 30, 0}, {1, 4, 2}},
+                          {{-5, 0.4f, 1}, {-20, 200, 15}, {-4, 3, -4}},
                           {{0, 6, -9}, {0, 300, -30}, {2, 7.5f, -14}}}) {
         vehicle->transform().setPosition(c.vehicle);
         vehicle->transform().setRotation(quatFromEuler(c.euler.x, c.euler.y, c.euler.z));
@@ -212,8 +213,8 @@ TEST(RideViews, FirstPersonShowsTheBarsTheGlovesAndTheRoadAheadOfEveryKind) {
         for (float aspect : {16 / 9.0f, 4 / 3.0f}) {
             EXPECT_TRUE(inView(road, aspect)) << kind << " " << aspect;
             // Grips by the rig's names (the kart's are on its wheel), then the gloved hands.
-            for (const char* name : {"LeftGrip", "RightGrip", "GripLeft", "GripRight", "mixamorig:LeftHand",
-                                     "mixamorig:RightHand"})
+            for (const char* name :
+                 {"LeftGrip", "RightGrip", "GripLeft", "GripRight", "mixamorig:LeftHand", "mixamorig:RightHand"})
                 if (Node* n = r.vehicle()->findDescendant(name)) {
                     EXPECT_TRUE(inView(n->transform().position(), aspect)) << kind << " " << name << " " << aspect;
                 }

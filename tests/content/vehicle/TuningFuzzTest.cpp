@@ -47,12 +47,14 @@ public:
 
 private:
     static constexpr const char* kExtremes[] = {
-        "1e999", "-1e999", "1e308", "-1e308", "1e-320", "9223372036854775808", "-0", "1e6", "-1e6", "3.4e38",
-        "\"40\"", "true", "null", "[]", "{}", "[1e999, 0]", "[[0, 1e999]]", "0.5",
+        "1e999",  "-1e999", "1e308", "-1e308", "1e-320", "9223372036854775808", "-0",           "1e6", "-1e6", "3.4e38",
+        "\"40\"", "true",   "null",  "[]",     "{}",     "[1e999, 0]",          "[[0, 1e999]]", "0.5",
     };
     std::size_t pick(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
     template <std::size_t N>
-    const char* pick(const char* const (&list)[N]) { return list[pick(N)]; }
+    const char* pick(const char* const (&list)[N]) {
+        return list[pick(N)];
+    }
     std::string nesting() {
         const std::size_t depth = std::size_t(1) << pick(17);  // 1 .. 65536
         return std::string(depth, '[') + std::string(depth, ']');
@@ -99,8 +101,9 @@ TEST(TuningFuzz, MutatedShippedFilesLoadInsideTheRangesOrAreRefusedOnOneLine) {
                 EXPECT_TRUE(t->mass >= 10 && t->mass <= 1000) << text;
                 EXPECT_TRUE(t->torquereal >= 0 && t->torquereal <= 1000) << text;
                 EXPECT_GE(t->numOfGears, 1) << text;
-                for (float v : {t->drag, t->frontRadius, t->rearRadius, t->frontSpring, t->topkmh, t->axisAngle,
-                                t->accelerationCurve.evaluate(0.5f), t->steerAngle.evaluate(10), t->leanCurve.evaluate(1)})
+                for (float v :
+                     {t->drag, t->frontRadius, t->rearRadius, t->frontSpring, t->topkmh, t->axisAngle,
+                      t->accelerationCurve.evaluate(0.5f), t->steerAngle.evaluate(10), t->leanCurve.evaluate(1)})
                     EXPECT_TRUE(std::isfinite(v)) << text;
             } else {
                 ++refused;

@@ -11,9 +11,8 @@ namespace dl {
 namespace {
 
 TEST(VehicleCatalogue, EighteenCaptionsInThePickersOrderEachWithItsOwnOfflineField) {
-    const char* captions[] = {"SMX",    "TRAIL",  "STUNT",  "SCOOTER", "QUAD",   "PIT BIKE",
-                              "SPORT",  "BRAZIL", "DAX",    "E-BIKE",  "SM",     "MXE-01",
-                              "MXE-02", "MXE-03", "MXE-04", "MXE-05",  "MXE-06", "KART"};
+    const char* captions[] = {"SMX",    "TRAIL", "STUNT",  "SCOOTER", "QUAD",   "PIT BIKE", "SPORT",  "BRAZIL", "DAX",
+                              "E-BIKE", "SM",    "MXE-01", "MXE-02",  "MXE-03", "MXE-04",   "MXE-05", "MXE-06", "KART"};
     const auto& rows = vehicleCatalogue();
     ASSERT_EQ(rows.size(), std::size(captions));
     oflinebikes ob;

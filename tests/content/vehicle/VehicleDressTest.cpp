@@ -6,8 +6,8 @@
 #include <fstream>
 #include <functional>
 
-#include "content/common/ContentPaths.h"
 #include "content/GameSetup.h"
+#include "content/common/ContentPaths.h"
 #include "content/vehicle/VehicleLook.h"
 #include "content/vehicle/VehicleLookHookup.h"
 #include "content/vehicle/VehicleTemplates.h"
@@ -41,7 +41,8 @@ TEST(VehicleDress, EachKindIsDressedFromTheProfile) {
     } cases[] = {
         {"SMX", [](ProfileStore& p) { profile::keys::numcol.set(p, 2); },
          [](Node& v) {
-             for (const char* painted : {"moto", "face", "susp"}) EXPECT_EQ(part(v, painted)->sharedMaterial()->name, "mat3");
+             for (const char* painted : {"moto", "face", "susp"})
+                 EXPECT_EQ(part(v, painted)->sharedMaterial()->name, "mat3");
              EXPECT_EQ(part(v, "moto")->sharedMaterial()->color(), paintColours[2].rgba());
              EXPECT_FALSE(v.findDescendant("motocc")->activeSelf());
          }},
@@ -125,8 +126,9 @@ TEST(VehicleDress, TheLookFollowsTheRigsMovingParts) {
     struct Hung {
         const char* part;
         const char* anchor;
-    } hung[] = {{"face", "Fork"}, {"bar", "Handles"}, {"fmx", "FrontVisualWheel"}, {"bmx", "RearWheel"},
-                {"arm", "SwingArm"}, {"shockSpring", "Spring"}, {"moto", "Body"}};
+    } hung[] = {{"face", "Fork"},     {"bar", "Handles"},  {"fmx", "FrontVisualWheel"},
+                {"bmx", "RearWheel"}, {"arm", "SwingArm"}, {"shockSpring", "Spring"},
+                {"moto", "Body"}};
     for (const Hung& h : hung) EXPECT_EQ(v->findDescendant(h.part)->parent()->name(), h.anchor) << h.part;
     EXPECT_EQ(v->findDescendant("Tank"), nullptr) << "the rig's own shapes are not drawn as well";
 }

@@ -91,7 +91,8 @@ TEST(VehicleLook, BuildsEachPartOnItsAnchorNamedAndWithItsMaterials) {
     EXPECT_EQ(renderer(*a.chassis, "fmx")->sharedMaterial(), renderer(*b.chassis, "fmx")->sharedMaterial());
     EXPECT_EQ(renderer(*a.chassis, "leg")->sharedMaterial(), renderer(*a.chassis, "sporcolren")->sharedMaterial());
     EXPECT_NE(renderer(*a.chassis, "leg")->sharedMaterial(), renderer(*b.chassis, "leg")->sharedMaterial());
-    EXPECT_EQ(renderer(*a.chassis, "leg")->sharedMaterial()->name, "trim") << "appliers find a vehicle's material by name";
+    EXPECT_EQ(renderer(*a.chassis, "leg")->sharedMaterial()->name, "trim")
+        << "appliers find a vehicle's material by name";
     EXPECT_EQ(renderer(*a.chassis, "fmx")->node().parent(), a.wheel);
     EXPECT_EQ(renderer(*a.chassis, "fmx")->mesh->shape, Mesh::Shape::Tyre);
     EXPECT_TRUE(renderer(*a.chassis, "fmx")->node().activeSelf());
@@ -101,7 +102,8 @@ TEST(VehicleLook, BuildsEachPartOnItsAnchorNamedAndWithItsMaterials) {
     MeshRenderer* leg = renderer(*a.chassis, "leg");
     EXPECT_EQ(leg->node().parent(), a.fork);
     EXPECT_LT(glm::length(leg->transform().localPosition() - Vec3(0, -0.3f, 0.05f)), 1e-5f);
-    EXPECT_LT(glm::length(leg->transform().localRotation() * Vec3(0, 1, 0) - glm::normalize(Vec3(0, -0.6f, 0.1f))), 1e-5f);
+    EXPECT_LT(glm::length(leg->transform().localRotation() * Vec3(0, 1, 0) - glm::normalize(Vec3(0, -0.6f, 0.1f))),
+              1e-5f);
     EXPECT_NEAR(leg->mesh->size.y, std::sqrt(0.36f + 0.01f), 1e-5f);
 
     // Pieces merge into one mesh, a sub-mesh per material in the part's order.
@@ -151,7 +153,8 @@ TEST(VehicleLook, BadFilesAreRefusedWithFileFieldAndReason) {
         const char* to;
         const char* message;
     } cases[] = {
-        {"\"shape\": \"roundedBox\", \"size\": [0.3, 0.2, 0.5],\n      \"bevel\"", "\"shape\": \"cube\", \"size\": [0.3, 0.2, 0.5],\n      \"bevel\"",
+        {"\"shape\": \"roundedBox\", \"size\": [0.3, 0.2, 0.5],\n      \"bevel\"",
+         "\"shape\": \"cube\", \"size\": [0.3, 0.2, 0.5],\n      \"bevel\"",
          "parts[0].shape: unknown shape \"cube\" (one of box, roundedBox,"},
         {"\"parent\": \"frontWheel\", \"material\": \"rubber\", \"shape\": \"tyre\", \"radius\": 0.3, \"width\": 0.1",
          "\"parent\": \"frontwheel\", \"material\": \"rubber\", \"shape\": \"tyre\", \"radius\": 0.3, \"width\": 0.1",
@@ -163,9 +166,12 @@ TEST(VehicleLook, BadFilesAreRefusedWithFileFieldAndReason) {
         {"\"knobs\": 20", "\"knobs\": 20.5", "parts[3].knobs: must be a whole number"},
         {"\"material\": \"trim\", \"shape\": \"cylinder\"", "\"material\": \"trin\", \"shape\": \"cylinder\"",
          "parts[2].material: no material slot \"trin\""},
-        {"\"color\": [0.9, 0.2, 0.1]", "\"color\": [0.9, 0.2]", "materials.paint.color: must be a list of 3 or 4 numbers"},
-        {"\"color\": [0.9, 0.2, 0.1]", "\"color\": [0.9, 0.2, 1.5]", "materials.paint.color[2]: must be between 0 and 1"},
-        {"\"gloss\": 0.6", "\"gloss\": 0.6, \"texture\": \"marble\"", "materials.paint.texture: unknown texture \"marble\""},
+        {"\"color\": [0.9, 0.2, 0.1]", "\"color\": [0.9, 0.2]",
+         "materials.paint.color: must be a list of 3 or 4 numbers"},
+        {"\"color\": [0.9, 0.2, 0.1]", "\"color\": [0.9, 0.2, 1.5]",
+         "materials.paint.color[2]: must be between 0 and 1"},
+        {"\"gloss\": 0.6", "\"gloss\": 0.6, \"texture\": \"marble\"",
+         "materials.paint.texture: unknown texture \"marble\""},
         {"\"name\": \"tank\"", "\"name\": \"moto\"", "parts[1].name: \"moto\" is already a part"},
         {"\"name\": \"tank\"", "\"name\": \"seat\"", "parts[1].name: \"seat\" is already an anchor"},
         {"\"parent\": \"moto\"", "\"parent\": \"leg\"", "parts[1].parent: \"leg\" is neither an anchor"},
@@ -173,10 +179,13 @@ TEST(VehicleLook, BadFilesAreRefusedWithFileFieldAndReason) {
          "parts[5].pieces[1].material: \"rubber\" is not one of the part's materials"},
         {"\"from\": [0, 0, 0], ", "", "parts[2].from: missing (\"from\" and \"to\" go together)"},
         {"\"hidden\": true", "\"hidden\": 1", "parts[4].hidden: must be true or false"},
-        {"\"share\": \"vehicle\"", "\"share\": \"bike\"", "materials.trim.share: must be \"part\", \"vehicle\" or \"all\""},
+        {"\"share\": \"vehicle\"", "\"share\": \"bike\"",
+         "materials.trim.share: must be \"part\", \"vehicle\" or \"all\""},
         {"\"stand\": { \"frontWheel\"", "\"stand\": { \"frontwheel\"", "stand.frontwheel: not an anchor"},
-        {"\"scale\": [-1, 1, 1]", "\"scale\": [0, 1, 1]", "parts[5].pieces[2].scale: must not flatten a part to nothing"},
-        {"\"pieces\": [", "\"shape\": \"box\", \"pieces\": [", "parts[5].shape: a part has a shape or pieces, not both"},
+        {"\"scale\": [-1, 1, 1]", "\"scale\": [0, 1, 1]",
+         "parts[5].pieces[2].scale: must not flatten a part to nothing"},
+        {"\"pieces\": [", "\"shape\": \"box\", \"pieces\": [",
+         "parts[5].shape: a part has a shape or pieces, not both"},
         {"\"material\": \"rubber\", \"shape\": \"tyre\", \"radius\": 0.3, \"width\": 0.12",
          "\"material\": [\"rubber\", \"trim\"], \"shape\": \"tyre\", \"radius\": 0.3, \"width\": 0.12",
          "parts[4].material: one shape takes one material; several need pieces"},

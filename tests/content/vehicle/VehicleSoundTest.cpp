@@ -15,10 +15,10 @@
 #include "platform/audio/EngineSynth.h"
 #include "platform/audio/Wav.h"
 #include "profile/ProfileKeys.h"
+#include "support/RideFixture.h"
 #include "vehicle/EngineSoundNew.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/MotoSound.h"
-#include "support/RideFixture.h"
 
 namespace dl {
 namespace {
@@ -88,7 +88,8 @@ TEST(VehicleSoundTest, DirtBikeEngineLoopRevsThroughTheGearsAndSettlesWhenCoasti
     EXPECT_NEAR(source->volume, 0.5f, 0.02f);
 
     if (const char* dir = std::getenv("DL_AUDIO_WAV_DIR")) {
-        EXPECT_TRUE(writeWav(std::string(dir) + "/SMX-ride.wav", r.heard, AudioMixer::channels, AudioMixer::sampleRate));
+        EXPECT_TRUE(
+            writeWav(std::string(dir) + "/SMX-ride.wav", r.heard, AudioMixer::channels, AudioMixer::sampleRate));
     }
 }
 

@@ -106,7 +106,8 @@ TEST_P(TwoWheelerWheelie, HoldsTapsAndBalances) {
         WheelieRide r(GetParam());
         balance = r.balanced(6);
     }
-    std::printf("| %s | %.2f s (nose %.0f deg) | %.1f deg | %.1f s |\n", GetParam().c_str(), held, highest, tap, balance);
+    std::printf("| %s | %.2f s (nose %.0f deg) | %.1f deg | %.1f s |\n", GetParam().c_str(), held, highest, tap,
+                balance);
     EXPECT_GE(held, 1.5f) << "a held wheelie loops before a rider can let go";
     EXPECT_LT(held, 6) << "held down, the wheelie never loops";
     EXPECT_GT(highest, 80) << "the first crash held is not the loop";
@@ -124,7 +125,8 @@ TEST_P(TwoWheelerWheelie, StandsAndRidesWithinFiveDegreesOfLevel) {
     r.setUpOnly();
     auto pitch = [&] { return std::abs(deltaAngle(0, r.root().eulerAngles().x)); };
     float standing = 0, riding = 0;
-    for (float t = 0; t < 3; t += kStep) (r.world.advanceFrame(kStep), standing = std::max(standing, t > 1 ? pitch() : 0));
+    for (float t = 0; t < 3; t += kStep)
+        (r.world.advanceFrame(kStep), standing = std::max(standing, t > 1 ? pitch() : 0));
     r.press(r.mc->forward);
     for (float t = 0; t < 6; t += kStep) (r.world.advanceFrame(kStep), riding = std::max(riding, t > 1 ? pitch() : 0));
     EXPECT_LT(standing, 5);

@@ -20,7 +20,9 @@ constexpr float kFrame = 1.0f / 60;
 struct Journal : AdsListener, RewardedVideoListener {
     std::vector<std::string> seen;
     void onAdsInitialized() override { seen.push_back("initialized"); }
-    void onAdsInitializationFailed(const AdError& e) override { seen.push_back("init failed " + std::to_string(e.code)); }
+    void onAdsInitializationFailed(const AdError& e) override {
+        seen.push_back("init failed " + std::to_string(e.code));
+    }
     void onAdLoaded(const AdInfo&) override { seen.push_back("loaded"); }
     void onAdLoadFailed(const AdError& e) override { seen.push_back("load failed " + std::to_string(e.code)); }
     void onAdDisplayed(const AdInfo&) override { seen.push_back("displayed"); }
@@ -64,9 +66,15 @@ TEST(AdsSettings, KeysAndUnitIdsAreDigitsAndLowercaseOfTheirLength) {
         const char* text;
         bool key, unit;
     };
-    for (const Case& c : {Case{"abc123xyz", true, false}, {"abc123xy", false, false}, {"abc123xyzw", false, false},
-                          {"Abc123xyz", false, false}, {"abc 23xyz", false, false}, {"0123456789abcdef", false, true},
-                          {"0123456789abcdeF", false, false}, {"0123456789abcde-", false, false}, {"", false, false}}) {
+    for (const Case& c : {Case{"abc123xyz", true, false},
+                          {"abc123xy", false, false},
+                          {"abc123xyzw", false, false},
+                          {"Abc123xyz", false, false},
+                          {"abc 23xyz", false, false},
+                          {"0123456789abcdef", false, true},
+                          {"0123456789abcdeF", false, false},
+                          {"0123456789abcde-", false, false},
+                          {"", false, false}}) {
         EXPECT_EQ(validAppKey(c.text), c.key) << c.text;
         EXPECT_EQ(validUnitId(c.text), c.unit) << c.text;
     }

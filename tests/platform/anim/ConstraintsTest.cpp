@@ -63,9 +63,9 @@ TEST(TwoBoneIK, PutsTheFootOnAReachableTargetKeepingBoneLengthsAndBendsToTheHint
     struct Case {
         Vec3 target, hint;
     } cases[] = {
-        {{0, -0.7f, 0.2f}, {0, -0.5f, 1}},    // knee forward
-        {{0.3f, -0.6f, 0}, {1, -0.3f, 0}},    // knee out to the side
-        {{0, -0.3f, 0.3f}, {0, 0, 1}},        // deep bend
+        {{0, -0.7f, 0.2f}, {0, -0.5f, 1}},  // knee forward
+        {{0.3f, -0.6f, 0}, {1, -0.3f, 0}},  // knee out to the side
+        {{0, -0.3f, 0.3f}, {0, 0, 1}},      // deep bend
     };
     for (auto c : cases) {
         Leg leg;

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/EngineSynth.h"
 #include "platform/audio/AudioTestUtil.h"
+#include "platform/audio/EngineSynth.h"
 #include "platform/engine/Log.h"
 
 namespace dl {
@@ -42,8 +42,9 @@ TEST_F(MixerTest, LevelFollowsVolumeMuteAndMaster) {
         bool mute;
         double ratio;  // RMS against volume 1, master 1
     } cases[] = {
-        {1, 1, false, 1}, {0.5f, 1, false, 0.5}, {0.25f, 1, false, 0.25}, {1, 0.5f, false, 0.5},
-        {0.5f, 0.5f, false, 0.25}, {1, 0, false, 0}, {1, 1, true, 0}, {3, 1, false, 1},  // volume caps at 1
+        {1, 1, false, 1},      {0.5f, 1, false, 0.5},     {0.25f, 1, false, 0.25},
+        {1, 0.5f, false, 0.5}, {0.5f, 0.5f, false, 0.25}, {1, 0, false, 0},
+        {1, 1, true, 0},       {3, 1, false, 1},  // volume caps at 1
     };
     auto* s = addSource(AudioClip::tone(440, 1, 0.5f));
     const double reference = test::rms(listen(kRate / 4));
@@ -77,7 +78,9 @@ TEST_F(MixerTest, AGroupsVolumeScalesItsOwnSoundsAndNoOthers) {
     struct Case {
         SoundGroup group;
         float volume;
-    } cases[] = {{SoundGroup::Effects, 0.25f}, {SoundGroup::Interface, 0.5f}, {SoundGroup::Engine, 0},
+    } cases[] = {{SoundGroup::Effects, 0.25f},
+                 {SoundGroup::Interface, 0.5f},
+                 {SoundGroup::Engine, 0},
                  {SoundGroup::Effects, 2}};  // kept within 0..1
     for (const Case& c : cases) {
         for (SoundGroup g : {SoundGroup::Effects, SoundGroup::Engine, SoundGroup::Interface})
@@ -99,8 +102,8 @@ TEST_F(MixerTest, PitchAndClipRateSetThePlayedFrequency) {
         float pitch;
         int clipRate;
         double hz;
-    } cases[] = {{1, kRate, 440}, {2, kRate, 880}, {0.5f, kRate, 220}, {1.5f, kRate, 660},
-                 {1, 22050, 440}, {2, 22050, 880}};
+    } cases[] = {{1, kRate, 440},    {2, kRate, 880}, {0.5f, kRate, 220},
+                 {1.5f, kRate, 660}, {1, 22050, 440}, {2, 22050, 880}};
     for (const Case& c : cases) {
         auto* s = addSource(AudioClip::tone(440, 1, 0.8f, c.clipRate));
         s->pitch = c.pitch;

@@ -52,9 +52,9 @@ TEST_F(SynthTest, FiresAtTheStrokesFiringRate) {
         int cylinders;
         double hz;
     } cases[] = {
-        {EngineStroke::Four, 1200, false, 1, 10},  {EngineStroke::Four, 1200, true, 1, 10},
+        {EngineStroke::Four, 1200, false, 1, 10},   {EngineStroke::Four, 1200, true, 1, 10},
         {EngineStroke::Four, 4700, true, 1, 39.17}, {EngineStroke::Four, 9000, true, 1, 75},
-        {EngineStroke::Two, 1200, true, 1, 20},    {EngineStroke::Two, 4700, true, 1, 78.33},
+        {EngineStroke::Two, 1200, true, 1, 20},     {EngineStroke::Two, 4700, true, 1, 78.33},
         {EngineStroke::Two, 4700, false, 1, 78.33}, {EngineStroke::Two, 9000, true, 1, 150},
         {EngineStroke::Four, 4700, true, 2, 78.33},
     };
@@ -71,8 +71,11 @@ TEST_F(SynthTest, OpenThrottleIsLouderAndBrighter) {
     struct Case {
         EngineStroke stroke;
         float rpm;
-    } cases[] = {{EngineStroke::Four, 1200}, {EngineStroke::Four, 3000}, {EngineStroke::Four, 7000},
-                 {EngineStroke::Two, 3000},  {EngineStroke::Two, 8000}};
+    } cases[] = {{EngineStroke::Four, 1200},
+                 {EngineStroke::Four, 3000},
+                 {EngineStroke::Four, 7000},
+                 {EngineStroke::Two, 3000},
+                 {EngineStroke::Two, 8000}};
     for (const Case& c : cases) {
         fresh();
         const auto shut = steady(c.rpm, false, c.stroke);

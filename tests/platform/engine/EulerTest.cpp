@@ -64,12 +64,8 @@ TEST(EulerReading, NormalisationBoundaries) {
     const struct {
         float in, out;
     } cases[] = {
-        {-0.0057f, -0.0057f},
-        {-0.006f, 359.994f},
-        {359.994f, 359.994f},
-        {359.995f, -0.005f},
-        {-90.0f, 270.0f},
-        {180.0f, 180.0f},
+        {-0.0057f, -0.0057f}, {-0.006f, 359.994f}, {359.994f, 359.994f},
+        {359.995f, -0.005f},  {-90.0f, 270.0f},    {180.0f, 180.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

@@ -34,14 +34,10 @@ TEST_F(FrameTest, HooksRunInStageOrder) {
 
     a->startSequence(a->everyFrame());
     world.advanceFrame(0.04f);  // two fixed steps of 0.02 s
-    EXPECT_EQ(j.take(), (Lines{"sys:input",
-                               "a:start", "b:start",
-                               "a:physicsStep", "b:physicsStep", "sys:physicsStep",
-                               "a:physicsStep", "b:physicsStep", "sys:physicsStep",
-                               "a:frameTick", "b:frameTick",
-                               "a:sequence",
-                               "a:lateFrameTick", "b:lateFrameTick",
-                               "sys:afterLateTick", "sys:render", "sys:endFrame"}));
+    EXPECT_EQ(j.take(),
+              (Lines{"sys:input", "a:start", "b:start", "a:physicsStep", "b:physicsStep", "sys:physicsStep",
+                     "a:physicsStep", "b:physicsStep", "sys:physicsStep", "a:frameTick", "b:frameTick", "a:sequence",
+                     "a:lateFrameTick", "b:lateFrameTick", "sys:afterLateTick", "sys:render", "sys:endFrame"}));
 
     world.advanceFrame(0.01f);  // too short for a fixed step
     EXPECT_EQ(j.take(), (Lines{"sys:input", "a:frameTick", "b:frameTick", "a:sequence", "a:lateFrameTick",
@@ -153,7 +149,12 @@ TEST_F(FrameTest, EnableAndDisableFollowEveryChange) {
         {"disable again", [&] { r->setEnabled(false); }, {}},
         {"enable", [&] { r->setEnabled(true); }, {"r:onEnable"}},
         {"deactivate node", [&] { node->setActive(false); }, {"r:onDisable"}},
-        {"toggle enabled while inactive", [&] { r->setEnabled(false); r->setEnabled(true); }, {}},
+        {"toggle enabled while inactive",
+         [&] {
+             r->setEnabled(false);
+             r->setEnabled(true);
+         },
+         {}},
         {"activate node", [&] { node->setActive(true); }, {"r:onEnable"}},
         {"deactivate parent", [&] { parent->setActive(false); }, {"r:onDisable"}},
         {"deactivate node under inactive parent", [&] { node->setActive(false); }, {}},

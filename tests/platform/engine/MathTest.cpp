@@ -19,10 +19,22 @@ TEST(WholeNumbers, TruncateAndRoundForEveryInput) {
         double in;
         int trunc, round;
     } cases[] = {
-        {0, 0, 0},         {12.7, 12, 13},     {-12.7, -12, -13}, {2.5, 2, 3},         {-2.5, -2, -3},
-        {kNaN, 0, 0},      {-kNaN, 0, 0},      {kInf, kMax, kMax}, {-kInf, kMin, kMin}, {1e30, kMax, kMax},
-        {-1e30, kMin, kMin}, {2147483647.0, kMax, kMax}, {2147483648.0, kMax, kMax},
-        {-2147483648.0, kMin, kMin}, {-2147483649.0, kMin, kMin}, {2147483646.6, 2147483646, kMax},
+        {0, 0, 0},
+        {12.7, 12, 13},
+        {-12.7, -12, -13},
+        {2.5, 2, 3},
+        {-2.5, -2, -3},
+        {kNaN, 0, 0},
+        {-kNaN, 0, 0},
+        {kInf, kMax, kMax},
+        {-kInf, kMin, kMin},
+        {1e30, kMax, kMax},
+        {-1e30, kMin, kMin},
+        {2147483647.0, kMax, kMax},
+        {2147483648.0, kMax, kMax},
+        {-2147483648.0, kMin, kMin},
+        {-2147483649.0, kMin, kMin},
+        {2147483646.6, 2147483646, kMax},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(truncToInt(c.in), c.trunc) << c.in;

@@ -25,7 +25,9 @@ TEST(Utf8, CountsCharactersAndUtf16UnitsAndCutsOnlyBetweenCharacters) {
         {"a" + times("\xC3\xA9", 100), 101, 101, 200, "a" + times("\xC3\xA9", 100)},
         {"a" + times("\xC3\xA9", 100), 101, 101, 50, "a" + times("\xC3\xA9", 49)},
         {"x" + moto + "y", 3, 4, 2, "x" + moto},
-        {"\xE2\x82\xAC" "5", 2, 2, 1, "\xE2\x82\xAC"},
+        {"\xE2\x82\xAC"
+         "5",
+         2, 2, 1, "\xE2\x82\xAC"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -45,10 +47,17 @@ TEST(Utf8, IllFormedBytesAndLineBreakingCharactersCountAsControls) {
         bool valid, control;
     };
     const Case cases[] = {
-        {"plain text", true, false},   {"tab\there", true, true},     {"line\nbreak", true, true},
-        {"cr\r", true, true},          {"del\x7f", true, true},       {"nel\xC2\x85", true, true},
-        {"ls\xE2\x80\xA8", true, true}, {"no-break\xC2\xA0space", true, false},
-        {"cut \xC3", false, true},     {"overlong \xC0\xAF", false, true}, {"surrogate \xED\xA0\x80", false, true},
+        {"plain text", true, false},
+        {"tab\there", true, true},
+        {"line\nbreak", true, true},
+        {"cr\r", true, true},
+        {"del\x7f", true, true},
+        {"nel\xC2\x85", true, true},
+        {"ls\xE2\x80\xA8", true, true},
+        {"no-break\xC2\xA0space", true, false},
+        {"cut \xC3", false, true},
+        {"overlong \xC0\xAF", false, true},
+        {"surrogate \xED\xA0\x80", false, true},
         {"past the end \xF4\x90\x80\x80", false, true},
     };
     for (const Case& c : cases) {

@@ -158,7 +158,8 @@ TEST_F(StreamBatchTest, EveryStateOfABatchArrivesWithItsStampAndAFaultyOneStopsA
         {"a first state longer than the batch", hugeLength, {}},
         {"no stamp", noStamp, {}},
         {"a state for an object nobody created", batch(700, {{4001, 1}, {kSecond, 2}}), {{kSecond, 700}}},
-        {"runs relayed later, each with its own stamp", batch(700, {{kFirst, 1}, {kSecond, 2, 3}, {kFirst, 1, 9}}),
+        {"runs relayed later, each with its own stamp",
+         batch(700, {{kFirst, 1}, {kSecond, 2, 3}, {kFirst, 1, 9}}),
          {{kFirst, 700}, {kSecond, 703}, {kFirst, 709}}},
         {"a later stamp cut short", laterCut, {{kFirst, 700}}},
     };

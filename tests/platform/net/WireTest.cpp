@@ -14,7 +14,7 @@ Bytes bytesOf(const Writer& w) { return Bytes(w.bytes().begin(), w.bytes().end()
 
 TEST(Wire, EveryTypeRoundTripsInOrder) {
     PropertyTable table{{"Casco", std::int32_t{3}}, {"Rv", 0.5f}, {"name", std::string("Ana")},
-                        {"up", Vec3(0, 1, 0)}, {"ok", true}, {"s", std::int16_t{-7}}};
+                        {"up", Vec3(0, 1, 0)},      {"ok", true}, {"s", std::int16_t{-7}}};
     Writer inner;
     inner.writeInt16(3599);
     Writer w(42);
@@ -46,8 +46,8 @@ TEST(Wire, EveryTypeRoundTripsInOrder) {
     Reader nested;
     std::int16_t angle = 0;
     ASSERT_TRUE(r.readHeader(op) && r.readInt32(i) && r.readUInt32(u) && r.readInt16(s) && r.readUInt8(u8) &&
-                r.readFloat(f) && r.readBool(flag) && r.readString(text) && r.readVector3(v) &&
-                r.readQuaternion(q) && r.readTable(t) && r.readPayload(nested) && nested.readInt16(angle))
+                r.readFloat(f) && r.readBool(flag) && r.readString(text) && r.readVector3(v) && r.readQuaternion(q) &&
+                r.readTable(t) && r.readPayload(nested) && nested.readInt16(angle))
         << wireErrorName(r.error());
     EXPECT_TRUE(r.atEnd());
     EXPECT_EQ(op, 42);
@@ -130,22 +130,37 @@ Bytes withHeader(Bytes body) {
 }
 
 TEST(Wire, MalformedMessagesStopTheReaderWithATypedFailure) {
-    auto readInt = [](Reader& r) { std::int32_t v; return r.readInt32(v); };
-    auto readString = [](Reader& r) { std::string v; return r.readString(v); };
-    auto readTable = [](Reader& r) { PropertyTable v; return r.readTable(v); };
+    auto readInt = [](Reader& r) {
+        std::int32_t v;
+        return r.readInt32(v);
+    };
+    auto readString = [](Reader& r) {
+        std::string v;
+        return r.readString(v);
+    };
+    auto readTable = [](Reader& r) {
+        PropertyTable v;
+        return r.readTable(v);
+    };
     auto readAll = [](Reader& r) { return r.skipAll(); };
     const std::uint8_t S = static_cast<std::uint8_t>(ValueType::String);
     const std::uint8_t T = static_cast<std::uint8_t>(ValueType::Table);
     const std::uint8_t P = static_cast<std::uint8_t>(ValueType::Payload);
     const std::uint8_t I = static_cast<std::uint8_t>(ValueType::Int32);
     const std::uint8_t St = static_cast<std::uint8_t>(ValueType::State);
-    auto readState = [](Reader& r) { std::uint32_t id; Reader body; return r.readState(id, body); };
+    auto readState = [](Reader& r) {
+        std::uint32_t id;
+        Reader body;
+        return r.readState(id, body);
+    };
     std::vector<Malformed> cases = {
         {"nothing left", {}, readInt, WireError::Short},
         {"int cut short", {I, 1, 2}, readInt, WireError::Short},
         {"unknown type byte", {200, 0, 0, 0, 0}, readInt, WireError::UnknownType},
         {"type zero", {0}, readAll, WireError::UnknownType},
-        {"float where an int is expected", {static_cast<std::uint8_t>(ValueType::Float32), 0, 0, 0x80, 0x3f}, readInt,
+        {"float where an int is expected",
+         {static_cast<std::uint8_t>(ValueType::Float32), 0, 0, 0x80, 0x3f},
+         readInt,
          WireError::WrongType},
         {"string length past the end", {S, 10, 0, 0, 0, 'a', 'b'}, readString, WireError::Short},
         {"string over the limit", {S, 0x01, 0x04, 0, 0}, readString, WireError::TooLong},
@@ -161,7 +176,12 @@ TEST(Wire, MalformedMessagesStopTheReaderWithATypedFailure) {
         {"state id past 32 bits", {St, 0xff, 0xff, 0xff, 0xff, 0x1f, 0}, readState, WireError::TooLong},
         {"state length past the end", {St, 1, 5, I, 0}, readState, WireError::Short},
         {"state holding garbage", {St, 1, 1, 99}, readAll, WireError::UnknownType},
-        {"state where a payload is expected", {St, 1, 0}, [](Reader& r) { Reader p; return r.readPayload(p); },
+        {"state where a payload is expected",
+         {St, 1, 0},
+         [](Reader& r) {
+             Reader p;
+             return r.readPayload(p);
+         },
          WireError::WrongType},
     };
     // Payloads nested deeper than a reader follows.
@@ -221,7 +241,8 @@ TEST(Wire, RandomBytesNeverReadPastTheEnd) {
     outer.writePayload(w.bytes());
     std::vector<Bytes> inputs;
     for (const Writer* src : {&w, &outer})
-        for (std::size_t n = 0; n <= src->size(); ++n) inputs.emplace_back(src->bytes().begin(), src->bytes().begin() + n);
+        for (std::size_t n = 0; n <= src->size(); ++n)
+            inputs.emplace_back(src->bytes().begin(), src->bytes().begin() + n);
     std::mt19937 random(11);
     for (int i = 0; i < 5000; ++i) {
         Bytes b(random() % 64);

@@ -21,8 +21,8 @@ TEST_F(Contacts, ADroppedSphereReportsItsImpactSpeedOnBothSidesOnce) {
     EXPECT_EQ(c.otherCollider, floor->getComponent<Collider>());
     EXPECT_EQ(c.otherNode, floor);
     EXPECT_EQ(c.otherBody, nullptr);
-    EXPECT_NEAR(c.normal[1], 1, 1e-3f);        // pointing at us
-    EXPECT_GT(c.relativeVelocity[1], 4);       // the ground comes up at us
+    EXPECT_NEAR(c.normal[1], 1, 1e-3f);   // pointing at us
+    EXPECT_GT(c.relativeVelocity[1], 4);  // the ground comes up at us
     EXPECT_NEAR(c.point[1], 0, 0.03f);
     const Contact& g = floorHook->contacts[0];
     EXPECT_EQ(g.otherBody, &body(ball));

@@ -103,7 +103,7 @@ TEST_F(Joints, PositionDrivesPullTowardsTheirTargetAtAnyStiffnessWithinTheirMaxi
         float rest;  // body offset from its anchor
     } cases[] = {
         {1000, 50, kInfinity, 0, false, -9.81f / 1000},
-        {1e7f, 1e4f, kInfinity, 0, false, -9.81f / 1e7f},    // stiff beyond what Bullet's own springs take
+        {1e7f, 1e4f, kInfinity, 0, false, -9.81f / 1e7f},           // stiff beyond what Bullet's own springs take
         {2000, 100, kInfinity, 0.5f, false, -0.5f - 9.81f / 2000},  // joint space is the anchor seen from the body
         {2000, 100, kInfinity, 0.5f, true, 0.5f - 9.81f / 2000},
     };
@@ -189,7 +189,8 @@ TEST_F(Joints, RewritingTheAxisReAnchorsTheJointsRotation) {
         EXPECT_NEAR(yaw, c.yaw, 0.5f) << "rewrite " << c.rewrite;
         // Still spinning about its own axis: what of the old spin lay across it is gone.
         if (c.rewrite) {
-            EXPECT_NEAR(glm::dot(body(n).angularVelocity(), n->transform().right()), 20 * std::cos(30 * kDeg2Rad), 0.3f);
+            EXPECT_NEAR(glm::dot(body(n).angularVelocity(), n->transform().right()), 20 * std::cos(30 * kDeg2Rad),
+                        0.3f);
         }
         EXPECT_LT(glm::length(glm::cross(body(n).angularVelocity(), n->transform().right())), 0.3f);
     }

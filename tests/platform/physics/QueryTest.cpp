@@ -22,13 +22,13 @@ TEST_F(Queries, RaysReportDistancePointNormalAndCollider) {
         {{0, 1.5f, 0}, {0, -1, 0}, kInfinity, floor, 1.5f, {0, 1, 0}},
         {{0, 1.51f, 0}, {0, -1, 0}, kInfinity, floor, 1.51f, {0, 1, 0}},
         {{0, 1000, 0}, {0, -1, 0}, kInfinity, floor, 1000, {0, 1, 0}},
-        {{0, 1.5f, 0}, {0, -1, 0}, 1.4f, nullptr, 0, {0, 0, 0}},    // beyond the maximum distance
+        {{0, 1.5f, 0}, {0, -1, 0}, 1.4f, nullptr, 0, {0, 0, 0}},      // beyond the maximum distance
         {{0, 1.5f, 0}, {0, 1, 0}, kInfinity, nullptr, 0, {0, 0, 0}},  // nothing above
         {{0, 1, 0}, {1, 0, 0}, kInfinity, crate, 9, {-1, 0, 0}},
-        {{10, 1, -5}, {0, 0, 2}, kInfinity, crate, 4, {0, 0, -1}},    // direction need not be unit
-        {{10, 1, 0}, {1, 0, 0}, kInfinity, nullptr, 0, {0, 0, 0}},    // starts inside the crate
+        {{10, 1, -5}, {0, 0, 2}, kInfinity, crate, 4, {0, 0, -1}},  // direction need not be unit
+        {{10, 1, 0}, {1, 0, 0}, kInfinity, nullptr, 0, {0, 0, 0}},  // starts inside the crate
         {{-10, 10, 0}, {0, -1, 0}, kInfinity, ball, 6.5f, {0, 1, 0}},
-        {{-10, 3, 0}, {0, -1, 0}, kInfinity, floor, 3, {0, 1, 0}},    // starts inside the ball
+        {{-10, 3, 0}, {0, -1, 0}, kInfinity, floor, 3, {0, 1, 0}},  // starts inside the ball
     };
     for (const Case& c : cases) {
         RaycastHit hit;
@@ -70,14 +70,12 @@ TEST_F(Queries, SphereOverlapsFindTouchingCollidersOnly) {
         int mask;
         int count;
     } cases[] = {
-        {{0, -0.1f, 0}, 0.2f, kAllLayers, 1},   // buried in the ground
-        {{0, 0.3f, 0}, 0.31f, kAllLayers, 1},   // just touching from above
-        {{0, 0.31f, 0}, 0.3f, kAllLayers, 0},   // a near miss is a miss
-        {{5, 1.8f, 0}, 0.3f, kAllLayers, 1},    // the ball
-        {{5, 1.81f, 0}, 0.3f, kAllLayers, 0},
-        {{5, 0.6f, 0}, 0.7f, kAllLayers, 2},    // ball and ground
-        {{5, 0.6f, 0}, 0.7f, 1 << 8, 1},
-        {{5, 0.6f, 0}, 0.7f, ~(1 << 8), 1},
+        {{0, -0.1f, 0}, 0.2f, kAllLayers, 1},                                       // buried in the ground
+        {{0, 0.3f, 0}, 0.31f, kAllLayers, 1},                                       // just touching from above
+        {{0, 0.31f, 0}, 0.3f, kAllLayers, 0},                                       // a near miss is a miss
+        {{5, 1.8f, 0}, 0.3f, kAllLayers, 1},                                        // the ball
+        {{5, 1.81f, 0}, 0.3f, kAllLayers, 0}, {{5, 0.6f, 0}, 0.7f, kAllLayers, 2},  // ball and ground
+        {{5, 0.6f, 0}, 0.7f, 1 << 8, 1},      {{5, 0.6f, 0}, 0.7f, ~(1 << 8), 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(int(physics.overlapSphere(c.center, c.radius, c.mask).size()), c.count)

@@ -9,14 +9,14 @@ namespace dl::test {
 namespace {
 
 struct RideLog {
-    float lowestWheel = 1e9f;     // lowest wheel centre
-    float worstGap = 0;           // largest joint separation across the locked axes
-    float worstForkTravel = 0;    // the fork's slide along its free axis
-    float maxRootSpin = 0;        // after settling
-    float maxRootBounce = 0;      // vertical speed after settling
+    float lowestWheel = 1e9f;   // lowest wheel centre
+    float worstGap = 0;         // largest joint separation across the locked axes
+    float worstForkTravel = 0;  // the fork's slide along its free axis
+    float maxRootSpin = 0;      // after settling
+    float maxRootBounce = 0;    // vertical speed after settling
     float endSpeed = 0;
     float endX = 0;
-    std::vector<float> poses;     // every body's pose every step, for determinism
+    std::vector<float> poses;  // every body's pose every step, for determinism
 };
 
 RideLog ride(bool bumps, int steps) {
@@ -66,13 +66,13 @@ TEST(WheeledRig, HoldsTogetherAt30MetresPerSecondOnFlatGroundAndOverBumps) {
     for (const Case& c : cases) {
         const RideLog log = ride(c.bumps, 300);  // six seconds, 180 m
         const char* what = c.bumps ? "bumps" : "flat";
-        EXPECT_GT(log.lowestWheel, c.lowestWheel) << what;            // no sinking, no tunnelling
-        EXPECT_LT(log.worstGap, c.gap) << what;                       // joints hold
-        EXPECT_LT(log.worstForkTravel, c.fork) << what;               // the fork stays near its limit
-        EXPECT_LT(log.maxRootSpin, c.spin) << what;                   // no jitter
+        EXPECT_GT(log.lowestWheel, c.lowestWheel) << what;  // no sinking, no tunnelling
+        EXPECT_LT(log.worstGap, c.gap) << what;             // joints hold
+        EXPECT_LT(log.worstForkTravel, c.fork) << what;     // the fork stays near its limit
+        EXPECT_LT(log.maxRootSpin, c.spin) << what;         // no jitter
         EXPECT_LT(log.maxRootBounce, c.bounce) << what;
         EXPECT_NEAR(log.endSpeed, 30, 1.5f) << what;
-        EXPECT_NEAR(log.endX, 0, 0.5f) << what;                       // runs straight
+        EXPECT_NEAR(log.endX, 0, 0.5f) << what;  // runs straight
     }
 }
 

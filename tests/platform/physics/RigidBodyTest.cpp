@@ -31,13 +31,13 @@ struct ModeCase {
 TEST_F(Bodies, ForceModesChangeVelocityAsDefined) {
     // A unit cube has inertia m/6 about each axis.
     const ModeCase cases[] = {
-        {ForceMode::Force, 1, false, kStep},           {ForceMode::Force, 4, false, kStep / 4},
-        {ForceMode::Impulse, 1, false, 1},             {ForceMode::Impulse, 4, false, 0.25f},
-        {ForceMode::Acceleration, 1, false, kStep},    {ForceMode::Acceleration, 4, false, kStep},
-        {ForceMode::VelocityChange, 4, false, 1},      {ForceMode::Force, 1, true, 6 * kStep},
-        {ForceMode::Force, 4, true, 1.5f * kStep},     {ForceMode::Impulse, 1, true, 6},
-        {ForceMode::Impulse, 4, true, 1.5f},           {ForceMode::Acceleration, 1, true, kStep},
-        {ForceMode::Acceleration, 4, true, kStep},     {ForceMode::VelocityChange, 4, true, 1},
+        {ForceMode::Force, 1, false, kStep},        {ForceMode::Force, 4, false, kStep / 4},
+        {ForceMode::Impulse, 1, false, 1},          {ForceMode::Impulse, 4, false, 0.25f},
+        {ForceMode::Acceleration, 1, false, kStep}, {ForceMode::Acceleration, 4, false, kStep},
+        {ForceMode::VelocityChange, 4, false, 1},   {ForceMode::Force, 1, true, 6 * kStep},
+        {ForceMode::Force, 4, true, 1.5f * kStep},  {ForceMode::Impulse, 1, true, 6},
+        {ForceMode::Impulse, 4, true, 1.5f},        {ForceMode::Acceleration, 1, true, kStep},
+        {ForceMode::Acceleration, 4, true, kStep},  {ForceMode::VelocityChange, 4, true, 1},
     };
     float x = 0;
     for (const ModeCase& c : cases) {
@@ -51,8 +51,8 @@ TEST_F(Bodies, ForceModesChangeVelocityAsDefined) {
         else rb.addForce(Vec3(1, 0, 0), c.mode);
         steps(1);
         const float got = c.torque ? rb.angularVelocity().x : rb.velocity().x;
-        EXPECT_NEAR(got, c.expected, c.expected * 1e-3f) << "mode " << int(c.mode) << " mass " << c.mass
-                                                         << (c.torque ? " torque" : " force");
+        EXPECT_NEAR(got, c.expected, c.expected * 1e-3f)
+            << "mode " << int(c.mode) << " mass " << c.mass << (c.torque ? " torque" : " force");
         // Continuous modes act for one step only.
         steps(1);
         EXPECT_NEAR(c.torque ? rb.angularVelocity().x : rb.velocity().x, got, c.expected * 1e-3f);

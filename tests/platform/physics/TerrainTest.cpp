@@ -45,12 +45,12 @@ TEST_F(Terrain, RaysHitHeightfieldsFromAboveAndMeshesFromEitherSide) {
         {{-1.5f, 10, -1.5f}, {0, -1, 0}, true, 10, {0, 1, 0}},
         {{-0.5f, 10, -1}, {0, -1, 0}, true, 9.5f, glm::normalize(Vec3(-1, 1, -1))},
         {{-1, 10, -0.5f}, {0, -1, 0}, true, 9.5f, glm::normalize(Vec3(-1, 1, -1))},
-        {{-0.5f, -5, -1}, {0, 1, 0}, false, 0, {}},  // from under the ground
-        {{9, 10, 0}, {0, -1, 0}, false, 0, {}},      // beside the grid
-        {{-6, 3, 0}, {1, 0, 0}, false, 0, {}},       // over the top
+        {{-0.5f, -5, -1}, {0, 1, 0}, false, 0, {}},                          // from under the ground
+        {{9, 10, 0}, {0, -1, 0}, false, 0, {}},                              // beside the grid
+        {{-6, 3, 0}, {1, 0, 0}, false, 0, {}},                               // over the top
         {{-6, 1, -1}, {1, 0, 0}, true, 6, glm::normalize(Vec3(-1, 1, -1))},  // into its side
         {{40, 5, 0}, {0, -1, 0}, true, 4, {0, 1, 0}},
-        {{40, -5, 0}, {0, 1, 0}, true, 6, {0, -1, 0}},                     // a mesh is hit from below too
+        {{40, -5, 0}, {0, 1, 0}, true, 6, {0, -1, 0}},  // a mesh is hit from below too
         {{40, 5, 0}, {0, -1, 0}, true, 4, {0, 1, 0}},
     };
     for (const Case& c : cases) {
@@ -92,9 +92,10 @@ TEST_F(Terrain, SphereProbesTouchTheSurface) {
         Vec3 center;
         float radius;
         bool touching;
-    } cases[] = {{{0, 2.4f, 0}, 0.5f, true},     {{0, 2.6f, 0}, 0.5f, false},  {{-3.5f, 0.3f, -3.5f}, 0.35f, true},
-                 {{-3.5f, 0.4f, -3.5f}, 0.35f, false}, {{40, 1.3f, 5}, 0.35f, true}, {{40, 0.7f, 5}, 0.35f, true},
-                 {{40, 1.5f, 5}, 0.35f, false}, {{52, 1, 0}, 0.5f, false}};
+    } cases[] = {{{0, 2.4f, 0}, 0.5f, true},          {{0, 2.6f, 0}, 0.5f, false},
+                 {{-3.5f, 0.3f, -3.5f}, 0.35f, true}, {{-3.5f, 0.4f, -3.5f}, 0.35f, false},
+                 {{40, 1.3f, 5}, 0.35f, true},        {{40, 0.7f, 5}, 0.35f, true},
+                 {{40, 1.5f, 5}, 0.35f, false},       {{52, 1, 0}, 0.5f, false}};
     for (const Case& c : cases)
         EXPECT_EQ(physics.checkSphere(c.center, c.radius), c.touching) << c.center.x << "," << c.center.y;
 }

@@ -59,7 +59,8 @@ TEST(MeshGeometry, ShapesAreWellFormed) {
         // Every triangle winds round the way its normals point, and none is degenerate.
         std::map<std::pair<Key, Key>, int> directed;
         for (std::size_t k = 0; k < m.indices.size(); k += 3) {
-            const auto &a = m.vertices[m.indices[k]], &b = m.vertices[m.indices[k + 1]], &d = m.vertices[m.indices[k + 2]];
+            const auto &a = m.vertices[m.indices[k]], &b = m.vertices[m.indices[k + 1]],
+                       &d = m.vertices[m.indices[k + 2]];
             Vec3 face = glm::cross(b.position - a.position, d.position - a.position);
             ASSERT_GT(glm::length(face), 1e-7f) << "triangle " << k / 3;
             ASSERT_GT(glm::dot(face, a.normal + b.normal + d.normal), 0) << "triangle " << k / 3;
@@ -72,8 +73,9 @@ TEST(MeshGeometry, ShapesAreWellFormed) {
             // Outward, not inside out: the enclosed volume comes out positive.
             double volume = 0;
             for (std::size_t k = 0; k < m.indices.size(); k += 3)
-                volume += glm::dot(m.vertices[m.indices[k]].position,
-                                   glm::cross(m.vertices[m.indices[k + 1]].position, m.vertices[m.indices[k + 2]].position));
+                volume += glm::dot(
+                    m.vertices[m.indices[k]].position,
+                    glm::cross(m.vertices[m.indices[k + 1]].position, m.vertices[m.indices[k + 2]].position));
             EXPECT_GT(volume, 0);
             // Closed and consistently wound: each edge once each way.
             for (auto& [edge, count] : directed) {
@@ -208,8 +210,10 @@ TEST(MeshGeometry, MergedPiecesKeepTheirPlacesSubMeshesAndWinding) {
     const auto& v = merged->vertices;
     const auto& idx = merged->indices;
     for (std::size_t k = 0; k < idx.size(); k += 3) {
-        Vec3 face = glm::cross(v[idx[k + 1]].position - v[idx[k]].position, v[idx[k + 2]].position - v[idx[k]].position);
-        ASSERT_GT(glm::dot(face, v[idx[k]].normal + v[idx[k + 1]].normal + v[idx[k + 2]].normal), 0) << "triangle " << k / 3;
+        Vec3 face = glm::cross(v[idx[k + 1]].position - v[idx[k]].position,
+                               v[idx[k + 2]].position - v[idx[k]].position);
+        ASSERT_GT(glm::dot(face, v[idx[k]].normal + v[idx[k + 1]].normal + v[idx[k + 2]].normal), 0)
+            << "triangle " << k / 3;
     }
 }
 

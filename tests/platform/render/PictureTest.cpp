@@ -13,8 +13,8 @@ TEST(ReadPng, ReadsBackWhatWasWrittenRowZeroOnTop) {
     PixelImage out;
     out.width = 3;
     out.height = 2;
-    out.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128,  // top row
-                10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 0};
+    out.rgba = {255, 0,  0,  255, 0,  255, 0,  255, 0,  0,  255, 128,  // top row
+                10,  20, 30, 255, 40, 50,  60, 255, 70, 80, 90,  0};
     const std::string path = ::testing::TempDir() + "readback.png";
     ASSERT_TRUE(writePng(path, out));
     PixelImage in;

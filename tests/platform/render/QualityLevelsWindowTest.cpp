@@ -1,6 +1,6 @@
 // The quality levels in a real window under Xvfb (skipped with no display): what each one draws.
-#include <gtest/gtest.h>
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -45,8 +45,8 @@ TEST(QualityLevels, EachDrawsItsShadowsAndDrawDistanceFromTheNextFrame) {
         int level;
         bool shadow, tower;
     };
-    const Step steps[] = {{0, false, false}, {1, true, false}, {2, true, true}, {3, true, true},
-                          {0, false, false}, {2, true, true}};
+    const Step steps[] = {{0, false, false}, {1, true, false},  {2, true, true},
+                          {3, true, true},   {0, false, false}, {2, true, true}};
     for (const Step& s : steps) {
         world.qualityLevel = s.level;
         world.advanceFrame(1.f / 60);

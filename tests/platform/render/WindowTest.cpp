@@ -1,7 +1,7 @@
 // Window tests: the real renderer under Xvfb (CI runs them with xvfb-run); skipped with no display.
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -17,9 +17,9 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
-#include "showcase/ShowcaseScene.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowDisplay.h"
+#include "showcase/ShowcaseScene.h"
 #include "support/FrameCheck.h"
 
 namespace dl {
@@ -196,7 +196,8 @@ TEST_F(WindowFixture, EachSubMeshDrawsWithItsOwnMaterial) {
     MeshPtr merged = mergeMeshes({{block, glm::translate(Mat4(1.0f), Vec3(-0.6f, 0, 0)), 0},
                                   {block, glm::translate(Mat4(1.0f), Vec3(0.6f, 0, 0)), 1}},
                                  "pair");
-    auto* r = world.createRoot("Pair")->addComponent<MeshRenderer>(merged, std::make_shared<Material>("red", Vec4(1, 0, 0, 1)));
+    auto* r = world.createRoot("Pair")->addComponent<MeshRenderer>(merged,
+                                                                   std::make_shared<Material>("red", Vec4(1, 0, 0, 1)));
     r->sharedMaterials.push_back(std::make_shared<Material>("blue", Vec4(0, 0, 1, 1)));
     world.advanceFrame(1.f / 60);
     PixelImage img = window->readPixels();

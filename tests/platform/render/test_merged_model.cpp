@@ -1,7 +1,7 @@
 // Merged models: how parts are merged and simplified, and, under Xvfb (skipped with no display),
 // that copies drawn in a few instanced calls look as their parts drawn one by one.
-#include <gtest/gtest.h>
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -38,11 +38,23 @@ TEST(MaterialSurface, OnlyThePerPartValuesMayDiffer) {
         bool same;
     };
     const Case cases[] = {
-        {"colour", [](Material& m) { m.setColor({1, 0, 0, 1}); }, true},
+        {"colour",
+         [](Material& m) {
+             m.setColor({1, 0, 0, 1});
+         },
+         true},
         {"gloss and metal", [](Material& m) { m.setFloat("_Glossiness", 0.9f), m.setFloat("_Metallic", 1); }, true},
-        {"glow", [](Material& m) { m.setColor("_EmissionColor", {1, 1, 0, 1}); }, true},
+        {"glow",
+         [](Material& m) {
+             m.setColor("_EmissionColor", {1, 1, 0, 1});
+         },
+         true},
         {"texture", [](Material& m) { m.setMainTexture(halves()); }, false},
-        {"texture scale", [](Material& m) { m.mainTextureScale = {2, 2}; }, false},
+        {"texture scale",
+         [](Material& m) {
+             m.mainTextureScale = {2, 2};
+         },
+         false},
         {"decal offset", [](Material& m) { m.setFloat("_ZOffset", 1); }, false},
         {"bump scale", [](Material& m) { m.setFloat("_BumpScale", 2); }, false},
     };
@@ -99,7 +111,8 @@ TEST(MergedModelBuild, GroupsPiecesBySurfaceWithPlacementsBaked) {
 }
 
 TEST(MergedModelBuild, AMirroredPlacementKeepsItsFacesOutward) {
-    auto m = MergedModel::build("mirror", 1, {{0, placed({0, 0, 0}, {0, 30, 0}, {-1, 1, 1}), Mesh::sphere(0.3f, 12), {}}});
+    auto m = MergedModel::build("mirror", 1,
+                                {{0, placed({0, 0, 0}, {0, 30, 0}, {-1, 1, 1}), Mesh::sphere(0.3f, 12), {}}});
     ASSERT_TRUE(m);
     const auto& l = m->detailed;
     int inward = 0;
@@ -168,7 +181,8 @@ struct ToyKind {
         toy.root = world.createRoot("Toy");
         toy.root->transform().setPosition(at);
         toy.wheelBone = toy.root->createChild("Axle");
-        auto part = [](Node& parent, const char* name, const Vec3& at, const Vec3& euler, MeshPtr mesh, const MaterialPtr& m) {
+        auto part = [](Node& parent, const char* name, const Vec3& at, const Vec3& euler, MeshPtr mesh,
+                       const MaterialPtr& m) {
             Node* n = parent.createChild(name);
             n->transform().setLocalPosition(at);
             n->transform().setLocalEulerAngles(euler);
@@ -206,7 +220,8 @@ struct MergedWindow : ::testing::Test {
         cam->addComponent<Camera>();
     }
     void ground() {
-        world.createRoot("Ground")->addComponent<MeshRenderer>(Mesh::box({60, 0.1f, 60}), paint("ground", {0.6f, 0.55f, 0.5f, 1}));
+        world.createRoot("Ground")->addComponent<MeshRenderer>(Mesh::box({60, 0.1f, 60}),
+                                                               paint("ground", {0.6f, 0.55f, 0.5f, 1}));
     }
     void mergedOn(bool on) {
         for (MergedRenderer* m : world.findObjectsOfType<MergedRenderer>()) m->setEnabled(on);
@@ -231,7 +246,8 @@ TEST_F(MergedWindow, EveryCopyOfAModelDrawsInOneCallPerSurface) {
         world.advanceFrame(1.f / 60);
         const RenderStats& s = renderer->stats();
         EXPECT_EQ(s.fullCopies, i + 1);
-        EXPECT_EQ(s.drawCalls, 2) << "one call for the untextured surface, one for the plate, at " << i + 1 << " copies";
+        EXPECT_EQ(s.drawCalls, 2) << "one call for the untextured surface, one for the plate, at " << i + 1
+                                  << " copies";
         EXPECT_EQ(s.shadowDrawCalls, 1);
     }
     mergedOn(false);
@@ -252,14 +268,36 @@ TEST_F(MergedWindow, CopiesShowWhatTheGameDoesToTheirParts) {
     };
     const Change changes[] = {
         {"as built", [](Toy&) {}, false},
-        {"recoloured", [](Toy& t) { t.body->material().setColor({0.9f, 0.1f, 0.1f, 1}); }, false},
-        {"glossy and metal", [](Toy& t) { t.body->material().setFloat("_Glossiness", 0.95f), t.body->material().setFloat("_Metallic", 1); }, false},
-        {"wheel turned with its bone", [](Toy& t) { t.wheelBone->transform().setLocalEulerAngles({40, 0, 0}); }, false},
-        {"plate moved on its bone", [](Toy& t) { t.plate->transform().setLocalPosition({0.2f, 0.4f, -0.7f}); }, false},
+        {"recoloured",
+         [](Toy& t) {
+             t.body->material().setColor({0.9f, 0.1f, 0.1f, 1});
+         },
+         false},
+        {"glossy and metal",
+         [](Toy& t) { t.body->material().setFloat("_Glossiness", 0.95f), t.body->material().setFloat("_Metallic", 1); },
+         false},
+        {"wheel turned with its bone",
+         [](Toy& t) {
+             t.wheelBone->transform().setLocalEulerAngles({40, 0, 0});
+         },
+         false},
+        {"plate moved on its bone",
+         [](Toy& t) {
+             t.plate->transform().setLocalPosition({0.2f, 0.4f, -0.7f});
+         },
+         false},
         {"wheel hidden", [](Toy& t) { t.wheel->node().setActive(false); }, false},
         {"plate renderer off", [](Toy& t) { t.plate->setEnabled(false); }, false},
-        {"body with another surface's material", [](Toy& t) { t.body->material().mainTextureScale = {3, 3}; }, true},
-        {"body see-through", [](Toy& t) { t.body->material().setColor({0.2f, 0.2f, 0.9f, 0.5f}); }, true},
+        {"body with another surface's material",
+         [](Toy& t) {
+             t.body->material().mainTextureScale = {3, 3};
+         },
+         true},
+        {"body see-through",
+         [](Toy& t) {
+             t.body->material().setColor({0.2f, 0.2f, 0.9f, 0.5f});
+         },
+         true},
     };
     int x = 0, own = 0;
     for (const Change& c : changes) {

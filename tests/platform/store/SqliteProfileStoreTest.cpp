@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "platform/engine/Log.h"
-#include "platform/store/SqliteProfileStore.h"
 #include "platform/engine/World.h"
+#include "platform/store/SqliteProfileStore.h"
 
 namespace dl {
 namespace {
@@ -45,16 +45,21 @@ struct OtherConnection {
 // Exposes the connection so a test can count transactions and fill the disk.
 class OpenStore : public SqliteProfileStore {
 public:
-    using SqliteProfileStore::SqliteProfileStore;
     using SqliteProfileStore::database;
+    using SqliteProfileStore::SqliteProfileStore;
     int commits = 0;
     void countCommits() {
-        sqlite3_commit_hook(database(), [](void* self) {
-            ++static_cast<OpenStore*>(self)->commits;
-            return 0;
-        }, this);
+        sqlite3_commit_hook(
+            database(),
+            [](void* self) {
+                ++static_cast<OpenStore*>(self)->commits;
+                return 0;
+            },
+            this);
     }
-    void exec(const std::string& sql) { ASSERT_EQ(sqlite3_exec(database(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    void exec(const std::string& sql) {
+        ASSERT_EQ(sqlite3_exec(database(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
 };
 
 // A folder no file can be added to or removed from, as a read-only folder (or a full disk) is
@@ -260,8 +265,9 @@ TEST_F(SqliteProfileStoreTest, RowsThatDoNotReadAreSkippedAndTheRestKept) {
     {
         OtherConnection other(file);
         other.exec("CREATE TABLE profile (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
-        other.exec("INSERT INTO profile VALUES ('numgem', 'int', 5), ('rv', 'float', 0.5), ('onlinemap', 'string', 'Hills'),"
-                   " ('numcol', 'int', 'six'), ('huge', 'int', 1099511627776), ('flag', 'bool', 1)");
+        other.exec(
+            "INSERT INTO profile VALUES ('numgem', 'int', 5), ('rv', 'float', 0.5), ('onlinemap', 'string', 'Hills'),"
+            " ('numcol', 'int', 'six'), ('huge', 'int', 1099511627776), ('flag', 'bool', 1)");
     }
     log::Capture capture;
     SqliteProfileStore store(file);
@@ -517,7 +523,8 @@ TEST_F(SqliteProfileStoreTest, DefaultPathFollowsTheDataHome) {
         {"data home set", xdg.c_str(), dir / "xdg" / "dirtline" / "profile.db"},
         {"data home unset", nullptr, dir / "home" / ".local" / "share" / "dirtline" / "profile.db"},
         {"data home empty", "", dir / "home" / ".local" / "share" / "dirtline" / "profile.db"},
-        {"a relative data home is ignored", "relative/dir", dir / "home" / ".local" / "share" / "dirtline" / "profile.db"},
+        {"a relative data home is ignored", "relative/dir",
+         dir / "home" / ".local" / "share" / "dirtline" / "profile.db"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,11 +16,16 @@ TEST(Browser, OnlyAPlainWebAddressIsOpened) {
         const char* address;
         bool opens;
     } cases[] = {
-        {"https://dirtline.example/privacy", true}, {"http://example.org/a?b=c", true},
-        {"", false},                                {"https://", false},
-        {"file:///etc/passwd", false},              {"javascript:alert(1)", false},
-        {"https://a.example/x y", false},           {"https://a.example/\n--flag", false},
-        {"HTTPS://upper.example", false},           {" https://lead.example", false},
+        {"https://dirtline.example/privacy", true},
+        {"http://example.org/a?b=c", true},
+        {"", false},
+        {"https://", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://a.example/x y", false},
+        {"https://a.example/\n--flag", false},
+        {"HTTPS://upper.example", false},
+        {" https://lead.example", false},
     };
     for (const auto& c : cases) {
         World world;

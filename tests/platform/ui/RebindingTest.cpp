@@ -18,7 +18,13 @@ using ui::PadButton;
 
 ui::Bindings table() {
     return {{
-        {"Throttle", {"forward"}, {Key::Up, Key::W}, {PadButton::RightShoulder}, PadAxis::TriggerRight, 0, false,
+        {"Throttle",
+         {"forward"},
+         {Key::Up, Key::W},
+         {PadButton::RightShoulder},
+         PadAxis::TriggerRight,
+         0,
+         false,
          "throttle"},
         {"Brake", {"backward"}, {Key::Down, Key::S}, {PadButton::LeftShoulder}, {}, 0, false, "brake"},
         {"Steer left", {"left"}, {Key::Left}, {}, {}, -1, false, "steerleft"},

@@ -152,7 +152,7 @@ TEST(UiPointer, ReferencePixelsFitTheScreen) {
     const Case cases[] = {
         {{1920, 1080}, 1.0f},
         {{1280, 720}, 2.0f / 3.0f},
-        {{2400, 1080}, 1.0f},     // a wide phone: matched by height, the layout widens
+        {{2400, 1080}, 1.0f},              // a wide phone: matched by height, the layout widens
         {{1024, 768}, 1024.0f / 1920.0f},  // narrower than 16:9: matched by width
     };
     for (const auto& c : cases) {
@@ -323,7 +323,10 @@ TEST(UiKeys, InJoystickModeSteerKeysMoveTheStick) {
         float expected;
     };
     const Step steps[] = {
-        {ui::Key::Left, true, -1}, {ui::Key::D, true, 0}, {ui::Key::Left, false, 1}, {ui::Key::D, false, 0},
+        {ui::Key::Left, true, -1},
+        {ui::Key::D, true, 0},
+        {ui::Key::Left, false, 1},
+        {ui::Key::D, false, 0},
     };
     for (const auto& s : steps) {
         if (s.down) hud.ui.keyDown(s.key);

@@ -18,7 +18,8 @@ namespace dl::probe {
 
 void build(World& world) {
     // H shows the help overlay; its lines come from this table.
-    UiSystem::install(world).setBindings({{{"Throttle", {"forward"}, {ui::Key::Up}}, {"Help", {}, {ui::Key::H}, {}, {}, 0, true}}});
+    UiSystem::install(world).setBindings(
+        {{{"Throttle", {"forward"}, {ui::Key::Up}}, {"Help", {}, {ui::Key::H}, {}, {}, 0, true}}});
     Node* root = world.createRoot("Canvas");
     root->addComponent<Canvas>();
     auto* b = root->createChild("forward")->addComponent<Button>();

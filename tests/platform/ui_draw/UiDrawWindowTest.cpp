@@ -1,7 +1,7 @@
 // Window tests: the widgets drawn over the frame under Xvfb; skipped with no display.
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -167,7 +167,8 @@ TEST_F(UiWindow, ALogWindowDrawsItsNewestLinesAtTheBottomInsideItsBox) {
                 EXPECT_GT(lit[i], 10) << "line " << i + 1 << " should be drawn";
             }
             if (i > c.first && lit[i] && lit[i - 1]) {
-                EXPECT_GT(rowSum[i] / lit[i], rowSum[i - 1] / lit[i - 1]) << "line " << i + 1 << " under the one before";
+                EXPECT_GT(rowSum[i] / lit[i], rowSum[i - 1] / lit[i - 1])
+                    << "line " << i + 1 << " under the one before";
             }
         }
     }
@@ -286,7 +287,8 @@ TEST(UiPicture, FillsItsSquareCroppedAndAnUnreadableFileDrawsNothing) {
     // The squares are (60, 60)-(420, 420) and (660, 60)-(1020, 420) in this window.
     for (int x : {66, 240, 414}) {
         const unsigned char* p = img.pixel(x, 240);
-        EXPECT_TRUE(p[0] > 200 && p[1] < 60 && p[2] < 60) << "x " << x << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+        EXPECT_TRUE(p[0] > 200 && p[1] < 60 && p[2] < 60)
+            << "x " << x << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
     }
     const unsigned char* outside = img.pixel(40, 240);
     EXPECT_LT(outside[0] + outside[1] + outside[2], 30) << "nothing beside the picture";
@@ -295,7 +297,8 @@ TEST(UiPicture, FillsItsSquareCroppedAndAnUnreadableFileDrawsNothing) {
         EXPECT_LT(p[0] + p[1] + p[2], 30) << "x " << x;
     }
     int said = 0;
-    for (std::size_t at = log.text().find(missing); at != std::string::npos; at = log.text().find(missing, at + 1)) ++said;
+    for (std::size_t at = log.text().find(missing); at != std::string::npos; at = log.text().find(missing, at + 1))
+        ++said;
     EXPECT_EQ(said, 1) << log.text();
 }
 

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +19,8 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Node.h"
-#include "platform/engine/World.h"
 #include "platform/engine/RichText.h"
+#include "platform/engine/World.h"
 #include "platform/render/Picture.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/draw/Icons.h"
@@ -223,7 +223,9 @@ struct UiRenderer::Impl {
 
     // ------------------------------------------------------------------ widgets
 
-    Box toScreen(const Widget::Rect& r, float s) const { return {{r.x * s, r.y * s}, {(r.x + r.w) * s, (r.y + r.h) * s}}; }
+    Box toScreen(const Widget::Rect& r, float s) const {
+        return {{r.x * s, r.y * s}, {(r.x + r.w) * s, (r.y + r.h) * s}};
+    }
 
     void panel(const Box& b, Vec4 color, float radius, float alpha = 1) {
         dl->AddRectFilled(b.min, b.max, col(color, alpha), radius);
@@ -256,8 +258,9 @@ struct UiRenderer::Impl {
             // Icon to the left of the label.
             const float iconSize = std::min(m * 0.42f, btn.fontSize * s * 0.8f);
             const std::string& plain = richText.strip(btn.label);
-            const float lw = std::min(font(btn.fontSize, true)->CalcTextSizeA(btn.fontSize * s, FLT_MAX, 0, plain.c_str()).x,
-                                      b.w() * 0.88f - iconSize * 1.5f);
+            const float lw = std::min(
+                font(btn.fontSize, true)->CalcTextSizeA(btn.fontSize * s, FLT_MAX, 0, plain.c_str()).x,
+                b.w() * 0.88f - iconSize * 1.5f);
             const float x0 = b.centre().x - (iconSize * 1.5f + lw) * 0.5f;
             drawIcon(btn.icon, {x0 + iconSize * 0.5f, b.centre().y}, iconSize, fg);
             Box lb{{x0 + iconSize * 1.5f, b.min.y}, {x0 + iconSize * 1.5f + lw, b.max.y}};
@@ -285,7 +288,8 @@ struct UiRenderer::Impl {
             dl->PathLineTo(c);
             dl->PathArcTo(c, r, from, to, std::max(4, 64 / std::max(n, 1)));
             dl->PathFillConvex(col(slice.color));
-            dl->AddLine(c, {c.x + r * std::cos(from), c.y + r * std::sin(from)}, IM_COL32(255, 255, 255, 200), 2 * s + 1);
+            dl->AddLine(c, {c.x + r * std::cos(from), c.y + r * std::sin(from)}, IM_COL32(255, 255, 255, 200),
+                        2 * s + 1);
             const float mid = (from + to) * 0.5f;
             const ImVec2 dir{std::cos(mid), std::sin(mid)};
             if (!slice.icon.empty())
@@ -325,28 +329,28 @@ struct UiRenderer::Impl {
     void drawWidget(Widget& w, float s, Vec2 layout) {
         const Box b = toScreen(w.rect(layout), s);
         switch (w.kind()) {
-        case Widget::Kind::Text: {
-            const auto& t = static_cast<const Text&>(w);
-            drawRichText(t.text, t.richText, t.color, t.bold, t.fontSize, s, b, t.align, true, true, t.maxVisibleLines,
-                         t.keepLastLines);
-            break;
-        }
-        case Widget::Kind::Image:
-            // On a button's node the image is the button's graphic, drawn with it.
-            if (!w.node().getComponent<Button>()) drawImage(static_cast<const Image&>(w), b, s);
-            break;
-        case Widget::Kind::Button: drawButton(static_cast<Button&>(w), b, s); break;
-        case Widget::Kind::Toggle: drawToggle(static_cast<const Toggle&>(w), b, s); break;
-        case Widget::Kind::Slider: drawSlider(static_cast<const Slider&>(w), b, s); break;
-        case Widget::Kind::Dropdown: {
-            auto& dd = static_cast<Dropdown&>(w);
-            drawDropdown(dd, b, s);
-            if (dd.expanded) openLists.emplace_back(&dd, s);  // drawn over everything, last
-            break;
-        }
-        case Widget::Kind::InputField: drawInputField(static_cast<const InputField&>(w), b, s); break;
-        case Widget::Kind::PrizeWheel: drawWheel(static_cast<const PrizeWheel&>(w), b, s); break;
-        case Widget::Kind::Joystick: drawJoystick(static_cast<const Joystick&>(w), b, s); break;
+            case Widget::Kind::Text: {
+                const auto& t = static_cast<const Text&>(w);
+                drawRichText(t.text, t.richText, t.color, t.bold, t.fontSize, s, b, t.align, true, true,
+                             t.maxVisibleLines, t.keepLastLines);
+                break;
+            }
+            case Widget::Kind::Image:
+                // On a button's node the image is the button's graphic, drawn with it.
+                if (!w.node().getComponent<Button>()) drawImage(static_cast<const Image&>(w), b, s);
+                break;
+            case Widget::Kind::Button: drawButton(static_cast<Button&>(w), b, s); break;
+            case Widget::Kind::Toggle: drawToggle(static_cast<const Toggle&>(w), b, s); break;
+            case Widget::Kind::Slider: drawSlider(static_cast<const Slider&>(w), b, s); break;
+            case Widget::Kind::Dropdown: {
+                auto& dd = static_cast<Dropdown&>(w);
+                drawDropdown(dd, b, s);
+                if (dd.expanded) openLists.emplace_back(&dd, s);  // drawn over everything, last
+                break;
+            }
+            case Widget::Kind::InputField: drawInputField(static_cast<const InputField&>(w), b, s); break;
+            case Widget::Kind::PrizeWheel: drawWheel(static_cast<const PrizeWheel&>(w), b, s); break;
+            case Widget::Kind::Joystick: drawJoystick(static_cast<const Joystick&>(w), b, s); break;
         }
     }
 
@@ -452,8 +456,8 @@ struct UiRenderer::Impl {
                          Text::Align::Left, false, false);
             // The row the keys or the pad stand on.
             if (i == dd.highlighted && ui().focusShown())
-                dl->AddRect({b.min.x + 2 * s, b.min.y + 2 * s}, {b.max.x - 2 * s, b.max.y - 2 * s}, IM_COL32_WHITE, 0, 0,
-                            std::max(2.0f, 4 * s));
+                dl->AddRect({b.min.x + 2 * s, b.min.y + 2 * s}, {b.max.x - 2 * s, b.max.y - 2 * s}, IM_COL32_WHITE, 0,
+                            0, std::max(2.0f, 4 * s));
         }
     }
 

@@ -11,7 +11,7 @@ class Image : public Widget {
 public:
     Image() : Widget(Kind::Image) { raycastTarget = false; }
     Vec4 color{1, 1, 1, 1};
-    std::string sprite;        // a named icon the drawing knows, or empty for a plain panel
+    std::string sprite;  // a named icon the drawing knows, or empty for a plain panel
     // A PNG file drawn over the whole rectangle instead of the panel, cropped to keep its shape
     // and tinted by the colour; one that cannot be read draws nothing, and the log says why once.
     std::string picture;

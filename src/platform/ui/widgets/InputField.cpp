@@ -5,7 +5,9 @@
 namespace dl {
 
 void InputField::setText(const std::string& t) {
-    const std::string v = characterLimit > 0 ? std::string(utf8::firstCharacters(t, static_cast<std::size_t>(characterLimit))) : t;
+    const std::string v = characterLimit > 0
+                              ? std::string(utf8::firstCharacters(t, static_cast<std::size_t>(characterLimit)))
+                              : t;
     if (v == text) return;
     text = v;
     onValueChanged.invoke(text);

@@ -64,9 +64,9 @@ private:
     void advance(double degrees);
     Phase phase_ = Phase::Idle;
     int winning_ = -1;
-    float angle_ = 0;          // kept within 0..360 for drawing
-    double travelled_ = 0;     // degrees turned since the spin began
-    double total_ = 0;         // degrees the spin turns in all
+    float angle_ = 0;       // kept within 0..360 for drawing
+    double travelled_ = 0;  // degrees turned since the spin began
+    double total_ = 0;      // degrees the spin turns in all
     float speed_ = 0;
     double easeStart_ = 0, easeLength_ = 0, easeTime_ = 0, easeDuration_ = 0;
     int lastSlice_ = 0;

@@ -13,8 +13,8 @@ namespace dl {
 class Node;
 
 struct PointerEvent {
-    int pointerId = 0;        // 0 the mouse, 1.. touch fingers, 100.. keys and pads acting as touches
-    Vec2 position{0, 0};      // reference pixels, origin top left
+    int pointerId = 0;    // 0 the mouse, 1.. touch fingers, 100.. keys and pads acting as touches
+    Vec2 position{0, 0};  // reference pixels, origin top left
     Vec2 delta{0, 0};
     bool releasedInside = true;  // on pointer-up: whether it ended over the widget it went down on
 };

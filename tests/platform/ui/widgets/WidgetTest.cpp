@@ -28,7 +28,8 @@ TEST(WidgetValues, JoystickKeepsItsLastGoodValueAndClampsHugeOnes) {
         {"outside the circle", {3, 4}, {0.6f, 0.8f}},
         {"huge", {1e30f, 0}, {1, 0}},
         {"huge both ways", {-1e30f, 1e30f}, {-std::sqrt(0.5f), std::sqrt(0.5f)}},
-        {"largest floats", {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()},
+        {"largest floats",
+         {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()},
          {std::sqrt(0.5f), -std::sqrt(0.5f)}},
         {"NaN", {kNaN, 0}, {0.1f, 0.2f}},
         {"NaN vertical", {0.3f, kNaN}, {0.1f, 0.2f}},
@@ -110,7 +111,9 @@ TEST(WidgetValues, AFieldLimitCountsCharactersAndNeverCutsOneInHalf) {
     twice.resize(twice.size() - 4);
     EXPECT_EQ(field->text, twice);
     field->characterLimit = 3;
-    field->setText("ab\xF0\x9F\x8F\x8D" "c");
+    field->setText(
+        "ab\xF0\x9F\x8F\x8D"
+        "c");
     EXPECT_EQ(field->text, "ab\xF0\x9F\x8F\x8D");
 }
 
