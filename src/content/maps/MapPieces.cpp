@@ -252,7 +252,7 @@ void addProp(Batches& out, const Materials& mats, const DataValue& v, const std:
             const float z = s.z * 0.5f - depth * (float(r) + 0.5f);
             out.addBox(mat("material"), {s.x, h, depth}, base * placed({0, h * 0.5f, -z}, 0), solid);
             for (float x = -s.x * 0.5f + 0.5f; !crowd.empty() && x < s.x * 0.5f - 0.4f; x += 0.75f) {
-                const float pick = hash2(int(x * 4), r, std::uint32_t(at.x * 7 + at.z * 13));
+                const float pick = hash2(int(x * 4), r, std::uint32_t(std::int32_t(at.x * 7 + at.z * 13)));
                 if (pick < 0.12f) continue;  // an empty seat here and there
                 put(crowd[std::size_t(pick * 977) % crowd.size()], Mesh::box({0.45f, 0.8f, 0.35f}), {x, h + 0.4f, -z},
                     Vec3(0), false);
