@@ -34,8 +34,8 @@ void addCircuitRide(World& world, int mapNumber, int groundLayers) {
         timer->vehicle = &vehicle;
         timer->mapNumber = mapNumber;
         timer->kind = profile::keys::numbie.get(world.profile());
-        timer->lapText = hudLine(*hud, "laptime", 120, 48);
-        timer->bestText = hudLine(*hud, "bestlap", 180, 36);
+        timer->lapText = hudLine(*hud, "laptime", 205, 48);
+        timer->bestText = hudLine(*hud, "bestlap", 262, 36);
         timer->bestText->color = {1, 0.85f, 0.3f, 1};
     }
 
