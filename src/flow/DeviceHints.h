@@ -22,7 +22,7 @@ public:
     void frameTick() override;
 
 private:
-    int shownPad_ = -1;  // -1: not made yet
+    int shownPad_ = -1;  // -1 until the first frame writes the texts
     std::uint64_t shownVersion_ = 0;
 };
 

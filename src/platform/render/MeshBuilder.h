@@ -26,7 +26,7 @@ struct Bounds {
     Vec3 center{0, 0, 0};
     float radius = 0;
 };
-// A sphere round the middle of the vertices' box; radius 0 for a mesh not built yet.
+// A sphere round the middle of the vertices' box; radius 0 for a mesh with no vertices.
 Bounds meshBounds(const Mesh& mesh);
 
 }  // namespace dl
