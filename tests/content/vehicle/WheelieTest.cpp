@@ -87,9 +87,6 @@ struct WheelieRide : Ride {
 class TwoWheelerWheelie : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TwoWheelerWheelie, HoldsTapsAndBalances) {
-    // Their short rear ends (the swing arm pivots just behind the centre of mass) leave no tuning of
-    // their files that both lifts the nose on a tap and holds off the loop: they keep their old one.
-    if (GetParam() == "DAX" || GetParam() == "PIT BIKE") GTEST_SKIP() << GetParam() << " loops within a second held";
     float held, highest, tap, balance;
     {
         WheelieRide r(GetParam());
