@@ -240,7 +240,7 @@ void addTipsAndLinks(Node& mainPanel, const GameSettings& settings) {
         "Hold WHEELIE and blip it as the nose sinks", "Tricks strike during a wheelie: set them up in the garage",
         "Spin the prize wheel for tickets", "Tickets unlock vehicles, maps and tricks",
         "Online, riders meet on the map they chose"};
-    slideCard(*menn, "Tips", {{1, 1}, {1, 1}, {-60, -170}, {760, 150}}, tipFields, tips);
+    slideCard(*menn, "Tips", {{1, 0}, {1, 0}, {-60, 190}, {760, 120}}, tipFields, tips);
 
     // The legal links (shown on iOS only) and the companion title's store page.
     auto* legal = menn->addComponent<ppeul>();
@@ -271,7 +271,7 @@ void buildGarageScreen(Node& canvas, Node& mainPanel, cameramenumov& camera, Nod
     wireOptionsSwitch(*panels, pickers);
     // A turn slider under the showroom: the whole vehicle can be seen, not just its camera side.
     auto* turn = bike->createChild("turnslider")->addComponent<Slider>();
-    uib::place(*turn, {{1, 1}, {1, 1}, {-200, -50}, {700, 70}});
+    uib::place(*turn, {{1, 1}, {1, 1}, {-360, -16}, {600, 60}});
     turn->minValue = -180;
     turn->maxValue = 180;
     Ref<Node> shown = &models;
