@@ -44,6 +44,8 @@
 #include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
 #include "profile/VehicleKinds.h"
+#include "rewards/OfferNews.h"
+#include "rewards/ShopOffers.h"
 #include "rider/cameramenumov.h"
 #include "vehicle/setuptrucos.h"
 #include "vehicle/trickmov.h"
@@ -326,9 +328,19 @@ Node* buildShopScreen(Node& canvas, Node& mainPanel) {
     wheel->setActive(false);
     static constexpr Ref<Node> sliderdiapos::*newFields[] = {&sliderdiapos::dax, &sliderdiapos::sur,
                                                              &sliderdiapos::smm};
-    const std::string newKinds[] = {"NEW: the " + std::string(kinds::dax), "NEW: the " + std::string(kinds::eBike),
-                                    "NEW: the " + std::string(kinds::supermoto)};
-    slideCard(*shopp, "NewKinds", {{1, 0}, {1, 0}, {-60, 480}, {560, 130}}, newFields, newKinds);
+    // Each kind of the first offer, called new only once it is bought.
+    const ShopOffer& offer = shopOffers[0];
+    const std::string_view newKinds[] = {kinds::dax, kinds::eBike, kinds::supermoto};
+    std::vector<OfferNews::Line> lines;
+    for (std::string_view kind : newKinds)
+        lines.push_back({nullptr, "NEW: the " + std::string(kind),
+                         "UNLOCK the " + std::string(kind) + ": " + std::to_string(offer.price) + " TICKETS"});
+    std::vector<std::string> shown;
+    for (const auto& l : lines) shown.push_back(l.locked);
+    sliderdiapos* card = slideCard(*shopp, "NewKinds", {{1, 0}, {1, 0}, {-60, 480}, {560, 130}}, newFields, shown);
+    auto* news = card->node().addComponent<OfferNews>(offer.flag);
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i].text = (card->*newFields[i])->getComponent<Text>();
+    news->lines = std::move(lines);
     auto* openShop = menn->addComponent<activeshop>();
     openShop->shopp = shopp;
     openShop->menn = menn;
