@@ -1,6 +1,6 @@
 // The showroom seen through the menu at the window sizes players use: the vehicle and the rider
 // whole on the screen and nothing of the menu drawn over them, on the main menu and on both
-// garage tabs, landscape and upright.
+// garage tabs, landscape and upright; and the garage set round them, built from its data file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "content/GameSetup.h"
+#include "content/scenes/Showroom.h"
 #include "flow/PauseMenu.h"
 #include "garage/KindTable.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/CameraMath.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -124,6 +126,27 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, Framing,
                          [](const auto& info) {
                              return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
                          });
+
+// The set comes from its file (a bare floor stands in for a bad one), and of its four lights only
+// the key light casts shadows: the renderer shadows the first light alone.
+TEST(GarageSet, TheMenuBuildsTheSetFromItsFileAndLightsItInThreePoints) {
+    World world;
+    setupGameWorld(world);
+    ASSERT_TRUE(world.loadSceneNow("Menu"));
+    for (const char* prop : {"GarageFloor", "GarageWall", "ToolBench", "TyreStack", "BikeLamp", "Turntable"})
+        EXPECT_NE(world.find(prop), nullptr) << prop;
+    std::vector<std::string> lights, shadowed;
+    for (Light* l : world.objectsOfType<Light>()) {
+        lights.push_back(l->node().name());
+        if (l->shadows) shadowed.push_back(l->node().name());
+    }
+    EXPECT_EQ(lights, (std::vector<std::string>{"KeyLight", "FillLight", "RimLight", "LampLight"}));
+    EXPECT_EQ(shadowed, std::vector<std::string>{"KeyLight"});
+    // The rider stands off the turntable, so turning it leaves the rider where it is.
+    const Vec3 rider = world.find("RiderModel")->transform().position();
+    EXPECT_GT(glm::length(Vec2(rider.x, rider.z) - Vec2(kTurntableCentre.x, kTurntableCentre.z)),
+              kTurntableRadius + 0.2f);
+}
 
 }  // namespace
 }  // namespace dl
