@@ -32,6 +32,13 @@ struct WindowFixture : ::testing::Test {
         window = std::make_unique<Window>(WindowOptions::offscreen(640, 360));
         ASSERT_TRUE(window->isOpen()) << window->error();
     }
+    // The renderer, and a camera 3 m before the origin looking at it over black.
+    void blackStage(World& world) {
+        installRenderer(world, *window);
+        Node* cam = world.createRoot("Camera");
+        cam->transform().setPosition({0, 0, -3});
+        cam->addComponent<Camera>()->clearColor = {0, 0, 0, 1};
+    }
 };
 
 TEST_F(WindowFixture, DrawsTheShowcaseWithTheBikeInTheMiddle) {
@@ -186,10 +193,7 @@ TEST_F(WindowFixture, WithoutACameraTheFrameIsClearedNotGarbage) {
 
 TEST_F(WindowFixture, EachSubMeshDrawsWithItsOwnMaterial) {
     World world;
-    installRenderer(world, *window);
-    Node* cam = world.createRoot("Camera");
-    cam->transform().setPosition({0, 0, -3});
-    cam->addComponent<Camera>()->clearColor = {0, 0, 0, 1};
+    blackStage(world);
     world.createRoot("Sun")->addComponent<Light>();
     // Left block the first material, right block the second, one mesh.
     auto block = Mesh::box({0.8f, 0.8f, 0.8f});
@@ -212,10 +216,7 @@ TEST_F(WindowFixture, EachSubMeshDrawsWithItsOwnMaterial) {
 // only within its range and most near it. A wall the sun lights from behind shows only them.
 TEST_F(WindowFixture, LightsAfterTheSunAddTheirLightAndAPointLightFadesOutAtItsRange) {
     World world;
-    installRenderer(world, *window);
-    Node* cam = world.createRoot("Camera");
-    cam->transform().setPosition({0, 0, -3});
-    cam->addComponent<Camera>()->clearColor = {0, 0, 0, 1};
+    blackStage(world);
     Node* sun = world.createRoot("Sun");
     sun->transform().setRotation(quatFromEuler(0, 180, 0));  // shines at the wall's back
     sun->addComponent<Light>();
