@@ -109,6 +109,15 @@ TEST_P(Framing, NothingOfTheMenuCoversTheVehicleOrTheRider) {
     Node* rider = world.find("RiderModel");
     ASSERT_NE(rider, nullptr);
     expectClear("menu", {&shownVehicle(), rider});
+    // The tip card sits clear of every button and text of the menu, its own slides aside.
+    const auto shown = drawn();
+    const auto tips = std::find_if(shown.begin(), shown.end(), [](const auto& w) { return w.first == "Tips"; });
+    ASSERT_NE(tips, shown.end());
+    for (const auto& [name, w] : shown) {
+        if (name.rfind("Tips", 0) != 0) {
+            EXPECT_FALSE(w.overlaps(tips->second)) << name << " " << w << " under the tips";
+        }
+    }
     test::tap(world, "garage");
     frames(90);
     for (const KindRow& kind : kindTable) {
