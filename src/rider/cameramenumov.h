@@ -28,17 +28,20 @@ public:
     static constexpr Vec3 kBikeView{-0.9f, 1.65f, -3.0f};
     // On a window taller than wide: further back, wider and looking down, so the vehicle and the
     // rider stand whole in the top half, over the pickers.
-    static constexpr Vec3 kRiderViewUpright{0.58f, 0.94f, -2.3f};
-    static constexpr Vec3 kBikeViewUpright{-0.7f, 0.85f, -4.2f};
-    static constexpr Vec3 kUprightTurn{20, 12, 0};
+    static constexpr Vec3 kRiderViewUpright{0.58f, 0.7f, -3.0f};
+    static constexpr Vec3 kBikeViewUpright{-0.7f, 0.85f, -5.0f};
+    static constexpr Vec3 kUprightTurn{15, 12, 0};
     static constexpr float kUprightFieldOfView = 70;
+    // A landscape window narrower than this (800 × 600) widens the view upwards and downwards
+    // rather than losing its sides, so what stands clear of the pickers' column stays clear.
+    static constexpr float kWidestAspect = 16.0f / 9.0f;
 
     void physicsStep() override;
     void Bike() { rid = false; }
     void Rider() { rid = true; }
 
 private:
-    void frame(bool upright);
+    void frame(Vec2 screen);
     bool framed_ = false, upright_ = false;
     Quat landscapeTurn_{};
     float landscapeFieldOfView_ = 0;

@@ -1,6 +1,7 @@
 // Steady frames allocate nothing: a headless ride of the SMX on map 5 (throttle held, smoothed
 // display on, as in the window) counts every heap allocation of its frames once settled:
-// physics steps and contacts, the behaviours' ticks, the animation and the HUD's logic.
+// physics steps and contacts, the behaviours' ticks, the animation and the HUD's logic; so do
+// the garage left open and the online name labels over a HUD.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +11,17 @@
 
 #include "alloc/CountingAllocator.h"
 #include "content/GameSetup.h"
+#include "content/online/NameTags.h"
 #include "content/maps/Maps.h"
 #include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "online/UsernameDisplay.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Text.h"
 #include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "vehicle/MobileButtonHandler.h"
@@ -116,6 +123,49 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SteadyKind, ::testing::ValuesIn(vehicleKinds()),
         if (std::isalnum(static_cast<unsigned char>(c))) n += c;
     return n;
 });
+
+// The garage as a player leaves it open: the showroom's switch and appliers and the camera's
+// framing, all polling the profile every tick.
+TEST(SteadyFrames, TheGarageAllocatesNothing) {
+    World world;
+    setupGameWorld(world);
+    UiSystem::install(world).setScreenSize({1280, 720});
+    ASSERT_TRUE(world.loadSceneNow("Menu"));
+    Node* open = world.find("garage");
+    ASSERT_NE(open, nullptr);
+    ui::pointerDown(*open);
+    ui::pointerUp(*open);
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int f = 0; f < 120; ++f) world.advanceFrame(kFrame);
+    const Counted c = countFrames(world, 300, kFrame);
+    EXPECT_EQ(c.total, 0) << "the worst frame made " << c.worst;
+}
+
+// Other riders' names over a HUD: each frame places every label and keeps it off what the HUD
+// draws, with nothing made anew.
+TEST(SteadyFrames, NameTagsOverTheHudAllocateNothing) {
+    World world;
+    UiSystem::install(world).setScreenSize({1280, 720});
+    world.createRoot("Main Camera")->addComponent<Camera>();
+    Node* hud = world.createRoot("HudCanvas");
+    hud->addComponent<Canvas>()->sortOrder = 5;
+    Text* speed = hud->createChild("speed")->addComponent<Text>();
+    speed->text = "88";
+    Node* tags = world.createRoot("NameTagCanvas");
+    tags->addComponent<Canvas>();
+    tags->addComponent<NameTags>();
+    for (int i = 0; i < 8; ++i) {
+        Node* rider = world.createRoot("rider");
+        rider->transform().setPosition({float(i) - 4, 0, 10});
+        Text* label = rider->createChild("label")->addComponent<Text>();
+        label->text = "<color=#ffff00>rider " + std::to_string(i) + "</color=#ffff00>";
+        rider->addComponent<UsernameDisplay>()->text = label;
+    }
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int f = 0; f < 10; ++f) world.advanceFrame(kFrame);
+    const Counted c = countFrames(world, 120, kFrame);
+    EXPECT_EQ(c.total, 0) << "the worst frame made " << c.worst;
+}
 
 }  // namespace
 }  // namespace dl

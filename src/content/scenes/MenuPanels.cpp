@@ -44,6 +44,8 @@
 #include "platform/ui/widgets/Text.h"
 #include "profile/ProfileKeys.h"
 #include "profile/VehicleKinds.h"
+#include "rewards/OfferNews.h"
+#include "rewards/ShopOffers.h"
 #include "rider/cameramenumov.h"
 #include "vehicle/setuptrucos.h"
 #include "vehicle/trickmov.h"
@@ -240,7 +242,7 @@ void addTipsAndLinks(Node& mainPanel, const GameSettings& settings) {
         "Hold WHEELIE and blip it as the nose sinks", "Tricks strike during a wheelie: set them up in the garage",
         "Spin the prize wheel for tickets", "Tickets unlock vehicles, maps and tricks",
         "Online, riders meet on the map they chose"};
-    slideCard(*menn, "Tips", {{1, 1}, {1, 1}, {-60, -170}, {760, 150}}, tipFields, tips);
+    slideCard(*menn, "Tips", {{1, 0}, {1, 0}, {-60, 190}, {760, 120}}, tipFields, tips);
 
     // The legal links (shown on iOS only) and the companion title's store page.
     auto* legal = menn->addComponent<ppeul>();
@@ -271,7 +273,7 @@ void buildGarageScreen(Node& canvas, Node& mainPanel, cameramenumov& camera, Nod
     wireOptionsSwitch(*panels, pickers);
     // A turn slider under the showroom: the whole vehicle can be seen, not just its camera side.
     auto* turn = bike->createChild("turnslider")->addComponent<Slider>();
-    uib::place(*turn, {{1, 1}, {1, 1}, {-200, -50}, {700, 70}});
+    uib::place(*turn, {{1, 1}, {1, 1}, {-360, -16}, {600, 60}});
     turn->minValue = -180;
     turn->maxValue = 180;
     Ref<Node> shown = &models;
@@ -326,9 +328,19 @@ Node* buildShopScreen(Node& canvas, Node& mainPanel) {
     wheel->setActive(false);
     static constexpr Ref<Node> sliderdiapos::*newFields[] = {&sliderdiapos::dax, &sliderdiapos::sur,
                                                              &sliderdiapos::smm};
-    const std::string newKinds[] = {"NEW: the " + std::string(kinds::dax), "NEW: the " + std::string(kinds::eBike),
-                                    "NEW: the " + std::string(kinds::supermoto)};
-    slideCard(*shopp, "NewKinds", {{1, 0}, {1, 0}, {-60, 480}, {560, 130}}, newFields, newKinds);
+    // Each kind of the first offer, called new only once it is bought.
+    const ShopOffer& offer = shopOffers[0];
+    const std::string_view newKinds[] = {kinds::dax, kinds::eBike, kinds::supermoto};
+    std::vector<OfferNews::Line> lines;
+    for (std::string_view kind : newKinds)
+        lines.push_back({nullptr, "NEW: the " + std::string(kind),
+                         "UNLOCK the " + std::string(kind) + ": " + std::to_string(offer.price) + " TICKETS"});
+    std::vector<std::string> shown;
+    for (const auto& l : lines) shown.push_back(l.locked);
+    sliderdiapos* card = slideCard(*shopp, "NewKinds", {{1, 0}, {1, 0}, {-60, 480}, {560, 130}}, newFields, shown);
+    auto* news = card->node().addComponent<OfferNews>(offer.flag);
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i].text = (card->*newFields[i])->getComponent<Text>();
+    news->lines = std::move(lines);
     auto* openShop = menn->addComponent<activeshop>();
     openShop->shopp = shopp;
     openShop->menn = menn;

@@ -13,9 +13,6 @@ class World;
 class cameramenumov;
 struct GameSettings;
 
-// The showroom vehicle's heading with the turn slider centred: side-on to the camera.
-constexpr float kShowroomHeading = -100;
-
 // What Play does on a fresh profile: open the map cards. The maps screen, built later, sets it.
 using OpenMaps = std::shared_ptr<std::function<void()>>;
 

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "content/common/GameSettings.h"
-#include "content/common/Shapes.h"
 #include "content/common/UiBuild.h"
 #include "content/scenes/MenuPanels.h"
 #include "content/scenes/Showroom.h"
@@ -15,7 +14,6 @@
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Mesh.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Canvas.h"
 #include "platform/ui/widgets/Image.h"
@@ -25,21 +23,6 @@
 
 namespace dl {
 
-namespace {
-
-void buildShowroomWorld(Node& scene) {
-    Node* sun = scene.createChild("Sun");
-    sun->transform().setRotation(quatFromEuler(45, 30, 0));
-    sun->addComponent<Light>();
-    Node* floor = scene.createChild("GarageFloor");
-    floor->transform().setLocalPosition({0, -0.05f, 0});
-    shapes::part(*floor, "Slab", Mesh::box({14, 0.1f, 14}), {0.2f, 0.21f, 0.23f, 1}, {0, 0, 0}, {0, 0, 0});
-    Node* wall = scene.createChild("GarageWall");
-    shapes::part(*wall, "Panel", Mesh::box({14, 5, 0.2f}), {0.12f, 0.13f, 0.16f, 1}, {0, 2.5f, 4.5f}, {0, 0, 0});
-}
-
-}  // namespace
-
 void buildMenuScene(World& world) {
     const GameSettings defaults;
     const GameSettings* settings = world.service<GameSettings>();
@@ -47,17 +30,15 @@ void buildMenuScene(World& world) {
 
     // The garage's showroom and camera, built detached so every field is set before they wake.
     auto owned = Node::create("MenuWorld");
-    buildShowroomWorld(*owned);
+    buildGarageSet(*owned);
     Showroom room = buildShowroom(*owned);
     // The vehicle stands side-on to the camera, right of the pickers' column; the rider beside it.
-    room.models->transform().setLocalPosition({0.25f, 0, 0.7f});
-    room.models->transform().setLocalRotation(quatFromEuler(0, kShowroomHeading, 0));
-    room.rider->transform().setPosition({1.3f, 0.98f, 1.1f});
+    room.rider->transform().setPosition({1.5f, 0.98f, 1.3f});
     room.rider->transform().setRotation(quatFromEuler(0, 205, 0));
     Node* cam = owned->createChild("Main Camera");
     cam->setTag("MainCamera");
     cam->transform().setPosition(cameramenumov::kBikeView);
-    cam->transform().setRotation(quatFromEuler(6, 12, 0));
+    cam->transform().setRotation(quatFromEuler(9, 5, 0));
     cam->addComponent<Camera>()->fieldOfView = 50;
     auto* camMove = cam->addComponent<cameramenumov>();
 

@@ -148,7 +148,7 @@ Node* buildWheelPanel(Node& parent) {
                                                           Text::Align::Left);
 
     auto* wheel = p.createChild("spsm")->addComponent<SampleProjectSpinManager>();
-    uib::place(*wheel, at({250, 130}, {600, 600}));
+    uib::place(*wheel, at({210, 125}, {680, 680}));
     const Vec4 colors[] = {{0.16f, 0.45f, 0.75f, 1}, {0.95f, 0.55f, 0.1f, 1}, {0.2f, 0.62f, 0.36f, 1}};
     for (int i = 0; i < 9; ++i) {
         // Slices 1, 4 and 7 pay a ticket; the others come up twice as often.
@@ -172,7 +172,7 @@ Node* buildWheelPanel(Node& parent) {
     });
 
     auto* ad = p.addComponent<SpinAd>();
-    Button* watch = uib::button(p, "botonanun", "WATCH A VIDEO TO SPIN", at({250, 770}, {600, 130}), "play");
+    Button* watch = uib::button(p, "botonanun", "WATCH A VIDEO TO SPIN", at({250, 815}, {600, 110}), "play");
     watch->fontSize = 40;
     watch->normalColor = kOrange;
     watch->onClick.add(uib::call(ad, &SpinAd::ShowAd));

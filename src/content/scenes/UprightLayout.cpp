@@ -14,7 +14,7 @@ constexpr Vec2 kTopLeft{0, 0}, kBottomLeft{0, 1}, kBottomRight{1, 1};
 const uib::Upright kMainPanel[] = {
     {"menn/Title", {kTopLeft, kTopLeft, {60, 90}, {960, 160}}},
     {"menn/Subtitle", {kTopLeft, kTopLeft, {66, 235}, {960, 60}}},
-    {"menn/Tips", {kTopLeft, kTopLeft, {60, 380}, {960, 150}}},
+    {"menn/Tips", {kTopLeft, kTopLeft, {60, 860}, {960, 110}}},
     {"menn/Offline", {kTopLeft, kTopLeft, {60, 990}, {470, 110}}},
     {"menn/Online", {kTopLeft, kTopLeft, {550, 990}, {470, 110}}},
     {"menn/Play", {kTopLeft, kTopLeft, {60, 1120}, {960, 170}}},

@@ -285,7 +285,7 @@ void addRideViewsForRide(World& world) {
 
 Camera* drawingCamera(World& world) {
     Camera* best = nullptr;
-    for (Camera* c : world.findObjectsOfType<Camera>())
+    for (Camera* c : world.objectsOfType<Camera>())
         if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
     return best;
 }

@@ -14,13 +14,19 @@ public:
     Vec4 clearColor{0.53f, 0.71f, 0.92f, 1};
 };
 
-// The sun: a directional light shining along its node's +z.
+// The sun: a directional light shining along its node's +z. The first enabled light is the sun,
+// the only one that casts shadows; up to kMaxExtraLights more add their light unshadowed (a fill, a
+// rim, a lamp).
 class Light : public Behaviour {
 public:
+    static constexpr int kMaxExtraLights = 4;
     RemoteRole remoteRole() const override { return RemoteRole::Kept; }
     Vec3 color{1, 0.96f, 0.88f};
     float intensity = 1;
     bool shadows = true;
+    // 0: directional. Otherwise a point light at its node's position whose light fades to nothing
+    // at this many metres; as the sun it is still taken as directional.
+    float range = 0;
 };
 
 // A scene's sky and fog, in place of the camera's clear colour and the renderer's fog settings;

@@ -25,6 +25,7 @@ void collect(const World& world, SceneLists& out) {
     out.labels.clear();
     out.camera = nullptr;
     out.light = nullptr;
+    out.extraLights.clear();
     out.sky = nullptr;
     auto drawn = [](const Behaviour& b) { return b.enabled() && !b.node().destroyed(); };
     for (MeshRenderer* r : world.objectsOfType<MeshRenderer>())
@@ -34,8 +35,11 @@ void collect(const World& world, SceneLists& out) {
         if (drawn(*m) && m->model) out.models.push_back(m);
     for (Camera* cam : world.objectsOfType<Camera>())
         if (drawn(*cam) && (!out.camera || cam->depth > out.camera->depth)) out.camera = cam;
-    for (Light* l : world.objectsOfType<Light>())
-        if (drawn(*l) && !out.light) out.light = l;
+    for (Light* l : world.objectsOfType<Light>()) {
+        if (!drawn(*l)) continue;
+        if (!out.light) out.light = l;
+        else if (out.extraLights.size() < std::size_t(Light::kMaxExtraLights)) out.extraLights.push_back(l);
+    }
     for (Sky* s : world.objectsOfType<Sky>())
         if (drawn(*s) && !out.sky) out.sky = s;
     for (TextLabel* t : world.objectsOfType<TextLabel>())
@@ -135,6 +139,13 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
         f.shadows = light->shadows;
     }
     if (settings.shadowDistance <= 0) f.shadows = false;
+    f.lightCount = 0;
+    for (const Light* l : f.scene.extraLights) {
+        const bool point = l->range > 0;
+        f.lightPos[f.lightCount] = point ? Vec4(l->transform().position(), l->range)
+                                         : Vec4(glm::normalize(l->transform().forward()), 0);
+        f.lightColor[f.lightCount++] = Vec4(toLinear(l->color) * l->intensity * 3.0f, 0);
+    }
     const Sky* sky = f.scene.sky;
     const Vec3 clear = toLinear(Vec3(sky ? sky->color : cam.clearColor));
     f.fogDensity = sky ? sky->fogDensity : settings.fogDensity;
@@ -312,6 +323,11 @@ void Renderer::Impl::setSceneUniforms(Program& P, const Frame& f) {
     P.set("uShadowCentre", f.shadowCentre);
     P.set("uShadowRadius", f.shadowRadius);
     P.set("uShadowTaps", settings.shadowTaps);
+    P.set("uLightCount", f.lightCount);
+    if (f.lightCount) {
+        P.set("uLightPos", f.lightPos, f.lightCount);
+        P.set("uLightColor", f.lightColor, f.lightCount);
+    }
     P.set("uMainTex", 0);
     P.set("uBumpMap", 1);
     P.set("uShadowMap", 2);

@@ -46,6 +46,7 @@ struct Program {
     void set(const char* n, const Vec2& v) { glUniform2fv(loc(n), 1, glm::value_ptr(v)); }
     void set(const char* n, float v) { glUniform1f(loc(n), v); }
     void set(const char* n, int v) { glUniform1i(loc(n), v); }
+    void set(const char* n, const Vec4* v, int count) { glUniform4fv(loc(n), count, glm::value_ptr(v[0])); }
     void release() {
         if (id) glDeleteProgram(id);
         id = 0;
@@ -129,6 +130,7 @@ struct SceneLists {
     std::vector<TextLabel*> labels;
     Camera* camera = nullptr;
     Light* light = nullptr;
+    std::vector<Light*> extraLights;  // unshadowed, at most Light::kMaxExtraLights
     Sky* sky = nullptr;
 };
 
@@ -227,6 +229,9 @@ struct Renderer::Impl::Frame {
     GLenum nearer = GL_LESS;
     Vec3 sunDir{0, 0, 1}, sunColor{0, 0, 0};
     bool shadows = true;
+    // The unshadowed lights: (direction the light travels, 0) or (position, range), and colour.
+    int lightCount = 0;
+    Vec4 lightPos[Light::kMaxExtraLights]{}, lightColor[Light::kMaxExtraLights]{};
     Vec3 skyHorizon{0, 0, 0}, skyZenith{0, 0, 0}, groundColor{0, 0, 0};
     float fogDensity = 0, fogStart = 0;
     Mat4 lightViewProj{1};

@@ -139,6 +139,9 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uFogDensity;
 uniform float uFogStart;
+uniform int uLightCount;        // the unshadowed lights after the sun
+uniform vec4 uLightPos[4];      // (direction travelled, 0) or (position, range)
+uniform vec4 uLightColor[4];
 
 // Untextured surfaces get a faint world-space mottling, so big flat areas (ground, ramps) read as
 // material rather than plastic; small parts hardly change within their size.
@@ -216,6 +219,21 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 c = diffuse * (uSunColor * ndl * sh + ambient);
     c += specular * uSunColor * ndl * sh;
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 li = -uLightPos[i].xyz;
+        float fall = 1.0;
+        if (uLightPos[i].w > 0.0) {
+            li = uLightPos[i].xyz - vWorld;
+            float d = length(li) / uLightPos[i].w;
+            li = normalize(li);
+            fall = clamp(1.0 - d * d, 0.0, 1.0);
+            fall *= fall;
+        }
+        float nl = max(dot(n, li), 0.0) * fall;
+        vec3 hi = normalize(li + v);
+        c += (diffuse + specColor * (specPow + 8.0) / 25.0 * pow(max(dot(n, hi), 0.0), specPow) * gloss) *
+             uLightColor[i].rgb * nl;
+    }
     c += skyColor(reflect(-v, n), false) * fres * gloss * 0.35 * mix(1.0, 0.6, metallic);
     c += vEmission.rgb;
     float dist = length(vWorld - uCamPos);

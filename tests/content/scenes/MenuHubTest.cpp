@@ -256,5 +256,32 @@ TEST(MenuHub, ALinkSettingThatIsNoWebAddressIsRefused) {
     }
 }
 
+// The shop's texts never call a locked kind new: its card says what the offer unlocks and for how
+// much until the offer is bought, and names the kinds new once they stand in the garage.
+TEST(MenuHub, TheShopCallsAKindNewOnlyOnceItsOfferIsBought) {
+    Menu m({{"numgem", 10}});
+    ASSERT_TRUE(m.play({"0:press shop"}, 0.1f)) << m.error;
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (Text* t : m.world.objectsOfType<Text>())
+            if (t->node().activeInHierarchy()) out.push_back(t->text);
+        return out;
+    };
+    Node* card = m.world.find("NewKinds");
+    ASSERT_NE(card, nullptr);
+    auto cardSays = [&](int slide) {
+        return card->findDescendant("NewKinds " + std::to_string(slide))->getComponent<Text>()->text;
+    };
+    for (const std::string& t : texts()) EXPECT_EQ(t.find("NEW"), std::string::npos) << t;
+    EXPECT_EQ(cardSays(1), "UNLOCK the DAX: 10 TICKETS");
+    EXPECT_EQ(cardSays(3), "UNLOCK the SM: 10 TICKETS");
+
+    ASSERT_TRUE(m.play({"0:press bttick"}, 0.1f)) << m.error;
+    ASSERT_EQ(keys::newmods.get(m.world.profile()), 1);
+    EXPECT_EQ(cardSays(1), "NEW: the DAX");
+    EXPECT_EQ(cardSays(2), "NEW: the E-BIKE");
+    EXPECT_EQ(cardSays(3), "NEW: the SM");
+}
+
 }  // namespace
 }  // namespace dl::app

@@ -32,6 +32,13 @@ struct WindowFixture : ::testing::Test {
         window = std::make_unique<Window>(WindowOptions::offscreen(640, 360));
         ASSERT_TRUE(window->isOpen()) << window->error();
     }
+    // The renderer, and a camera 3 m before the origin looking at it over black.
+    void blackStage(World& world) {
+        installRenderer(world, *window);
+        Node* cam = world.createRoot("Camera");
+        cam->transform().setPosition({0, 0, -3});
+        cam->addComponent<Camera>()->clearColor = {0, 0, 0, 1};
+    }
 };
 
 TEST_F(WindowFixture, DrawsTheShowcaseWithTheBikeInTheMiddle) {
@@ -186,10 +193,7 @@ TEST_F(WindowFixture, WithoutACameraTheFrameIsClearedNotGarbage) {
 
 TEST_F(WindowFixture, EachSubMeshDrawsWithItsOwnMaterial) {
     World world;
-    installRenderer(world, *window);
-    Node* cam = world.createRoot("Camera");
-    cam->transform().setPosition({0, 0, -3});
-    cam->addComponent<Camera>()->clearColor = {0, 0, 0, 1};
+    blackStage(world);
     world.createRoot("Sun")->addComponent<Light>();
     // Left block the first material, right block the second, one mesh.
     auto block = Mesh::box({0.8f, 0.8f, 0.8f});
@@ -206,6 +210,40 @@ TEST_F(WindowFixture, EachSubMeshDrawsWithItsOwnMaterial) {
     const unsigned char* right = img.pixel(img.width / 2 + 90, img.height / 2);
     EXPECT_GT(left[0], left[2] + 40) << "the first sub-mesh should be red";
     EXPECT_GT(right[2], right[0] + 40) << "the second sub-mesh should be blue";
+}
+
+// The lights after the sun light unshadowed: a directional one everywhere it faces, a point light
+// only within its range and most near it. A wall the sun lights from behind shows only them.
+TEST_F(WindowFixture, LightsAfterTheSunAddTheirLightAndAPointLightFadesOutAtItsRange) {
+    World world;
+    blackStage(world);
+    Node* sun = world.createRoot("Sun");
+    sun->transform().setRotation(quatFromEuler(0, 180, 0));  // shines at the wall's back
+    sun->addComponent<Light>();
+    world.createRoot("Wall")->addComponent<MeshRenderer>(Mesh::box({6, 4, 0.1f}),
+                                                         std::make_shared<Material>("grey", Vec4(0.6f, 0.6f, 0.6f, 1)));
+    Node* extra = world.createRoot("Extra");
+    auto* light = extra->addComponent<Light>();
+    light->shadows = false;
+    auto luma = [&](int x) {
+        world.advanceFrame(1.f / 60);
+        PixelImage img = window->readPixels();
+        const unsigned char* p = img.pixel(x, img.height / 2);
+        return int(p[0]) + p[1] + p[2];
+    };
+    const int left = 160, right = 480;
+    extra->setActive(false);
+    const int sunOnly = luma(left);
+    extra->setActive(true);
+    EXPECT_GT(luma(left), sunOnly + 60) << "a directional light facing the wall";
+    // A point light 0.5 m before the wall's left half, reaching 2 m.
+    light->range = 2;
+    extra->transform().setPosition({-1.5f, 0, -0.5f});
+    const int near = luma(left), far = luma(right);
+    EXPECT_GT(near, sunOnly + 60);
+    EXPECT_LE(far, sunOnly + 6) << "beyond its range a point light adds nothing";
+    light->range = 0.3f;
+    EXPECT_LE(luma(left), sunOnly + 6) << "a range short of the wall";
 }
 
 }  // namespace

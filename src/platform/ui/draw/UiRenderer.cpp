@@ -293,10 +293,18 @@ struct UiRenderer::Impl {
             const float mid = (from + to) * 0.5f;
             const ImVec2 dir{std::cos(mid), std::sin(mid)};
             if (!slice.icon.empty())
-                drawIcon(slice.icon, {c.x + dir.x * r * 0.84f, c.y + dir.y * r * 0.84f}, r * 0.12f, IM_COL32_WHITE);
-            const ImVec2 t{c.x + dir.x * r * 0.6f, c.y + dir.y * r * 0.6f};
-            const float bw = std::min(r * 0.5f, 2 * 3.14159265f * r * 0.6f / float(std::max(n, 1)) * 0.85f);
-            drawLabel(slice.text, {1, 1, 1, 1}, 26, s, {{t.x - bw / 2, t.y - 20 * s}, {t.x + bw / 2, t.y + 20 * s}});
+                drawIcon(slice.icon, {c.x + dir.x * r * 0.86f, c.y + dir.y * r * 0.86f}, r * 0.1f, IM_COL32_WHITE);
+            // Two words stack, so the label keeps its size in a narrow slice (about 20 px at 720p).
+            const ImVec2 t{c.x + dir.x * r * 0.54f, c.y + dir.y * r * 0.54f};
+            const float bw = std::min(r * 0.56f, 2 * 3.14159265f * r * 0.56f / float(std::max(n, 1)));
+            const std::size_t cut = slice.text.find(' ');
+            const float line = 36 * s;
+            const std::string_view words[] = {std::string_view(slice.text).substr(0, cut),
+                                              cut == std::string::npos ? "" : std::string_view(slice.text).substr(cut + 1)};
+            for (int k = 0; k < 2; ++k)
+                drawLabel(std::string(words[k]), {1, 1, 1, 1}, 34, s,
+                          {{t.x - bw / 2, t.y + (float(k) - (words[1].empty() ? 0.5f : 1)) * line},
+                           {t.x + bw / 2, t.y + (float(k) + (words[1].empty() ? 0.5f : 0)) * line}});
         }
         dl->AddCircle(c, r, IM_COL32(255, 255, 255, 230), 96, 6 * s + 1);
         dl->AddCircleFilled(c, r * 0.12f, col({0.1f, 0.1f, 0.12f, 1}), 32);
