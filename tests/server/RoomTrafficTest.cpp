@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include "platform/net/StateCodec.h"
+
 namespace dl::test {
 namespace {
 
@@ -198,7 +200,8 @@ protected:
                 Vec3 p;
                 if (r.peekType() == static_cast<std::uint8_t>(ValueType::UInt8) && r.readUInt8(later))
                     time = b.stamp + later;
-                else if (r.readState(id, body) && body.readVector3(p)) b.states.push_back({p.x, time});
+                else if (decoders[peer].read(r, id, body) == StateDecoder::Result::Read && body.readVector3(p))
+                    b.states.push_back({p.x, time});
                 else ADD_FAILURE() << "a batch that does not read whole";
                 if (!r.ok()) break;
             }
@@ -254,6 +257,7 @@ protected:
     std::uint32_t previousPollMs = 0;
     std::vector<std::pair<PeerId, std::vector<std::uint8_t>>> sent;
     std::vector<Batch> batches;
+    std::map<PeerId, StateDecoder> decoders;  // each viewer holds its own keys
     std::vector<std::pair<float, std::uint32_t>> heard;
 };
 
