@@ -174,6 +174,7 @@ void RoomServer::onReceived(PeerId peer, std::span<const std::uint8_t> bytes) {
     net::WireLimits limits;
     limits.maxStringBytes = settings_.maxMessageBytes;
     limits.maxTableEntries = settings_.maxPropertyEntries;
+    limits.relayedStates = false;
     Reader r(bytes, limits);
     std::uint8_t op = 0;
     if (!r.readHeader(op)) {

@@ -187,8 +187,7 @@ void RoomServer::batchState(Session& to, std::span<const std::uint8_t> state, st
     // Each state keeps its own relay millisecond: a copy glides over the spacing of its states'
     // stamps, so one stamp for states relayed apart would make it jump.
     bool restamp = to.batch.size() > 0 && now != to.lastStampMs;
-    if (to.batch.size() > 0 &&
-        to.batch.size() + state.size() + (restamp ? kRestampBytes : 0) > kMaxBatchBytes) {
+    if (to.batch.size() > 0 && to.batch.size() + state.size() + (restamp ? kRestampBytes : 0) > kMaxBatchBytes) {
         sendBatch(to);
         restamp = false;
     }

@@ -21,7 +21,8 @@ std::size_t encodeDelta(std::span<const std::uint8_t> key, std::span<const std::
     return n;
 }
 
-bool applyDelta(std::span<const std::uint8_t> key, std::span<const std::uint8_t> delta, std::vector<std::uint8_t>& out) {
+bool applyDelta(std::span<const std::uint8_t> key, std::span<const std::uint8_t> delta,
+                std::vector<std::uint8_t>& out) {
     if (key.size() > kMaxKeyedBodyBytes || delta.empty()) return false;
     const std::size_t groupCount = (key.size() + 7) / 8;
     const std::uint8_t groups = delta[0];

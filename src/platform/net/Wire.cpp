@@ -159,6 +159,7 @@ bool Reader::expect(ValueType t) {
     std::uint8_t got = bytes_[pos_];
     if (got < static_cast<std::uint8_t>(ValueType::Int32) || got > kLastValueType) return fail(WireError::UnknownType);
     if (got != static_cast<std::uint8_t>(t)) return fail(WireError::WrongType);
+    if (!limits_.relayedStates && got >= static_cast<std::uint8_t>(ValueType::State)) return fail(WireError::WrongType);
     ++pos_;
     return true;
 }

@@ -73,6 +73,10 @@ struct WireLimits {
     // Refuse NaN and infinities wherever a float is read, nested payloads and tables included:
     // one such value relayed or applied would poison every copy that glides from it.
     bool finiteOnly = true;
+    // Whether relayed states (State, KeyState, DeltaState) may be read. Only the server writes
+    // them, so it reads clients with this off: a delta in a client's payload is one no one could
+    // check before relaying it.
+    bool relayedStates = true;
 };
 
 class Writer {

@@ -46,9 +46,9 @@ StateDecoder::Result decode(StateDecoder& d, const Bytes& state, Bytes* body = n
 TEST(StateCodec, EveryStateDecodesToTheOwnersBytesWithKeysOnlyWhereNeeded) {
     std::vector<Bytes> bodies;
     for (int i = 0; i < 25; ++i) bodies.push_back(pose(100.25f + 0.37f * i, -3.5f, 812.0f - i, std::int16_t(i * 9)));
-    bodies.push_back(bodies.back());                     // nothing changed
-    bodies.push_back(pose(-1e30f, 1e-30f, 0, -32768));   // everything changed
-    auto text = [](std::size_t bytes) {  // a string value of that many bytes in all
+    bodies.push_back(bodies.back());                    // nothing changed
+    bodies.push_back(pose(-1e30f, 1e-30f, 0, -32768));  // everything changed
+    auto text = [](std::size_t bytes) {                 // a string value of that many bytes in all
         Writer w;
         w.writeString(std::string(bytes - 5, 'z'));
         return Bytes(w.bytes().begin(), w.bytes().end());
@@ -147,7 +147,8 @@ TEST(StateCodec, MalformedDeltasAndKeysStopTheBatchWithoutReadingPastIt) {
         {"a changed byte that is the same", delta(7, {0x01, 0x01, 0x00}), StateDecoder::Result::Malformed, true},
         {"a key too long to key", tooLongKey, StateDecoder::Result::Malformed, true},
         {"a key cut short", Bytes(key.begin(), key.end() - 1), StateDecoder::Result::Malformed, false},
-        {"no state at all", Bytes{static_cast<std::uint8_t>(ValueType::UInt8), 1}, StateDecoder::Result::Malformed, true},
+        {"no state at all", Bytes{static_cast<std::uint8_t>(ValueType::UInt8), 1}, StateDecoder::Result::Malformed,
+         true},
         {"an unknown type", Bytes{15, 0, 0}, StateDecoder::Result::Malformed, false},
     };
     for (const Case& c : cases) {

@@ -167,7 +167,7 @@ TEST_F(StreamBatchTest, EveryStateOfABatchArrivesWithItsStampAndAFaultyOneStopsA
     const std::span<const std::uint8_t> yMoves(delta, encodeDelta(pose(2, 5), pose(2, 6), delta));
     Bytes keyed = states([&](Writer& w) {
         w.writeKeyState(kSecond, 40, pose(2, 5));
-        w.writeDeltaState(kFirst, 40, yMoves);  // no key held for this object
+        w.writeDeltaState(kFirst, 40, yMoves);   // no key held for this object
         w.writeDeltaState(kSecond, 39, yMoves);  // nor of this number
         w.writeDeltaState(kSecond, 40, yMoves);
     });
