@@ -28,9 +28,9 @@ inline constexpr std::size_t kMaxDeltaBytes = 1 + kMaxKeyedBodyBytes / 8 + kMaxK
 // its length.
 std::size_t encodeDelta(std::span<const std::uint8_t> key, std::span<const std::uint8_t> body,
                         std::uint8_t (&out)[kMaxDeltaBytes]);
-// The body a delta makes of its key; false, leaving out unspecified, when the delta does not
-// fit the key: a group or byte past the key's end, an empty mask, an unchanged byte, bytes short
-// or left over.
+// The body a delta makes of its key; false when the delta does not fit the key (out then holds
+// no body to use): a group or byte past the key's end, an empty mask, an unchanged byte, bytes
+// short or left over.
 bool applyDelta(std::span<const std::uint8_t> key, std::span<const std::uint8_t> delta, std::vector<std::uint8_t>& out);
 
 // What the server keeps of one object's stream: the key its receivers decode deltas against.
