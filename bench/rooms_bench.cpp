@@ -169,14 +169,18 @@ void BM_RoomLoad(benchmark::State& state) {
                              20);
         // A client writes on the clock of its own join, so clients joining all at once write in
         // step and their states reach the server in bursts; spread over one write period, as
-        // players come in one by one, they arrive one at a time.
-        const bool spread = state.range(1) != 0;
+        // players come in one by one, they arrive one at a time: evenly (1), or at random
+        // moments as players do (2: gaps drawn with the same mean, so a room's writers fall at
+        // random phases and some come closer together than the even spread has them).
+        const int spread = static_cast<int>(state.range(1));
+        std::mt19937 joinRandom(7);
+        std::exponential_distribution<double> gap(kRoomSize / 0.2);
         for (int i = 0; ready && i < n; ++i)
             if (i % kRoomSize) {
                 clients[i]->client.joinRoom("load-" + std::to_string(i / kRoomSize));
                 if (spread)
                     serviceUntil(
-                        clients, [] { return false; }, 0.2 / kRoomSize);
+                        clients, [] { return false; }, spread == 2 ? gap(joinRandom) : 0.2 / kRoomSize);
             }
         ready = ready && serviceUntil(
                              clients, [&] { return all([](LoadClient& c) { return c.client.inRoom(); }); }, 30);
@@ -351,10 +355,12 @@ void BM_FleetDirectory(benchmark::State& state) {
 // Arguments: servers, rooms (one player each) spread over them.
 BENCHMARK(BM_FleetDirectory)->ArgsProduct({{1, 3}, {49, 490}})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// Arguments: clients, whether their joins (so their writes) are spread over a write period, and
-// how long the server holds states to send them together (-1: as long as it does by default).
+// Arguments: clients, whether their joins (so their writes) are spread over a write period (1
+// evenly, 2 at random moments), and how long the server holds states to send them together (-1:
+// as long as it does by default).
 BENCHMARK(BM_RoomLoad)
     ->ArgsProduct({{49, 196, 490}, {0, 1}, {-1}})
+    ->ArgsProduct({{196, 490}, {2}, {-1}})
     ->ArgsProduct({{196, 490}, {1}, {0, 10}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)

@@ -9,6 +9,7 @@
 #include "Records.h"
 #include "RoomTraffic.h"
 #include "platform/net/RoomClient.h"
+#include "platform/net/StateCodec.h"
 
 namespace dl::fuzz {
 
@@ -79,6 +80,21 @@ inline Bytes heldStreamRelay(net::ObjectId id, std::uint32_t time, std::uint8_t 
     w.writeState(id, stateBody());
     w.writeUInt8(laterMs);
     w.writeState(id, stateBody());
+    return bytesOf(w);
+}
+
+// An object's states as the server keys them: a key and a delta against it, then, when the key
+// is not to be sent, a delta whose key the client never got.
+inline Bytes keyedStreamRelay(net::ObjectId id, std::uint32_t time, bool withKey) {
+    Writer keyed = serverMessage(Op::StreamBatch);
+    keyed.writeUInt32(time);
+    net::StateKey key;
+    Bytes body = stateBody();
+    net::writeKeyedState(keyed, key, id, body);
+    Writer w = withKey ? keyed : serverMessage(Op::StreamBatch);
+    if (!withKey) w.writeUInt32(time);
+    body[3] ^= 0x20;  // the position's x moves from 1 to 1.25
+    net::writeKeyedState(w, key, id, body);
     return bytesOf(w);
 }
 

@@ -165,6 +165,8 @@ std::vector<Seed> clientSeeds() {
         {"destroyed", {fromServer(bytesOf(destroyed))}},
         {"stream-relay", {fromServer(streamRelay(kOwnerObject, 1200))}},
         {"stream-relay-held", {fromServer(heldStreamRelay(kOwnerObject, 1200, 7))}},
+        {"stream-relay-keyed", {fromServer(keyedStreamRelay(kOwnerObject, 1200, true))}},
+        {"stream-relay-key-missing", {fromServer(keyedStreamRelay(kOwnerObject, 1200, false))}},
         {"call-relay", {fromServer(callRelay(kOtherActor, kOwnerObject, "Honk", honk, 1300))}},
         {"call-let-go",
          {fromServer(callRelay(kOtherActor, kLocalObject, ClientScene::kLetGo, Writer(), 1300)),

@@ -1,6 +1,7 @@
 #include "server/RoomServer.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Utf8.h"
@@ -55,7 +56,14 @@ void RoomServer::poll(std::uint32_t timeoutMs) {
     // One wait, one pass over the socket, the events it brought, and one send of what they
     // caused: each pass over every connection costs in proportion to the server's size.
     constexpr int kMaxEventsPerPass = 20000;
-    if (!backlog_) transport_.wait(waitMs(timeoutMs));
+    // While states are held, what arrives waits in the socket for the window to end and goes out
+    // with the held ones: one wake a window, not one a state. Nothing waits longer than the hold.
+    const bool holding = !batched_.empty() && batchHoldMs_ > 0;
+    if (holding && !backlog_) std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(timeoutMs)));
+    else if (!backlog_) transport_.wait(waitMs(timeoutMs));
+    // Once the oldest batch is due every batch goes at the end of this pass, those opened by what
+    // this pass reads included, so the next window starts empty.
+    const bool windowOver = !batched_.empty() && batchDue(batched_.front().second, clockMs());
     net::TransportEvent e;
     int n = 0;
     for (; n < kMaxEventsPerPass && (n == 0 ? transport_.poll(e, 0) : transport_.pollQueued(e)); ++n) {
@@ -69,7 +77,7 @@ void RoomServer::poll(std::uint32_t timeoutMs) {
         }
     }
     backlog_ = n == kMaxEventsPerPass;  // events left over wait for no socket
-    flushBatches(batchHoldMs_ == 0);
+    flushBatches(batchHoldMs_ == 0 || windowOver);
     timers();
     transport_.flush();
 }
@@ -166,6 +174,7 @@ void RoomServer::onReceived(PeerId peer, std::span<const std::uint8_t> bytes) {
     net::WireLimits limits;
     limits.maxStringBytes = settings_.maxMessageBytes;
     limits.maxTableEntries = settings_.maxPropertyEntries;
+    limits.relayedStates = false;
     Reader r(bytes, limits);
     std::uint8_t op = 0;
     if (!r.readHeader(op)) {

@@ -25,6 +25,7 @@
 
 #include "platform/directory/Directory.h"
 #include "platform/net/Protocol.h"
+#include "platform/net/StateCodec.h"
 #include "platform/net/Transport.h"
 #include "server/AddressBudget.h"
 #include "server/ServerSettings.h"
@@ -95,6 +96,7 @@ private:
         ObjectId id = 0;
         ActorId owner = 0;
         std::vector<std::uint8_t> created;  // the Created message later joiners receive
+        net::StateKey key;                  // what its relayed states are deltas against
     };
     struct Room {
         std::string version;
@@ -163,7 +165,8 @@ private:
     void send(PeerId peer, const net::Writer& w, bool stream = false) { send(peer, w.bytes(), stream); }
     void send(PeerId peer, std::span<const std::uint8_t> bytes, bool stream);
     void sendToRoom(const Room& room, const net::Writer& w, PeerId except, bool stream = false);
-    void batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body, std::uint32_t now);
+    // Adds one state, encoded once for all its receivers, to the client's batch.
+    void batchState(Session& to, std::span<const std::uint8_t> state, std::uint32_t now);
     void sendBatch(Session& s);
     bool batchDue(std::uint32_t stampMs, std::uint32_t now) const;
     // Sends the batches whose hold is over, or every batch.
@@ -215,6 +218,7 @@ private:
     std::chrono::steady_clock::time_point epoch_;
     std::mt19937 random_;
     net::Writer out_;
+    net::Writer relayed_;  // the state being relayed, as every receiver gets it
     std::uint32_t batchHoldMs_ = 0;
     // Clients with states waiting, with their batch's stamp, oldest first. An entry whose batch
     // has gone already (sent full, or its client left) is passed over.

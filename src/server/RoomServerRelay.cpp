@@ -82,7 +82,7 @@ bool RoomServer::instantiate(Session& s, Reader& r) {
     out_.writeUInt8(group);
     out_.writePayload(data.rest());
     out_.writeUInt32(clockMs());
-    room.objects.push_back({id, s.actor, std::vector<std::uint8_t>(out_.bytes().begin(), out_.bytes().end())});
+    room.objects.push_back({id, s.actor, std::vector<std::uint8_t>(out_.bytes().begin(), out_.bytes().end()), {}});
     sendToRoom(room, out_, s.peer);
     return true;
 }
@@ -123,9 +123,11 @@ bool RoomServer::stream(Session& s, Reader& r) {
         return true;
     }
     if (!known) return true;  // ours but not created yet, or already gone: a race, not an offence
+    relayed_.clear();
+    net::writeKeyedState(relayed_, it->key, id, body.rest());
     std::uint32_t now = clockMs();
     for (PeerId peer : room.members)
-        if (peer != s.peer) batchState(sessions_.at(peer), id, body.rest(), now);
+        if (peer != s.peer) batchState(sessions_.at(peer), relayed_.bytes(), now);
     return true;
 }
 
@@ -177,17 +179,15 @@ void RoomServer::send(PeerId peer, std::span<const std::uint8_t> bytes, bool str
         overQueued_.push_back(peer);
 }
 
-void RoomServer::batchState(Session& to, ObjectId id, std::span<const std::uint8_t> body, std::uint32_t now) {
+void RoomServer::batchState(Session& to, std::span<const std::uint8_t> state, std::uint32_t now) {
     // One datagram's worth at most: a lost fragment would lose every state of a larger one.
     constexpr std::size_t kMaxBatchBytes = 1100;
-    constexpr std::size_t kMaxStateFraming = 11;  // type byte and two numbers of up to five bytes
-    constexpr std::size_t kRestampBytes = 2;      // a UInt8 value
+    constexpr std::size_t kRestampBytes = 2;  // a UInt8 value
     if (to.batch.size() > 0 && batchDue(to.batchMs, now)) sendBatch(to);
     // Each state keeps its own relay millisecond: a copy glides over the spacing of its states'
     // stamps, so one stamp for states relayed apart would make it jump.
     bool restamp = to.batch.size() > 0 && now != to.lastStampMs;
-    if (to.batch.size() > 0 &&
-        to.batch.size() + body.size() + kMaxStateFraming + (restamp ? kRestampBytes : 0) > kMaxBatchBytes) {
+    if (to.batch.size() > 0 && to.batch.size() + state.size() + (restamp ? kRestampBytes : 0) > kMaxBatchBytes) {
         sendBatch(to);
         restamp = false;
     }
@@ -199,7 +199,7 @@ void RoomServer::batchState(Session& to, ObjectId id, std::span<const std::uint8
         to.batch.writeUInt8(static_cast<std::uint8_t>(now - to.batchMs));  // under the hold, so under 256
         to.lastStampMs = now;
     }
-    to.batch.writeState(id, body);
+    to.batch.append(state);
     ++counters_.relayed;
 }
 

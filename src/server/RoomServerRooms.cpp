@@ -169,7 +169,11 @@ void RoomServer::enter(Session& s, Room& room, bool created) {
         net::writePlayer(out_, {m.actor, m.shown, m.properties, false});
     }
     send(s.peer, out_);
-    for (const Object& o : room.objects) send(s.peer, o.created, false);
+    // The newcomer holds no key yet: each object's next state goes as one.
+    for (Object& o : room.objects) {
+        send(s.peer, o.created, false);
+        o.key.renew();
+    }
 
     begin(out_, Op::PlayerEntered);
     net::writePlayer(out_, {s.actor, s.shown, s.properties, false});

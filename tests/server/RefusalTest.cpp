@@ -167,6 +167,14 @@ TEST_F(RefusalTest, EveryHostileMessageIsAnsweredAsItDeservesAndABystanderSeesNo
              return std::vector<Writer>{H::instantiate(own(m), "SMX"), H::stream(own(m), body)};
          },
          Refusal::BadMessage, [&](H& m) { return bo->client.object(own(m)) != nullptr; }},
+        {"a state of its own object holding a relayed state, which only the server writes",
+         [&](H& m) {
+             Writer body;
+             const std::uint8_t noChange[] = {0};
+             body.writeDeltaState(anaVehicle, 1, noChange);
+             return std::vector<Writer>{H::instantiate(own(m), "SMX"), H::stream(own(m), body)};
+         },
+         Refusal::BadMessage, [&](H& m) { return bo->client.object(own(m)) != nullptr; }},
         {"properties holding a NaN colour",
          one([](H&) {
              return H::setProperties({{"Rv", kNaN}});
@@ -284,7 +292,8 @@ TEST_F(RefusalTest, EveryHostileMessageIsAnsweredAsItDeservesAndABystanderSeesNo
         ASSERT_TRUE(pumpUntil([&] { return bo->client.players().size() == 3; }));
     }
     // Nothing forged got through: no forged line, no line break, no forged or non-finite pose.
-    EXPECT_TRUE(bo->events.destroyedObjects.size() <= 2u);  // the objects of the two NaN-state cases
+    // The objects of the cases whose state is refused after the object was made.
+    EXPECT_TRUE(bo->events.destroyedObjects.size() <= 3u);
     for (const std::string& l : lines) {
         EXPECT_EQ(l.find("forged"), std::string::npos) << l;
         EXPECT_FALSE(utf8::hasControl(l)) << l;

@@ -3,10 +3,11 @@
 
 #include <map>
 
+#include "platform/net/StateCodec.h"
+
 namespace dl::test {
 namespace {
 
-using RoomTrafficTest = RoomFixture;
 
 // A vehicle's stream as the game writes it: world pose, then three part angles.
 struct PoseStream {
@@ -31,6 +32,18 @@ struct PoseStream {
             }
         };
         return h;
+    }
+};
+
+class RoomTrafficTest : public RoomFixture {
+protected:
+    // The owner's vehicle streaming `sent`, once the viewer has its copy reading into `got`.
+    ObjectId streaming(TestClient& owner, PoseStream& sent, TestClient& viewer, PoseStream& got) {
+        ObjectId id = owner.client.instantiate("KART", Vec3(0), Quat(1, 0, 0, 0));
+        owner.client.attach(id, sent.handlers());
+        EXPECT_TRUE(pumpUntil([&] { return viewer.client.object(id) != nullptr; }));
+        viewer.client.attach(id, got.handlers());
+        return id;
     }
 };
 
@@ -72,6 +85,42 @@ TEST_F(RoomTrafficTest, ObjectsReachEveryoneLaterJoinersIncludedAndGoWithTheirOw
     EXPECT_EQ(late.events.leftPlayers, std::vector<ActorId>{1});
 }
 
+TEST_F(RoomTrafficTest, StatesArriveAsWrittenThroughKeysAndDeltasAndALateJoinerLosesNone) {
+    startServer();
+    auto& owner = connect();
+    create(owner, "ride");
+    auto& early = connect();
+    ASSERT_TRUE(join(early, "ride"));
+    PoseStream sent, seenEarly, seenLate;
+    sent.rotation = glm::normalize(Quat(0.9f, 0.1f, 0.3f, 0.2f));
+    const ObjectId id = streaming(owner, sent, early, seenEarly);
+    // The pose moves between writes, so the deltas carry changes, past more than one key.
+    auto moving = [&](int states, PoseStream& seen) {
+        return pumpUntil([&] {
+            sent.position += Vec3(0.37f, -0.01f, 1.3f);
+            sent.angles[0] = static_cast<std::int16_t>((sent.angles[0] + 7) % 3600);
+            return seen.received >= states;
+        });
+    };
+    ASSERT_TRUE(moving(kStatesPerKey + 3, seenEarly));
+
+    // Joined between two keys: the next state is a key for it, so it drops nothing.
+    auto& late = connect();
+    ASSERT_TRUE(join(late, "ride"));
+    ASSERT_TRUE(pumpUntil([&] { return late.client.object(id) != nullptr; }));
+    late.client.attach(id, seenLate.handlers());
+    ASSERT_TRUE(moving(2 * kStatesPerKey, seenLate));
+    sent.position = Vec3(-1234.5678f, 0.001f, 98765.43f);
+    sent.angles[0] = -3599;
+    ASSERT_TRUE(pumpUntil([&] { return seenLate.position == sent.position && seenEarly.position == sent.position; }));
+    for (PoseStream* seen : {&seenEarly, &seenLate}) {
+        EXPECT_EQ(seen->rotation, sent.rotation);
+        EXPECT_EQ(seen->angles[0], -3599);
+    }
+    EXPECT_EQ(early.client.statesDropped(), 0u);
+    EXPECT_EQ(late.client.statesDropped(), 0u);
+}
+
 TEST_F(RoomTrafficTest, AnObjectTheServerRefusesGoesFromItsOwnersClientToo) {
     startServer();
     auto& a = connect();
@@ -95,10 +144,7 @@ TEST_F(RoomTrafficTest, StatesStreamAtTheWriteRateStampedWithTheServerClock) {
     sent.rotation = glm::normalize(Quat(0.9f, 0.1f, 0.3f, 0));
     sent.angles[0] = 3599;
     sent.angles[2] = 1800;
-    ObjectId id = owner.client.instantiate("KART", Vec3(0), Quat(1, 0, 0, 0));
-    owner.client.attach(id, sent.handlers());
-    ASSERT_TRUE(pumpUntil([&] { return viewer.client.object(id) != nullptr; }));
-    viewer.client.attach(id, got.handlers());
+    streaming(owner, sent, viewer, got);
 
     ASSERT_TRUE(pumpUntil([&] { return got.received >= 6; }));
     EXPECT_EQ(got.position, sent.position);
@@ -198,7 +244,8 @@ protected:
                 Vec3 p;
                 if (r.peekType() == static_cast<std::uint8_t>(ValueType::UInt8) && r.readUInt8(later))
                     time = b.stamp + later;
-                else if (r.readState(id, body) && body.readVector3(p)) b.states.push_back({p.x, time});
+                else if (decoders[peer].read(r, id, body) == StateDecoder::Result::Read && body.readVector3(p))
+                    b.states.push_back({p.x, time});
                 else ADD_FAILURE() << "a batch that does not read whole";
                 if (!r.ok()) break;
             }
@@ -254,6 +301,7 @@ protected:
     std::uint32_t previousPollMs = 0;
     std::vector<std::pair<PeerId, std::vector<std::uint8_t>>> sent;
     std::vector<Batch> batches;
+    std::map<PeerId, StateDecoder> decoders;  // each viewer holds its own keys
     std::vector<std::pair<float, std::uint32_t>> heard;
 };
 

@@ -206,6 +206,7 @@ void RoomClient::removeObject(ObjectId id) {
     NetObject gone = std::move(it->second);
     objects_.erase(it);
     handlers_.erase(id);
+    states_.forget(id);
     notify([&](RoomListener& l) { l.onObjectDestroyed(gone); });
 }
 
@@ -382,10 +383,17 @@ void RoomClient::handle(Reader& r, Op op) {
                     noteServerTime(time);
                     continue;
                 }
-                if (!r.readState(id, body)) break;
+                auto read = states_.read(r, id, body);
+                if (read == StateDecoder::Result::Malformed) break;
+                if (read == StateDecoder::Result::Dropped) continue;
                 auto o = objects_.find(id);
+                // Keys only for objects here: none outlives its object's Destroyed.
+                if (o == objects_.end()) {
+                    states_.forget(id);
+                    continue;
+                }
                 auto h = handlers_.find(id);
-                if (o == objects_.end() || o->second.isMine || h == handlers_.end() || !h->second.readStream) continue;
+                if (o->second.isMine || h == handlers_.end() || !h->second.readStream) continue;
                 h->second.readStream(body, time);
             }
             return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/RoomService.h"
+#include "platform/net/StateCodec.h"
 #include "platform/net/Transport.h"
 
 namespace dl::net {
@@ -59,6 +60,8 @@ public:
     std::uint64_t bytesReceived() const { return transport_.bytesReceived(); }
     std::uint64_t datagramsSent() const { return transport_.datagramsSent(); }
     std::uint64_t datagramsReceived() const { return transport_.datagramsReceived(); }
+    // States dropped for want of the key they were deltas against.
+    std::uint64_t statesDropped() const { return states_.dropped(); }
 
     // Ends the connection without a word to the server, as a crashed game would (for tests).
     void vanish();
@@ -128,6 +131,7 @@ private:
     std::vector<Player> players_;
     std::unordered_map<ObjectId, NetObject> objects_;
     std::unordered_map<ObjectId, ObjectHandlers> handlers_;
+    StateDecoder states_;
     ObjectId nextOwnObject_ = 1;
     std::vector<ObjectId> writeIds_;
     Writer scratch_;

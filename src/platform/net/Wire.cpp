@@ -15,6 +15,7 @@ const char* wireErrorName(WireError e) {
         case WireError::TooLong: return "value over its size limit";
         case WireError::BadHeader: return "bad header";
         case WireError::NotFinite: return "a number that is not finite";
+        case WireError::BadMask: return "a state delta's mask that marks nothing";
     }
     return "?";
 }
@@ -112,11 +113,29 @@ void Writer::writePayload(std::span<const std::uint8_t> body) {
     bytes_.insert(bytes_.end(), body.begin(), body.end());
 }
 
+void Writer::sizedBody(std::span<const std::uint8_t> body) {
+    rawVarint(static_cast<std::uint32_t>(body.size()));
+    bytes_.insert(bytes_.end(), body.begin(), body.end());
+}
+
 void Writer::writeState(std::uint32_t id, std::span<const std::uint8_t> body) {
     tag(ValueType::State);
     rawVarint(id);
-    rawVarint(static_cast<std::uint32_t>(body.size()));
-    bytes_.insert(bytes_.end(), body.begin(), body.end());
+    sizedBody(body);
+}
+
+void Writer::writeKeyState(std::uint32_t id, std::uint8_t key, std::span<const std::uint8_t> body) {
+    tag(ValueType::KeyState);
+    rawVarint(id);
+    bytes_.push_back(key);
+    sizedBody(body);
+}
+
+void Writer::writeDeltaState(std::uint32_t id, std::uint8_t key, std::span<const std::uint8_t> delta) {
+    tag(ValueType::DeltaState);
+    rawVarint(id);
+    bytes_.push_back(key);
+    bytes_.insert(bytes_.end(), delta.begin(), delta.end());
 }
 
 // --- Reader ---
@@ -138,9 +157,9 @@ bool Reader::expect(ValueType t) {
     if (!ok()) return false;
     if (atEnd()) return fail(WireError::Short);
     std::uint8_t got = bytes_[pos_];
-    if (got < static_cast<std::uint8_t>(ValueType::Int32) || got > static_cast<std::uint8_t>(ValueType::State))
-        return fail(WireError::UnknownType);
+    if (got < static_cast<std::uint8_t>(ValueType::Int32) || got > kLastValueType) return fail(WireError::UnknownType);
     if (got != static_cast<std::uint8_t>(t)) return fail(WireError::WrongType);
+    if (!limits_.relayedStates && got >= static_cast<std::uint8_t>(ValueType::State)) return fail(WireError::WrongType);
     ++pos_;
     return true;
 }
@@ -303,7 +322,7 @@ bool Reader::readValue(Value& out) {
     if (!ok()) return false;
     if (atEnd()) return fail(WireError::Short);
     std::uint8_t t = bytes_[pos_];
-    bool known = t >= static_cast<std::uint8_t>(ValueType::Int32) && t <= static_cast<std::uint8_t>(ValueType::State);
+    bool known = t >= static_cast<std::uint8_t>(ValueType::Int32) && t <= kLastValueType;
     return fail(known ? WireError::WrongType : WireError::UnknownType);
 }
 
@@ -340,6 +359,31 @@ bool Reader::readState(std::uint32_t& id, Reader& body) {
     return expect(ValueType::State) && rawVarint(id) && rawVarint(n) && nested(n, body);
 }
 
+bool Reader::readKeyState(std::uint32_t& id, std::uint8_t& key, Reader& body) {
+    std::uint32_t n;
+    const std::uint8_t* k;
+    if (!(expect(ValueType::KeyState) && rawVarint(id) && take(1, k) && rawVarint(n))) return false;
+    key = *k;
+    return nested(n, body);
+}
+
+bool Reader::readDeltaState(std::uint32_t& id, std::uint8_t& key, std::span<const std::uint8_t>& delta) {
+    const std::uint8_t *k, *groups, *masks, *changes;
+    if (!(expect(ValueType::DeltaState) && rawVarint(id) && take(1, k) && take(1, groups))) return false;
+    // No length: the masks' bits count the bytes that follow them.
+    const auto maskCount = static_cast<std::size_t>(std::popcount(*groups));
+    if (!take(maskCount, masks)) return false;
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < maskCount; ++i) {
+        if (masks[i] == 0) return fail(WireError::BadMask);
+        changed += static_cast<std::size_t>(std::popcount(masks[i]));
+    }
+    if (!take(changed, changes)) return false;
+    key = *k;
+    delta = {groups, 1 + maskCount + changed};
+    return true;
+}
+
 bool Reader::skipValue() {
     switch (static_cast<ValueType>(peekType())) {
         case ValueType::Table: {
@@ -362,6 +406,18 @@ bool Reader::skipValue() {
             std::uint32_t id;
             Reader inner;
             return readState(id, inner) && (inner.skipAll() || fail(inner.error()));
+        }
+        case ValueType::KeyState: {
+            std::uint32_t id;
+            std::uint8_t key;
+            Reader inner;
+            return readKeyState(id, key, inner) && (inner.skipAll() || fail(inner.error()));
+        }
+        case ValueType::DeltaState: {
+            std::uint32_t id;
+            std::uint8_t key;
+            std::span<const std::uint8_t> delta;
+            return readDeltaState(id, key, delta);
         }
         default: {
             Value v;

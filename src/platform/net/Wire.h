@@ -17,9 +17,10 @@
 
 namespace dl::net {
 
-// 4: the fleet's redirect. A server answers a client of an older version in that version's framing,
-// so the refusal still reads there.
-inline constexpr std::uint8_t kProtocolVersion = 4;
+// 4: the fleet's redirect. 5: relayed states keyed per object, the rest as deltas against the key.
+// A server answers a client of an older version in that version's framing, so the refusal still
+// reads there.
+inline constexpr std::uint8_t kProtocolVersion = 5;
 
 enum class ValueType : std::uint8_t {
     Int32 = 1,
@@ -38,7 +39,15 @@ enum class ValueType : std::uint8_t {
     // variable-length integers, then the body. Many of them travel in one message, so each
     // framing byte counts once per state per receiver.
     State = 12,
+    // A relayed state the receiver keeps to decode the deltas after it: the object id, the key's
+    // number (one byte, counting up per object), the body's length and the body.
+    KeyState = 13,
+    // A relayed state as the bytes that differ from its object's key (StateCodec.h): the object
+    // id, the key's number and the delta, whose masks say its length. Only a receiver holding
+    // that very key can read the body; any reader can step over it.
+    DeltaState = 14,
 };
+inline constexpr std::uint8_t kLastValueType = static_cast<std::uint8_t>(ValueType::DeltaState);
 
 // What a property table may hold: flat values, no nesting.
 using Value = std::variant<std::int32_t, float, std::int16_t, bool, std::string, Vec3, Quat>;
@@ -52,6 +61,7 @@ enum class WireError : std::uint8_t {
     TooLong,      // a string, table or payload over its limit
     BadHeader,    // another protocol version, or no header at all
     NotFinite,    // a float, vector or quaternion holding NaN or an infinity
+    BadMask,      // a state delta naming a group of bytes and none of them
 };
 // Words for logs ("message too short"); "?" for a code outside the list.
 const char* wireErrorName(WireError e);
@@ -63,6 +73,10 @@ struct WireLimits {
     // Refuse NaN and infinities wherever a float is read, nested payloads and tables included:
     // one such value relayed or applied would poison every copy that glides from it.
     bool finiteOnly = true;
+    // Whether relayed states (State, KeyState, DeltaState) may be read. Only the server writes
+    // them, so it reads clients with this off: a delta in a client's payload is one no one could
+    // check before relaying it.
+    bool relayedStates = true;
 };
 
 class Writer {
@@ -94,6 +108,10 @@ public:
     void writePayload(std::span<const std::uint8_t> body);
     // A relayed state, framed as ValueType::State describes.
     void writeState(std::uint32_t id, std::span<const std::uint8_t> body);
+    void writeKeyState(std::uint32_t id, std::uint8_t key, std::span<const std::uint8_t> body);
+    void writeDeltaState(std::uint32_t id, std::uint8_t key, std::span<const std::uint8_t> delta);
+    // Values another writer wrote, as they are: a state encoded once for many receivers.
+    void append(std::span<const std::uint8_t> values) { bytes_.insert(bytes_.end(), values.begin(), values.end()); }
 
     // Valid until the next write.
     std::span<const std::uint8_t> bytes() const { return bytes_; }
@@ -104,6 +122,7 @@ private:
     void raw32(std::uint32_t v);
     void rawVarint(std::uint32_t v);
     void rawString(std::string_view s);
+    void sizedBody(std::span<const std::uint8_t> body);  // a variable-length count, then the bytes
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -136,11 +155,15 @@ public:
     bool readPayload(Reader& out);
     // A relayed state: its object id and its body, read like a payload.
     bool readState(std::uint32_t& id, Reader& body);
+    bool readKeyState(std::uint32_t& id, std::uint8_t& key, Reader& body);
+    // The delta's bytes as they came; StateCodec.h decodes them against the key.
+    bool readDeltaState(std::uint32_t& id, std::uint8_t& key, std::span<const std::uint8_t>& delta);
 
     // Walks every remaining value without keeping them; true when the rest is well formed.
     bool skipAll();
 
     bool ok() const { return error_ == WireError::None; }
+    const WireLimits& limits() const { return limits_; }
     WireError error() const { return error_; }
     std::size_t remaining() const { return bytes_.size() - pos_; }
     bool atEnd() const { return pos_ == bytes_.size(); }

@@ -1,13 +1,14 @@
 // A client reading batches of states from a server played by the test: every state of a good
 // batch reaches its object with its own stamp (the batch's, or a later one a run of states
-// carries), and a batch cut short or holding garbage
-// stops at the fault, delivering what came before it and leaving the client in its room.
+// carries), a delta reaches it only against the key it names, and a batch cut short or holding
+// garbage stops at the fault, delivering what came before it and leaving the client in its room.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
 
 #include "platform/net/RoomClient.h"
+#include "platform/net/StateCodec.h"
 #include "platform/net/Transport.h"
 
 namespace dl::net {
@@ -151,8 +152,35 @@ TEST_F(StreamBatchTest, EveryStateOfABatchArrivesWithItsStampAndAFaultyOneStopsA
     Bytes noStamp = {kProtocolVersion, static_cast<std::uint8_t>(Op::StreamBatch)};
     Bytes laterCut = batch(700, {{kFirst, 1}});
     laterCut.push_back(static_cast<std::uint8_t>(ValueType::UInt8));
+    auto pose = [](float x, float y) {
+        Writer body;
+        body.writeVector3(Vec3(x, y, 0));
+        return Bytes(body.bytes().begin(), body.bytes().end());
+    };
+    auto states = [](auto write) {
+        Writer w(static_cast<std::uint8_t>(Op::StreamBatch));
+        w.writeUInt32(700);
+        write(w);
+        return Bytes(w.bytes().begin(), w.bytes().end());
+    };
+    std::uint8_t delta[kMaxDeltaBytes];
+    const std::span<const std::uint8_t> yMoves(delta, encodeDelta(pose(2, 5), pose(2, 6), delta));
+    Bytes keyed = states([&](Writer& w) {
+        w.writeKeyState(kSecond, 40, pose(2, 5));
+        w.writeDeltaState(kFirst, 40, yMoves);   // no key held for this object
+        w.writeDeltaState(kSecond, 39, yMoves);  // nor of this number
+        w.writeDeltaState(kSecond, 40, yMoves);
+    });
+    Bytes wrongMask = states([&](Writer& w) {
+        w.writeKeyState(kFirst, 41, pose(1, 0));
+        const std::uint8_t pastTheEnd[] = {0x04, 0x01, 0xff};  // a third group of a 13-byte key
+        w.writeDeltaState(kFirst, 41, pastTheEnd);
+        w.writeState(kSecond, pose(2, 0));
+    });
     const std::vector<Case> cases = {
         {"a good batch", good, {{kFirst, 700}, {kSecond, 700}}},
+        {"a key and the deltas against it, the others' dropped", keyed, {{kSecond, 700}, {kSecond, 700}}},
+        {"a delta that does not fit its key", wrongMask, {{kFirst, 700}}},
         {"the second state cut short", cut, {{kFirst, 700}}},
         {"garbage where the first state should be", garbageFirst, {}},
         {"a first state longer than the batch", hugeLength, {}},
