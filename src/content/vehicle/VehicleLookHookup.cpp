@@ -214,10 +214,11 @@ MaterialPtr sharedMaterial(std::string name, const Vec4& colour) {
 template <class F>
 void dressRiderWith(Node& riderRoot) {
     Node* helmet = riderRoot.findDescendant("Helmet");
-    Node* peak = riderRoot.findDescendant("Peak");
+    // The peak is part of the shell and takes the helmet colour; the design is the stripe over it.
+    Node* design = riderRoot.findDescendant("HelmetStripe");
     auto* h = riderRoot.addComponent<typename F::Helmet>();
     h->casco = helmet;
-    h->rendreal = rendererOf(peak);
+    h->rendreal = rendererOf(design);
     if (h->rendreal) {
         h->matnor = h->rendreal->sharedMaterial();
         h->matfox = paintLike(h->matnor, "RiderHelmetRox", {0.1f, 0.9f, 0.25f, 1});
