@@ -222,6 +222,15 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
     Node* legs = targets->createChild("Legs");
     legs->transform().setLocalPosition(hipRest - legTurn * hipRest);
     legs->transform().setLocalRotation(legTurn);
+    if (mount.leftPeg && mount.rightPeg) {
+        // Spread and shifted so the riding pose's ankles land on the pegs.
+        const Vec3 right = vehicleRoot.transform().inverseTransformPoint(mount.rightPeg->transform().position()) - frame;
+        const Vec3 left = vehicleRoot.transform().inverseTransformPoint(mount.leftPeg->transform().position()) - frame;
+        const Vec3 foot = trickmov::normalPose().targets[0].position;
+        const Vec3 spread{(right.x - left.x) / (2 * foot.x), 1, 1};
+        legs->transform().setLocalScale(spread);
+        legs->transform().setLocalPosition((left + right) * 0.5f - legTurn * Vec3(0, foot.y, foot.z));
+    }
     // Start in the normal pose; trickmov rewrites these every frame tick on the ride.
     const char* names[5] = {"pied", "rodillad", "piei", "rodillai", "cadera"};
     std::map<std::string, Node*> t;
