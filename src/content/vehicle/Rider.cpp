@@ -42,10 +42,10 @@ const LimbDef kLimbs[] = {
     {bones::hips, 10, false, {0.30f, 0.18f, 0.20f}, {0, 0, 0}, {0, 0, 0, 0}},
     {bones::spine1, 12, false, {0.30f, 0.44f, 0.20f}, {0, 0.14f, 0}, {-25, 35, 20, 20}},
     {bones::head, 4, true, {0.15f, 0, 0}, {0, 0.09f, 0}, {-40, 40, 50, 30}},
-    {bones::left.arm, 2, false, {0.10f, 0.29f, 0.10f}, {0, -0.145f, 0}, {-100, 100, 70, 80}},
-    {bones::left.foreArm, 1.5f, false, {0.09f, 0.33f, 0.09f}, {0, -0.17f, 0}, {-140, 0, 10, 10}},
-    {bones::right.arm, 2, false, {0.10f, 0.29f, 0.10f}, {0, -0.145f, 0}, {-100, 100, 70, 80}},
-    {bones::right.foreArm, 1.5f, false, {0.09f, 0.33f, 0.09f}, {0, -0.17f, 0}, {-140, 0, 10, 10}},
+    {bones::left.arm, 2, false, {0.10f, 0.32f, 0.10f}, {0, -0.16f, 0}, {-100, 100, 70, 80}},
+    {bones::left.foreArm, 1.5f, false, {0.09f, 0.38f, 0.09f}, {0, -0.19f, 0}, {-140, 0, 10, 10}},
+    {bones::right.arm, 2, false, {0.10f, 0.32f, 0.10f}, {0, -0.16f, 0}, {-100, 100, 70, 80}},
+    {bones::right.foreArm, 1.5f, false, {0.09f, 0.38f, 0.09f}, {0, -0.19f, 0}, {-140, 0, 10, 10}},
     {bones::left.upLeg, 7, false, {0.14f, 0.43f, 0.14f}, {0, -0.215f, 0}, {-100, 40, 30, 40}},
     {bones::left.leg, 3.5f, false, {0.12f, 0.42f, 0.12f}, {0, -0.21f, 0}, {0, 130, 8, 8}},
     {bones::right.upLeg, 7, false, {0.14f, 0.43f, 0.14f}, {0, -0.215f, 0}, {-100, 40, 30, 40}},
@@ -199,6 +199,27 @@ FirstPersonAim firstPersonAim(const Vec3& seat, const Vec3& grip) {
     return aim;
 }
 
+// Where the chest target sits in the hip target's parent frame for the hands to reach `grip` from
+// a rider on `seat`: over the spine's base, tipped 20 degrees forward at the least, further for a
+// low, far bar (a sport bike's takes the rider down over the tank).
+Vec3 chestTargetFor(const Vec3& seat, const Vec3& grip) {
+    const Quat frame = quatFromEuler(trickmov::normalPose().targets[4].rotation);
+    const Quat hips = quatFromEuler(20, 0, 0);  // the hip target's own tip
+    // The spine's base above the hips, the reach of its two upper links, the shoulder joint on
+    // the chest, and the arm's reach short of straight.
+    const Vec3 base = hips * Vec3(0, 0.10f, 0);
+    const float links = 0.235f;
+    const Vec3 shoulder{0.18f, 0.12f, 0};
+    constexpr float reach = 0.62f;
+    Vec3 target = base + hips * Vec3(0, links, 0);
+    for (float pitch = 20; pitch <= 60; pitch += 2) {
+        target = base + quatFromEuler(pitch, 0, 0) * Vec3(0, links, 0);
+        const Vec3 at = seat + frame * (target + hips * Vec3(0, shoulder.y, 0));
+        if (glm::length(Vec3(std::abs(grip.x) - shoulder.x, grip.y - at.y, grip.z - at.z)) < reach) break;
+    }
+    return target;
+}
+
 }  // namespace
 
 RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controller, const RiderMount& mount,
@@ -240,7 +261,10 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
     }
     Node* hipTarget = addTarget(*t["cadera"], "HipIKTarget", {0, 0, 0}, {20, 0, 0});
     // Where the upper chest sits when the hips tip forward with the hip target.
-    const Vec3 chestUp = quatFromEuler(20, 0, 0) * Vec3(0, 0.34f, 0);
+    const Vec3 gripFrom = mount.rightGrip
+                              ? vehicleRoot.transform().inverseTransformPoint(mount.rightGrip->transform().position())
+                              : mount.grips;
+    const Vec3 chestUp = chestTargetFor(mount.seat, gripFrom);
     Node* chestTarget = addTarget(*t["cadera"], "ChestIKTarget", chestUp, {20, 0, 0});
     Node* idleFoot = addTarget(*legs, "LeftFootIdle", {-0.36f, 0.07f, 0.05f});
     Node* idleKnee = addTarget(*legs, "LeftKneeIdle", {-0.36f, 0.7f, 0.35f});

@@ -35,9 +35,10 @@ MeshPtr helmet(float k) {
                        "Helmet");
 }
 
+// Round the hand's bone, which is the palm (what holds the grip), the cuff up the wrist.
 MeshPtr glove(float k) {
-    return mergeMeshes({{Mesh::roundedBox(Vec3(0.075f, 0.10f, 0.09f) * k, 0.028f * k, 2), at({0, -0.055f, 0.005f}, k)},
-                        {Mesh::tube(0.047f * k, 0.052f * k, 0.06f * k, 12), at({0, 0.01f, 0}, k)}},
+    return mergeMeshes({{Mesh::roundedBox(Vec3(0.075f, 0.10f, 0.09f) * k, 0.028f * k, 2), at({0, 0, 0.005f}, k)},
+                        {Mesh::tube(0.047f * k, 0.052f * k, 0.06f * k, 12), at({0, 0.065f, 0}, k)}},
                        "Glove");
 }
 
@@ -53,12 +54,12 @@ const std::vector<BoneDef>& bones() {
         {dl::bones::head, dl::bones::neck, {0, 0.08f, 0}},
         {dl::bones::left.shoulder, dl::bones::spine2, {-0.05f, 0.12f, 0}},
         {dl::bones::left.arm, dl::bones::left.shoulder, {-0.13f, 0, 0}},
-        {dl::bones::left.foreArm, dl::bones::left.arm, {0, -0.30f, 0}},
-        {dl::bones::left.hand, dl::bones::left.foreArm, {0, -0.28f, 0}},
+        {dl::bones::left.foreArm, dl::bones::left.arm, {0, -0.32f, 0}},
+        {dl::bones::left.hand, dl::bones::left.foreArm, {0, -0.335f, 0}},
         {dl::bones::right.shoulder, dl::bones::spine2, {0.05f, 0.12f, 0}},
         {dl::bones::right.arm, dl::bones::right.shoulder, {0.13f, 0, 0}},
-        {dl::bones::right.foreArm, dl::bones::right.arm, {0, -0.30f, 0}},
-        {dl::bones::right.hand, dl::bones::right.foreArm, {0, -0.28f, 0}},
+        {dl::bones::right.foreArm, dl::bones::right.arm, {0, -0.32f, 0}},
+        {dl::bones::right.hand, dl::bones::right.foreArm, {0, -0.335f, 0}},
         {dl::bones::left.upLeg, dl::bones::hips, {-0.10f, -0.06f, 0}},
         {dl::bones::left.leg, dl::bones::left.upLeg, {0, -0.43f, 0}},
         {dl::bones::left.foot, dl::bones::left.leg, {0, -0.42f, 0}},
@@ -96,12 +97,12 @@ const std::vector<MeshDef>& meshes() {
         for (const dl::bones::Side& side : {b::left, b::right}) {
             d.push_back({side.arm, "Shoulder", [](float k) { return Mesh::sphere(0.068f * k, 12); }, {0, -0.01f, 0},
                          Paint::Jersey});
-            d.push_back({side.arm, "UpperArm", [](float k) { return limb(0.05f, 0.06f, 0.33f, k); }, {0, -0.145f, 0},
+            d.push_back({side.arm, "UpperArm", [](float k) { return limb(0.05f, 0.06f, 0.36f, k); }, {0, -0.155f, 0},
                          Paint::Jersey});
-            d.push_back({side.foreArm, "Forearm", [](float k) { return limb(0.04f, 0.05f, 0.30f, k); },
-                         {0, -0.135f, 0}, Paint::Jersey});
+            d.push_back({side.foreArm, "Forearm", [](float k) { return limb(0.04f, 0.05f, 0.31f, k); },
+                         {0, -0.14f, 0}, Paint::Jersey});
             d.push_back({side.hand, "Glove", glove, {0, 0, 0}, Paint::Gloves});
-            d.push_back({side.upLeg, "Thigh", [](float k) { return limb(0.066f, 0.088f, 0.49f, k); },
+            d.push_back({side.upLeg, "Thigh", [](float k) { return limb(0.062f, 0.08f, 0.49f, k); },
                          {0, -0.215f, 0}, Paint::Pants});
             d.push_back({side.leg, "Shin", [](float k) { return limb(0.058f, 0.066f, 0.22f, k); }, {0, -0.09f, 0},
                          Paint::Pants});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/common/ContentPaths.h"
+#include "content/vehicle/RiderAnchors.h"
 #include "content/vehicle/VehicleLook.h"
 #include "content/vehicle/VehicleTemplates.h"
 #include "garage/colores.h"
@@ -289,9 +290,12 @@ bool hangKindLook(VehicleParts& parts) {
     put("shock", mc.spring);
     put("seat", parts.seat);
     std::string error;
-    if (buildVehicleLook(*look, anchors, error)) return true;
-    log::error(error);
-    return false;
+    if (!buildVehicleLook(*look, anchors, error)) {
+        log::error(error);
+        return false;
+    }
+    fitRiderAnchors(parts, *look);
+    return true;
 }
 
 void dressFromProfile(World&, VehicleParts& parts) {

@@ -1,7 +1,5 @@
 #include "content/vehicle/VehicleTemplates.h"
 
-#include <algorithm>
-
 #include "content/common/Shapes.h"
 #include "content/vehicle/VehicleControls.h"
 #include "content/vehicle/VehicleLookHookup.h"
@@ -281,14 +279,9 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
         seat = {0, 0.21f, mid - 0.15f};
         peg = {0.15f, 0.23f, mid + 0.42f};
     } else {
-        // Far enough forward that the hands reach the grips with the chest tipped over the bars: a
-        // dirt bike's long reach, a sport bike's low bars.
-        const float reach = t.look.style == TunedLook::Style::Dirt    ? 0.63f
-                            : t.look.style == TunedLook::Style::Sport ? 0.60f
-                                                                      : 1.0f;
-        seat = {0, t.look.seatHeight, std::max(mid - 0.1f, head.z - reach)};
-        peg = t.look.style == TunedLook::Style::Scooter ? Vec3(0.238f, t.look.seatHeight - 0.45f, mid + 0.43f)
-                                                        : Vec3(0.238f, t.look.seatHeight - 0.6f, mid + 0.2f);
+        seat = {0, t.look.seatHeight, mid - 0.1f};
+        peg = t.look.style == TunedLook::Style::Scooter ? Vec3(0.25f, t.look.seatHeight - 0.45f, mid + 0.43f)
+                                                        : Vec3(0.26f, t.look.seatHeight - 0.6f, mid + 0.2f);
     }
     parts.seat = root.createChild("Seat");
     parts.seat->transform().setLocalPosition(seat);

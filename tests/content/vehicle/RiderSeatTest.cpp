@@ -2,7 +2,7 @@
 // on the grips, and no limb through the vehicle's own body.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <set>
 
 #include "platform/physics/RigidBody.h"
@@ -14,57 +14,51 @@
 namespace dl {
 namespace {
 
-// A limb's box in the vehicle root's frame: centre, three unit axes, half-extents along them.
-struct Box {
-    Vec3 centre;
-    std::array<Vec3, 3> axis;
-    Vec3 half;
-};
-
-bool inside(const Box& b, const Vec3& p) {
-    const Vec3 d = p - b.centre;
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(glm::dot(d, b.axis[i])) > b.half[i]) return false;
-    return true;
-}
-
-// The box round a mesh's vertices in its own frame, carried into the root's frame.
-Box boxOf(const Mat4& toRoot, const std::vector<MeshVertex>& v) {
-    Vec3 lo(1e9f), hi(-1e9f);
-    auto take = [&](const MeshVertex& x) {
-        lo = glm::min(lo, x.position);
-        hi = glm::max(hi, x.position);
-    };
-    for (const MeshVertex& x : v) take(x);
-    Box b;
-    b.centre = Vec3(toRoot * Vec4((lo + hi) * 0.5f, 1));
-    for (int i = 0; i < 3; ++i) {
-        const Vec3 axis = Vec3(toRoot[i]);
-        b.axis[i] = glm::normalize(axis);
-        b.half[i] = (hi[i] - lo[i]) * 0.5f * glm::length(axis);
-    }
-    return b;
-}
-
 bool under(const Node* n, const Node* top) {
     for (; n; n = n->parent())
         if (n == top) return true;
     return false;
 }
 
+// A kind held still in the standing pose, in the vehicle root's frame.
 struct Seated {
     test::Ride ride;
-    Node* v;
+    Node* v = nullptr;
     explicit Seated(const std::string& kind) : ride(kind) {
-        v = ride.mc ? &ride.mc->node() : nullptr;
-        if (!v) return;
-        // Held still in the standing pose while the left foot comes off the ground onto its peg.
+        if (!ride.mc) return;
+        v = &ride.mc->node();
         v->getComponent<RigidBody>()->setKinematic(true);
-        ride.ride(0.6f);
+        ride.ride(0.6f);  // the left foot has come off the ground onto its peg
     }
     Vec3 at(const Node* n) { return ride.root().inverseTransformPoint(n->transform().position()); }
     Mat4 toRoot(const Node& n) { return ride.root().worldToLocalMatrix() * n.transform().localToWorldMatrix(); }
+    // Every vertex of a renderer's mesh.
+    std::vector<Vec3> points(MeshRenderer& r) {
+        buildMeshGeometry(*r.mesh);
+        const Mat4 m = toRoot(r.node());
+        std::vector<Vec3> out;
+        for (const MeshVertex& x : r.mesh->vertices) out.emplace_back(m * Vec4(x.position, 1));
+        return out;
+    }
 };
+
+// A limb is one convex shape: a point lies inside it by the least of its distances behind the
+// faces' planes (0 or less: outside).
+float depthInside(const std::vector<Vec3>& limb, const std::vector<std::uint32_t>& triangles, const Vec3& p) {
+    Vec3 centre(0);
+    for (const Vec3& v : limb) centre += v / float(limb.size());
+    float depth = 1e9f;
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const Vec3 a = limb[triangles[t]], b = limb[triangles[t + 1]], c = limb[triangles[t + 2]];
+        Vec3 n = glm::cross(b - a, c - a);
+        if (glm::dot(n, n) < 1e-14f) continue;
+        n = glm::normalize(n);
+        if (glm::dot(n, centre - a) > 0) n = -n;
+        depth = std::min(depth, -glm::dot(p - a, n));
+        if (depth <= 0) return 0;
+    }
+    return depth;
+}
 
 TEST(RiderSeat, EveryKindSeatsTheRiderOnItsSeatPegsAndGrips) {
     for (const std::string& kind : vehicleKinds()) {
@@ -94,48 +88,43 @@ TEST(RiderSeat, EveryKindSeatsTheRiderOnItsSeatPegsAndGrips) {
     }
 }
 
-// The quad's rider once stood in its body, the legs hidden: now they hang outside it to the footrests.
-TEST(RiderSeat, TheQuadsLegsHangOutsideItsBody) {
-    // What the rider touches on purpose: the seat, the pegs and floors the boots rest on, the bars.
+TEST(RiderSeat, NoLimbPassesThroughTheVehicle) {
+    // What the rider rests on or holds: the seat, the pegs and floors under the boots, the bars.
     const std::set<std::string> touched{"saddle", "seat", "Seat", "footpegs", "footrests", "floor", "bucket"};
-    const std::set<std::string> limbs{"Pelvis", "Belly",    "Torso", "Chest", "UpperArm",
-                                      "Forearm", "Thigh", "Shin",  "Boot",  "BootFoot"};
-    constexpr float tolerance = 0.03f;  // knees and boots may press that far into a panel
-    for (const char* kind : {"QUAD"}) {
+    const std::set<std::string> limbs{"Pelvis", "Belly", "Torso", "Chest", "UpperArm", "Forearm",
+                                      "Thigh",  "Shin",  "Boot",  "BootFoot"};
+    constexpr float tolerance = 0.03f;  // knees may press that far into a tank's side
+    for (const std::string& kind : vehicleKinds()) {
         SCOPED_TRACE(kind);
         Seated s(kind);
         ASSERT_TRUE(s.v);
-        Node& v = *s.v;
-        Node* rider = v.findChild("Rider");
+        Node* rider = s.v->findChild("Rider");
         ASSERT_TRUE(rider);
         Node* bars = s.ride.mc->motoGeometry.handles;
-        // The vehicle's surface as points: none may lie inside a limb, deeper than the tolerance.
-        std::vector<std::pair<std::string, Vec3>> body;
-        for (MeshRenderer* r : v.getComponentsInChildren<MeshRenderer>()) {
+        std::vector<std::pair<std::string, Vec3>> body;  // the vehicle's surface, as its vertices
+        for (MeshRenderer* r : s.v->getComponentsInChildren<MeshRenderer>()) {
             const Node& n = r->node();
-            if (under(&n, rider) || (bars && under(&n, bars)) || touched.count(n.name()) || !r->mesh) continue;
-            if (n.name().find("yre") != std::string::npos || n.name().find("im") == 0 ||
-                n.name().find("Wheel") != std::string::npos)
-                continue;
-            buildMeshGeometry(*r->mesh);
-            const Mat4 toRoot = s.toRoot(n);
-            for (const MeshVertex& x : r->mesh->vertices) body.emplace_back(n.name(), Vec3(toRoot * Vec4(x.position, 1)));
+            if (!r->mesh || under(&n, rider) || (bars && under(&n, bars)) || touched.count(n.name())) continue;
+            for (const Vec3& p : s.points(*r)) body.emplace_back(n.name(), p);
         }
         ASSERT_FALSE(body.empty());
         int checked = 0;
         for (MeshRenderer* r : rider->getComponentsInChildren<MeshRenderer>()) {
             const Node& n = r->node();
             if (!limbs.count(n.name())) continue;
-            buildMeshGeometry(*r->mesh);
-            Box limb = boxOf(s.toRoot(n), r->mesh->vertices);
-            limb.half = glm::max(limb.half - Vec3(tolerance), Vec3(0.005f));
             ++checked;
-            std::set<std::string> through;
-            for (const auto& [name, point] : body)
-                if (inside(limb, point)) through.insert(name);
-            for (const std::string& name : through) ADD_FAILURE() << n.parent()->name() << "/" << n.name() << " through " << name;
+            const std::vector<Vec3> limb = s.points(*r);
+            Vec3 lo(1e9f), hi(-1e9f);
+            for (const Vec3& p : limb) lo = glm::min(lo, p), hi = glm::max(hi, p);
+            float deepest = 0;
+            std::string what;
+            for (const auto& [name, p] : body) {
+                if (glm::any(glm::lessThan(p, lo)) || glm::any(glm::greaterThan(p, hi))) continue;
+                if (const float d = depthInside(limb, r->mesh->indices, p); d > deepest) deepest = d, what = name;
+            }
+            EXPECT_LT(deepest, tolerance) << n.parent()->name() << "/" << n.name() << " into " << what;
         }
-        EXPECT_EQ(checked, int(limbs.size()) * 2 - 4);  // the torso's four pieces are single
+        EXPECT_EQ(checked, 2 * int(limbs.size()) - 4);  // the torso's four pieces are single
     }
 }
 
