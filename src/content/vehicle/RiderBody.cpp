@@ -18,7 +18,7 @@ Mat4 at(Vec3 p, float k, Vec3 euler = {0, 0, 0}) {
 
 // A rounded block of the body: round across (roundness x) and along (y).
 MeshPtr blob(Vec3 size, float k, Vec2 roundness = {0.5f, 0.5f}, float taper = 0) {
-    return Mesh::shell(size * k, roundness, taper, 16);
+    return Mesh::shell(size * k, roundness, taper, 12);
 }
 
 MeshPtr limb(float bottom, float top, float length, float k) {
@@ -27,8 +27,8 @@ MeshPtr limb(float bottom, float top, float length, float k) {
 
 // Shell, chin bar and the peak on the brow are one mesh, so the helmet colour tints all three.
 MeshPtr helmet(float k) {
-    return mergeMeshes({{Mesh::shell(Vec3(0.27f, 0.28f, 0.31f) * k, {1, 1}, 0, 20)},
-                        {Mesh::shell(Vec3(0.20f, 0.09f, 0.13f) * k, {0.7f, 0.7f}, 0.25f, 12), at({0, -0.09f, 0.085f}, k)},
+    return mergeMeshes({{Mesh::shell(Vec3(0.27f, 0.28f, 0.31f) * k, {1, 1}, 0, 18)},
+                        {Mesh::shell(Vec3(0.20f, 0.10f, 0.15f) * k, {1, 1}, 0.3f, 12), at({0, -0.08f, 0.06f}, k)},
                         // Its back edge sunk in the shell above the visor, the front tipped up.
                         {Mesh::shell(Vec3(0.21f, 0.022f, 0.17f) * k, {0.6f, 0.5f}, 0.1f, 12),
                          at({0, 0.072f, 0.19f}, k, {-12, 0, 0})}},
@@ -37,7 +37,7 @@ MeshPtr helmet(float k) {
 
 // Round the hand's bone, which is the palm (what holds the grip), the cuff up the wrist.
 MeshPtr glove(float k) {
-    return mergeMeshes({{Mesh::roundedBox(Vec3(0.075f, 0.10f, 0.09f) * k, 0.028f * k, 2), at({0, 0, 0.005f}, k)},
+    return mergeMeshes({{Mesh::roundedBox(Vec3(0.075f, 0.10f, 0.09f) * k, 0.028f * k, 1), at({0, 0, 0.005f}, k)},
                         {Mesh::tube(0.047f * k, 0.052f * k, 0.06f * k, 12), at({0, 0.065f, 0}, k)}},
                        "Glove");
 }
@@ -79,17 +79,19 @@ const std::vector<MeshDef>& meshes() {
         std::vector<MeshDef> d = {
             {b::hips, "Pelvis", [](float k) { return blob({0.33f, 0.18f, 0.22f}, k, {0.45f, 0.55f}); },
              {0, -0.02f, -0.01f}, Paint::Pants},
-            {b::spine, "Belly", [](float k) { return blob({0.29f, 0.17f, 0.19f}, k); }, {0, 0.05f, 0}, Paint::Jersey},
-            {b::spine1, "Torso", [](float k) { return blob({0.33f, 0.25f, 0.21f}, k, {0.55f, 0.5f}); },
-             {0, 0.10f, 0}, Paint::Jersey},
-            {b::spine2, "Chest", [](float k) { return blob({0.40f, 0.17f, 0.23f}, k, {0.5f, 0.45f}); },
-             {0, 0.07f, 0}, Paint::Jersey},
+            {b::spine, "Belly", [](float k) { return blob({0.28f, 0.18f, 0.19f}, k, {0.7f, 0.7f}); }, {0, 0.04f, 0},
+             Paint::Jersey},
+            // Stood up along the spine, narrowing from the shoulders to the waist.
+            {b::spine1, "Torso", [](float k) { return Mesh::shell(Vec3(0.38f, 0.21f, 0.42f) * k, {0.7f, 0.45f}, -0.3f, 14); },
+             {0, 0.10f, 0}, Paint::Jersey, {-90, 0, 0}},
+            {b::spine2, "Chest", [](float k) { return blob({0.42f, 0.15f, 0.23f}, k, {0.6f, 0.6f}); },
+             {0, 0.09f, 0}, Paint::Jersey},
             {b::neck, "Collar", [](float k) { return limb(0.05f, 0.048f, 0.12f, k); }, {0, 0.04f, 0}, Paint::Jersey},
             {b::head, "Helmet", helmet, {0, 0.09f, 0}, Paint::Helmet},
             // Over the crown from brow to nape: the helmet's design.
-            {b::head, "HelmetStripe", [](float k) { return Mesh::shell(Vec3(0.07f, 0.293f, 0.323f) * k, {1, 1}, 0, 20); },
+            {b::head, "HelmetStripe", [](float k) { return Mesh::shell(Vec3(0.07f, 0.293f, 0.323f) * k, {1, 1}, 0, 14); },
              {0, 0.09f, 0}, Paint::Stripe},
-            {b::head, "GoggleStrap", [](float k) { return Mesh::torus(0.141f * k, 0.012f * k, 24); }, {0, 0.085f, 0},
+            {b::head, "GoggleStrap", [](float k) { return Mesh::torus(0.141f * k, 0.012f * k, 16); }, {0, 0.085f, 0},
              Paint::Strap},
             {b::head, "GoggleLens", [](float k) { return blob({0.19f, 0.065f, 0.05f}, k, {0.6f, 0.6f}); },
              {0, 0.085f, 0.138f}, Paint::Lens},
@@ -112,7 +114,7 @@ const std::vector<MeshDef>& meshes() {
                          [](float k) { return blob({0.11f, 0.10f, 0.27f}, k, {0.55f, 0.6f}, 0.2f); },
                          {0, -0.03f, 0.06f}, Paint::Boots});
             d.push_back({side.foot, "Sole",
-                         [](float k) { return Mesh::roundedBox(Vec3(0.112f, 0.025f, 0.28f) * k, 0.008f * k, 1); },
+                         [](float k) { return Mesh::box(Vec3(0.112f, 0.025f, 0.28f) * k); },
                          {0, -0.08f, 0.06f}, Paint::Soles});
         }
         return d;
