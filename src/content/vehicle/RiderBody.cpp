@@ -30,8 +30,8 @@ MeshPtr helmet(float k) {
     return mergeMeshes({{Mesh::shell(Vec3(0.27f, 0.28f, 0.31f) * k, {1, 1}, 0, 18)},
                         {Mesh::shell(Vec3(0.20f, 0.10f, 0.15f) * k, {1, 1}, 0.3f, 12), at({0, -0.08f, 0.06f}, k)},
                         // Its back edge sunk in the shell above the visor, the front tipped up.
-                        {Mesh::shell(Vec3(0.21f, 0.022f, 0.17f) * k, {0.6f, 0.5f}, 0.1f, 12),
-                         at({0, 0.072f, 0.19f}, k, {-12, 0, 0})}},
+                        {Mesh::shell(Vec3(0.22f, 0.02f, 0.17f) * k, {0.3f, 0.5f}, 0.15f, 16),
+                         at({0, 0.068f, 0.185f}, k, {-8, 0, 0})}},
                        "Helmet");
 }
 
