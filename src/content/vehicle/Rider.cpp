@@ -1,13 +1,10 @@
 #include "content/vehicle/Rider.h"
 
-#include "content/vehicle/RiderBody.h"
-
 #include <algorithm>
-#include <functional>
-#include <iterator>
+#include <cmath>
 #include <map>
-#include <mutex>
 
+#include "content/vehicle/RiderBody.h"
 #include "platform/anim/Constraints.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
@@ -15,7 +12,6 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MergedModel.h"
-#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "rider/MotoAnimController.h"
 #include "rider/MotoProceduralIKHandler.h"
