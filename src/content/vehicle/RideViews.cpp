@@ -271,6 +271,8 @@ void installRider(World& world) {
             m.seat = p.root->transform().inverseTransformPoint(p.seat->transform().position()) + Vec3(0, 0.1f, 0);
         m.leftGrip = p.leftGrip;
         m.rightGrip = p.rightGrip;
+        m.leftPeg = p.leftPeg;
+        m.rightPeg = p.rightPeg;
         if (p.tuning && p.tuning->layout == RigLayout::Kart) m.legsForward = 55;
         else if (p.tuning && p.tuning->look.style == TunedLook::Style::Scooter) m.legsForward = 20;
         const CrashForm form = p.networked ? CrashForm::Online : p.kind ? p.kind->crash : CrashForm::Full;

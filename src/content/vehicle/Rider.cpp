@@ -1,11 +1,10 @@
 #include "content/vehicle/Rider.h"
 
 #include <algorithm>
-#include <functional>
-#include <iterator>
+#include <cmath>
 #include <map>
-#include <mutex>
 
+#include "content/vehicle/RiderBody.h"
 #include "platform/anim/Constraints.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
@@ -13,7 +12,6 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MergedModel.h"
-#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "rider/MotoAnimController.h"
 #include "rider/MotoProceduralIKHandler.h"
@@ -25,228 +23,6 @@ namespace dl {
 namespace {
 
 constexpr float kRagdollScale = 1.0f / 1.16f;
-
-enum class Paint { Jersey, Pants, Helmet, Stripe, Strap, Lens, Gloves, Boots, Soles };
-
-struct BoneDef {
-    const char* name;
-    const char* parent;  // null: the skeleton root
-    Vec3 position;       // local, metres, before scaling
-};
-
-// Standing rest pose, facing +z, arms hanging. Left is -x.
-const BoneDef kBones[] = {
-    {bones::hips, nullptr, {0, 0, 0}},
-    {bones::spine, bones::hips, {0, 0.10f, 0}},
-    {bones::spine1, bones::spine, {0, 0.12f, 0}},
-    {bones::spine2, bones::spine1, {0, 0.12f, 0}},
-    {bones::neck, bones::spine2, {0, 0.16f, 0}},
-    {bones::head, bones::neck, {0, 0.08f, 0}},
-    {bones::left.shoulder, bones::spine2, {-0.05f, 0.12f, 0}},
-    {bones::left.arm, bones::left.shoulder, {-0.13f, 0, 0}},
-    {bones::left.foreArm, bones::left.arm, {0, -0.29f, 0}},
-    {bones::left.hand, bones::left.foreArm, {0, -0.27f, 0}},
-    {bones::right.shoulder, bones::spine2, {0.05f, 0.12f, 0}},
-    {bones::right.arm, bones::right.shoulder, {0.13f, 0, 0}},
-    {bones::right.foreArm, bones::right.arm, {0, -0.29f, 0}},
-    {bones::right.hand, bones::right.foreArm, {0, -0.27f, 0}},
-    {bones::left.upLeg, bones::hips, {-0.10f, -0.06f, 0}},
-    {bones::left.leg, bones::left.upLeg, {0, -0.43f, 0}},
-    {bones::left.foot, bones::left.leg, {0, -0.42f, 0}},
-    {bones::left.toeBase, bones::left.foot, {0, -0.06f, 0.13f}},
-    {bones::right.upLeg, bones::hips, {0.10f, -0.06f, 0}},
-    {bones::right.leg, bones::right.upLeg, {0, -0.43f, 0}},
-    {bones::right.foot, bones::right.leg, {0, -0.42f, 0}},
-    {bones::right.toeBase, bones::right.foot, {0, -0.06f, 0.13f}},
-};
-
-struct MeshDef {
-    std::string bone;
-    const char* name;
-    std::function<MeshPtr(float)> mesh;  // by scale
-    Vec3 position;
-    Paint paint;
-    Vec3 rotation{0, 0, 0};
-};
-
-MeshPtr box(Vec3 s, float k) { return Mesh::box(s * k); }
-
-const std::vector<MeshDef>& meshDefs() {
-    static const std::vector<MeshDef> defs = [] {
-        std::vector<MeshDef> d = {
-            {bones::hips,
-             "Pelvis",
-             [](float k) {
-                 return box({0.30f, 0.16f, 0.20f}, k);
-             },
-             {0, 0, 0},
-             Paint::Pants},
-            {bones::spine,
-             "Belly",
-             [](float k) {
-                 return box({0.28f, 0.14f, 0.19f}, k);
-             },
-             {0, 0.06f, 0},
-             Paint::Jersey},
-            {bones::spine1,
-             "Torso",
-             [](float k) {
-                 return box({0.32f, 0.22f, 0.21f}, k);
-             },
-             {0, 0.10f, 0},
-             Paint::Jersey},
-            {bones::spine2,
-             "Chest",
-             [](float k) {
-                 return box({0.36f, 0.16f, 0.22f}, k);
-             },
-             {0, 0.08f, 0},
-             Paint::Jersey},
-            {bones::neck,
-             "Collar",
-             [](float k) { return Mesh::cylinder(0.05f * k, 0.10f * k); },
-             {0, 0.03f, 0},
-             Paint::Jersey},
-            // Shell and chin bar one mesh, so the helmet colour is one renderer's tint.
-            {bones::head,
-             "Helmet",
-             [](float k) {
-                 return mergeMeshes(
-                     {{Mesh::sphere(0.145f * k)},
-                      {box({0.17f, 0.08f, 0.10f}, k), glm::translate(Mat4(1.0f), Vec3(0, -0.09f, 0.10f) * k)}},
-                     "Helmet");
-             },
-             {0, 0.09f, 0},
-             Paint::Helmet},
-            {bones::head,
-             "Peak",
-             [](float k) {
-                 return box({0.20f, 0.02f, 0.14f}, k);
-             },
-             {0, 0.20f, 0.13f},
-             Paint::Stripe,
-             {-12, 0, 0}},
-            {bones::head,
-             "GoggleStrap",
-             [](float k) { return Mesh::torus(0.146f * k, 0.018f * k); },
-             {0, 0.10f, 0},
-             Paint::Strap},
-            {bones::head,
-             "GoggleLens",
-             [](float k) {
-                 return box({0.17f, 0.06f, 0.03f}, k);
-             },
-             {0, 0.10f, 0.14f},
-             Paint::Lens},
-        };
-        for (const bones::Side& side : {bones::left, bones::right}) {
-            d.push_back({side.arm,
-                         "UpperArm",
-                         [](float k) { return Mesh::capsule(0.055f * k, 0.29f * k); },
-                         {0, -0.145f, 0},
-                         Paint::Jersey});
-            d.push_back({side.foreArm,
-                         "Forearm",
-                         [](float k) { return Mesh::capsule(0.048f * k, 0.27f * k); },
-                         {0, -0.135f, 0},
-                         Paint::Jersey});
-            d.push_back({side.hand,
-                         "Glove",
-                         [](float k) {
-                             return box({0.07f, 0.11f, 0.09f}, k);
-                         },
-                         {0, -0.05f, 0},
-                         Paint::Gloves});
-            d.push_back({side.upLeg,
-                         "Thigh",
-                         [](float k) { return Mesh::capsule(0.075f * k, 0.43f * k); },
-                         {0, -0.215f, 0},
-                         Paint::Pants});
-            d.push_back({side.leg,
-                         "Shin",
-                         [](float k) { return Mesh::capsule(0.06f * k, 0.24f * k); },
-                         {0, -0.10f, 0},
-                         Paint::Pants});
-            d.push_back({side.leg,
-                         "Boot",
-                         [](float k) { return Mesh::cylinder(0.068f * k, 0.26f * k); },
-                         {0, -0.30f, 0},
-                         Paint::Boots});
-            d.push_back({side.foot,
-                         "BootFoot",
-                         [](float k) {
-                             return box({0.10f, 0.09f, 0.26f}, k);
-                         },
-                         {0, -0.03f, 0.06f},
-                         Paint::Boots});
-            d.push_back({side.foot,
-                         "Sole",
-                         [](float k) {
-                             return box({0.105f, 0.02f, 0.27f}, k);
-                         },
-                         {0, -0.08f, 0.06f},
-                         Paint::Soles});
-        }
-        return d;
-    }();
-    return defs;
-}
-
-Vec4 colourOf(const RiderLook& l, Paint p) {
-    switch (p) {
-        case Paint::Jersey: return l.jersey;
-        case Paint::Pants: return l.pants;
-        case Paint::Helmet: return l.helmet;
-        case Paint::Stripe: return l.helmetStripe;
-        case Paint::Strap: return l.goggleStrap;
-        case Paint::Lens: return l.goggleLens;
-        case Paint::Gloves: return l.gloves;
-        case Paint::Boots: return l.boots;
-        case Paint::Soles: return l.soles;
-    }
-    return {1, 1, 1, 1};
-}
-
-const char* paintName(Paint p) {
-    static const char* names[] = {"RiderJersey",       "RiderPants",       "RiderHelmet",
-                                  "RiderHelmetStripe", "RiderGoggleStrap", "RiderGoggleLens",
-                                  "RiderGloves",       "RiderBoots",       "RiderSoles"};
-    return names[static_cast<int>(p)];
-}
-
-// The limbs' meshes at one scale, made once and shared by every rider of that size, and merged
-// into one model whose bones are the skeleton's, in kBones order.
-struct RiderModel {
-    std::vector<MeshPtr> meshes;  // one per meshDefs() entry
-    MergedModelPtr model;
-};
-
-const RiderModel& riderModel(float scale) {
-    static std::mutex lock;
-    static std::map<float, RiderModel> made;
-    std::lock_guard<std::mutex> guard(lock);
-    auto [it, fresh] = made.try_emplace(scale);
-    if (!fresh) return it->second;
-    RiderModel& out = it->second;
-    std::map<Paint, MaterialPtr> paints;
-    std::vector<ModelPart> parts;
-    for (const MeshDef& def : meshDefs()) {
-        out.meshes.push_back(def.mesh(scale));
-        auto& paint = paints[def.paint];
-        if (!paint) paint = std::make_shared<Material>(paintName(def.paint), colourOf(RiderLook{}, def.paint));
-        ModelPart part;
-        part.bone = int(
-            std::find_if(std::begin(kBones), std::end(kBones), [&](const BoneDef& b) { return def.bone == b.name; }) -
-            std::begin(kBones));
-        part.fromBone = glm::translate(Mat4(1.0f), def.position * scale) * glm::mat4_cast(quatFromEuler(def.rotation));
-        part.mesh = out.meshes.back();
-        part.materials = {paint};
-        parts.push_back(std::move(part));
-    }
-    // Far riders gathered as coarsely as far vehicles: their limbs are small bones.
-    out.model = MergedModel::build("rider", int(std::size(kBones)), std::move(parts), 0.08f * scale);
-    return out;
-}
 
 // Per limb of the thrown body: mass, collider, joint limits (low x, high x, y, z).
 struct LimbDef {
@@ -262,10 +38,10 @@ const LimbDef kLimbs[] = {
     {bones::hips, 10, false, {0.30f, 0.18f, 0.20f}, {0, 0, 0}, {0, 0, 0, 0}},
     {bones::spine1, 12, false, {0.30f, 0.44f, 0.20f}, {0, 0.14f, 0}, {-25, 35, 20, 20}},
     {bones::head, 4, true, {0.15f, 0, 0}, {0, 0.09f, 0}, {-40, 40, 50, 30}},
-    {bones::left.arm, 2, false, {0.10f, 0.29f, 0.10f}, {0, -0.145f, 0}, {-100, 100, 70, 80}},
-    {bones::left.foreArm, 1.5f, false, {0.09f, 0.33f, 0.09f}, {0, -0.17f, 0}, {-140, 0, 10, 10}},
-    {bones::right.arm, 2, false, {0.10f, 0.29f, 0.10f}, {0, -0.145f, 0}, {-100, 100, 70, 80}},
-    {bones::right.foreArm, 1.5f, false, {0.09f, 0.33f, 0.09f}, {0, -0.17f, 0}, {-140, 0, 10, 10}},
+    {bones::left.arm, 2, false, {0.10f, 0.32f, 0.10f}, {0, -0.16f, 0}, {-100, 100, 70, 80}},
+    {bones::left.foreArm, 1.5f, false, {0.09f, 0.38f, 0.09f}, {0, -0.19f, 0}, {-140, 0, 10, 10}},
+    {bones::right.arm, 2, false, {0.10f, 0.32f, 0.10f}, {0, -0.16f, 0}, {-100, 100, 70, 80}},
+    {bones::right.foreArm, 1.5f, false, {0.09f, 0.38f, 0.09f}, {0, -0.19f, 0}, {-140, 0, 10, 10}},
     {bones::left.upLeg, 7, false, {0.14f, 0.43f, 0.14f}, {0, -0.215f, 0}, {-100, 40, 30, 40}},
     {bones::left.leg, 3.5f, false, {0.12f, 0.42f, 0.12f}, {0, -0.21f, 0}, {0, 130, 8, 8}},
     {bones::right.upLeg, 7, false, {0.14f, 0.43f, 0.14f}, {0, -0.215f, 0}, {-100, 40, 30, 40}},
@@ -304,20 +80,20 @@ const std::vector<std::string>& bones::simulated() {
 std::unique_ptr<Node> buildRiderSkeleton(const RiderLook& look, bool meshes, float scale) {
     auto root = Node::create("RiderSkeleton");
     std::map<std::string, Node*> made;
-    for (auto& b : kBones) {
+    for (const riderbody::BoneDef& b : riderbody::bones()) {
         Node* parent = b.parent ? made.at(b.parent) : root.get();
         Node* n = parent->createChild(b.name);
         n->transform().setLocalPosition(b.position * scale);
         made[b.name] = n;
     }
     if (meshes) {
-        const RiderModel& model = riderModel(scale);
-        std::map<Paint, MaterialPtr> materials;
+        const riderbody::Model& model = riderbody::model(scale);
+        std::map<riderbody::Paint, MaterialPtr> materials;
         std::vector<MeshRenderer*> parts;
-        for (std::size_t i = 0; i < meshDefs().size(); ++i) {
-            const MeshDef& m = meshDefs()[i];
+        for (std::size_t i = 0; i < riderbody::meshes().size(); ++i) {
+            const riderbody::MeshDef& m = riderbody::meshes()[i];
             auto& mat = materials[m.paint];
-            if (!mat) mat = std::make_shared<Material>(paintName(m.paint), colourOf(look, m.paint));
+            if (!mat) mat = std::make_shared<Material>(riderbody::paintName(m.paint), riderbody::colourOf(look, m.paint));
             Node* n = made.at(m.bone)->createChild(m.name);
             n->transform().setLocalPosition(m.position * scale);
             n->transform().setLocalEulerAngles(m.rotation);
@@ -325,7 +101,7 @@ std::unique_ptr<Node> buildRiderSkeleton(const RiderLook& look, bool meshes, flo
         }
         if (model.model) {
             std::vector<Node*> bones;
-            for (const BoneDef& b : kBones) bones.push_back(made.at(b.name));
+            for (const riderbody::BoneDef& b : riderbody::bones()) bones.push_back(made.at(b.name));
             root->addComponent<MergedRenderer>()->bind(model.model, bones, parts);
         }
     }
@@ -419,6 +195,27 @@ FirstPersonAim firstPersonAim(const Vec3& seat, const Vec3& grip) {
     return aim;
 }
 
+// Where the chest target sits in the hip target's parent frame for the hands to reach `grip` from
+// a rider on `seat`: over the spine's base, tipped 20 degrees forward at the least, further for a
+// low, far bar (a sport bike's takes the rider down over the tank).
+Vec3 chestTargetFor(const Vec3& seat, const Vec3& grip) {
+    const Quat frame = quatFromEuler(trickmov::normalPose().targets[4].rotation);
+    const Quat hips = quatFromEuler(20, 0, 0);  // the hip target's own tip
+    // The spine's base above the hips, the reach of its two upper links, the shoulder joint on
+    // the chest, and the arm's reach short of straight.
+    const Vec3 base = hips * Vec3(0, 0.10f, 0);
+    const float links = 0.235f;
+    const Vec3 shoulder{0.18f, 0.12f, 0};
+    constexpr float reach = 0.62f;
+    Vec3 target = base + hips * Vec3(0, links, 0);
+    for (float pitch = 20; pitch <= 60; pitch += 2) {
+        target = base + quatFromEuler(pitch, 0, 0) * Vec3(0, links, 0);
+        const Vec3 at = seat + frame * (target + hips * Vec3(0, shoulder.y, 0));
+        if (glm::length(Vec3(std::abs(grip.x) - shoulder.x, grip.y - at.y, grip.z - at.z)) < reach) break;
+    }
+    return target;
+}
+
 }  // namespace
 
 RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controller, const RiderMount& mount,
@@ -442,6 +239,15 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
     Node* legs = targets->createChild("Legs");
     legs->transform().setLocalPosition(hipRest - legTurn * hipRest);
     legs->transform().setLocalRotation(legTurn);
+    if (mount.leftPeg && mount.rightPeg) {
+        // Spread and shifted so the riding pose's ankles land on the pegs.
+        const Vec3 right = vehicleRoot.transform().inverseTransformPoint(mount.rightPeg->transform().position()) - frame;
+        const Vec3 left = vehicleRoot.transform().inverseTransformPoint(mount.leftPeg->transform().position()) - frame;
+        const Vec3 foot = trickmov::normalPose().targets[0].position;
+        const Vec3 spread{(right.x - left.x) / (2 * foot.x), 1, 1};
+        legs->transform().setLocalScale(spread);
+        legs->transform().setLocalPosition((left + right) * 0.5f - legTurn * Vec3(0, foot.y, foot.z));
+    }
     // Start in the normal pose; trickmov rewrites these every frame tick on the ride.
     const char* names[5] = {"pied", "rodillad", "piei", "rodillai", "cadera"};
     std::map<std::string, Node*> t;
@@ -451,7 +257,10 @@ RiderParts attachRider(World& world, Node& vehicleRoot, MotoController& controll
     }
     Node* hipTarget = addTarget(*t["cadera"], "HipIKTarget", {0, 0, 0}, {20, 0, 0});
     // Where the upper chest sits when the hips tip forward with the hip target.
-    const Vec3 chestUp = quatFromEuler(20, 0, 0) * Vec3(0, 0.34f, 0);
+    const Vec3 gripFrom = mount.rightGrip
+                              ? vehicleRoot.transform().inverseTransformPoint(mount.rightGrip->transform().position())
+                              : mount.grips;
+    const Vec3 chestUp = chestTargetFor(mount.seat, gripFrom);
     Node* chestTarget = addTarget(*t["cadera"], "ChestIKTarget", chestUp, {20, 0, 0});
     Node* idleFoot = addTarget(*legs, "LeftFootIdle", {-0.36f, 0.07f, 0.05f});
     Node* idleKnee = addTarget(*legs, "LeftKneeIdle", {-0.36f, 0.7f, 0.35f});

@@ -43,6 +43,10 @@ struct RiderMount {
     // The rig's own grip points; when given the hands hold these instead.
     Node* leftGrip = nullptr;
     Node* rightGrip = nullptr;
+    // The rig's pegs: when given the feet rest there in the riding pose (the ankles on them), and
+    // every trick pose moves with them.
+    Node* leftPeg = nullptr;
+    Node* rightPeg = nullptr;
     // Degrees the legs swing forward about the hips from the upright pose: a kart's driver sits
     // with the feet out in front, a scooter's rider with them up on the floor.
     float legsForward = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/common/ContentPaths.h"
+#include "content/vehicle/RiderAnchors.h"
 #include "content/vehicle/VehicleLook.h"
 #include "content/vehicle/VehicleTemplates.h"
 #include "garage/colores.h"
@@ -214,10 +215,11 @@ MaterialPtr sharedMaterial(std::string name, const Vec4& colour) {
 template <class F>
 void dressRiderWith(Node& riderRoot) {
     Node* helmet = riderRoot.findDescendant("Helmet");
-    Node* peak = riderRoot.findDescendant("Peak");
+    // The peak is part of the shell and takes the helmet colour; the design is the stripe over it.
+    Node* design = riderRoot.findDescendant("HelmetStripe");
     auto* h = riderRoot.addComponent<typename F::Helmet>();
     h->casco = helmet;
-    h->rendreal = rendererOf(peak);
+    h->rendreal = rendererOf(design);
     if (h->rendreal) {
         h->matnor = h->rendreal->sharedMaterial();
         h->matfox = paintLike(h->matnor, "RiderHelmetRox", {0.1f, 0.9f, 0.25f, 1});
@@ -288,9 +290,12 @@ bool hangKindLook(VehicleParts& parts) {
     put("shock", mc.spring);
     put("seat", parts.seat);
     std::string error;
-    if (buildVehicleLook(*look, anchors, error)) return true;
-    log::error(error);
-    return false;
+    if (!buildVehicleLook(*look, anchors, error)) {
+        log::error(error);
+        return false;
+    }
+    fitRiderAnchors(parts, *look);
+    return true;
 }
 
 void dressFromProfile(World&, VehicleParts& parts) {

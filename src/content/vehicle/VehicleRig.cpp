@@ -266,12 +266,29 @@ std::unique_ptr<Node> buildVehicleRig(World& world, const VehicleTuning& t, Vehi
         mc->spring = spring;
     }
 
-    // Attachment points for the rider.
+    // Attachment points for the rider: the seat's surface under the hips, the pegs (the kart's
+    // floor) where the ankles come with the soles on them; the grips are on the handlebar.
+    const float mid = (t.frontZ + t.rearZ) * 0.5f;
+    Vec3 seat, peg;
+    if (t.layout == RigLayout::Quad) {
+        seat = {0, 0.93f, mid - 0.25f};
+        // Out on the footrests, so the legs hang outside the body.
+        peg = {0.31f, 0.35f, mid - 0.02f};
+    } else if (t.layout == RigLayout::Kart) {
+        // Low in the bucket, the heels on the floor under the steering wheel.
+        seat = {0, 0.21f, mid - 0.15f};
+        peg = {0.15f, 0.23f, mid + 0.42f};
+    } else {
+        seat = {0, t.look.seatHeight, mid - 0.1f};
+        peg = t.look.style == TunedLook::Style::Scooter ? Vec3(0.25f, t.look.seatHeight - 0.45f, mid + 0.43f)
+                                                        : Vec3(0.26f, t.look.seatHeight - 0.6f, mid + 0.2f);
+    }
     parts.seat = root.createChild("Seat");
-    parts.seat->transform().setLocalPosition(bike ? Vec3(0, t.look.seatHeight, (t.frontZ + t.rearZ) * 0.5f - 0.1f)
-                                                  : (t.layout == RigLayout::Quad
-                                                         ? Vec3(0, 0.93f, (t.frontZ + t.rearZ) * 0.5f - 0.25f)
-                                                         : Vec3(0, 0.3f, (t.frontZ + t.rearZ) * 0.5f - 0.15f)));
+    parts.seat->transform().setLocalPosition(seat);
+    parts.leftPeg = root.createChild("PegLeft");
+    parts.leftPeg->transform().setLocalPosition({-peg.x, peg.y, peg.z});
+    parts.rightPeg = root.createChild("PegRight");
+    parts.rightPeg->transform().setLocalPosition(peg);
     if (!hangKindLook(parts)) drawRigShapes(*visuals, t, shapesAt, parts);
     parts.throttleHand = root.createChild("ThrottleHand");
     auto* hand = root.addComponent<gasmov>();

@@ -32,6 +32,8 @@ struct VehicleParts {
     Node* throttleHand = nullptr;  // the throttle hand's target (gasmov.punno)
     Node* leftGrip = nullptr;      // on the handlebar
     Node* rightGrip = nullptr;
+    Node* leftPeg = nullptr;  // where the rider's ankles go, on the root
+    Node* rightPeg = nullptr;
     Node* controls = nullptr;  // the on-screen controls' canvas
     Button* throttleButton = nullptr;
     Button* brakeButton = nullptr;

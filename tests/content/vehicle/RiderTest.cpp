@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/MergedModel.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/CrashFixture.h"
 #include "support/RideFixture.h"
@@ -90,6 +91,24 @@ TEST(Rider, RiderBodyAndCopyShareTheSkeletonNames) {
               f.rider.character->getComponentsInChildren<MeshRenderer>().size());
     for (const char* part : {"Helmet", "GoggleLens", "Glove", "BootFoot", "Torso", "Thigh"})
         EXPECT_TRUE(f.rider.character->findDescendant(part)) << part;
+}
+
+TEST(Rider, TheRiderDrawsAsOneLightModelInEveryPlace) {
+    // A room draws 48 riders: each is one merged model of a few thousand triangles, its far mesh
+    // lighter still, shared by the ride, the thrown body and the garage alike.
+    CrashFixture f(CrashForm::Full);
+    auto* merged = f.rider.character->getComponentInChildren<MergedRenderer>();
+    ASSERT_TRUE(merged);
+    ASSERT_TRUE(merged->model);
+    const MergedModel& m = *merged->model;
+    EXPECT_LT(m.detailed.triangles(), 4000u);
+    EXPECT_GT(m.detailed.triangles(), 1500u) << "rounded, not boxes";
+    EXPECT_LT(m.simple.triangles() * 2, m.detailed.triangles());
+    auto standing = buildRiderSkeleton(RiderLook{}, true);
+    EXPECT_EQ(standing->getComponent<MergedRenderer>()->model, merged->model);
+    // The peak is part of the helmet's own mesh, so it takes the helmet's colour wherever it is.
+    EXPECT_FALSE(f.rider.character->findDescendant("Peak"));
+    EXPECT_TRUE(f.rider.character->findDescendant("HelmetStripe"));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST(VehicleDress, EachKindIsDressedFromTheProfile) {
              EXPECT_FALSE(v.findDescendant("fmx")->activeSelf());
          }},
         {"SMX", [](ProfileStore& p) { profile::keys::hnumcol.set(p, 9); },
-         [](Node& v) { EXPECT_EQ(part(v, "Peak")->sharedMaterial()->name, "RiderHelmetRox"); }},
+         [](Node& v) { EXPECT_EQ(part(v, "HelmetStripe")->sharedMaterial()->name, "RiderHelmetRox"); }},
         {"QUAD", [](ProfileStore& p) { profile::keys::quanum.set(p, 0); },
          [](Node& v) { EXPECT_EQ(part(v, "qucol")->sharedMaterial()->color(), quadColours[0].rgba()); }},
         {"KART", [](ProfileStore& p) { profile::keys::kartcolor.set(p, 3); },
