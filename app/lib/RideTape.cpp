@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "RideWatch.h"
+#include "content/GhostRide.h"
 #include "content/online/RemoteCopy.h"
-#include "online/customizer.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
 #include "platform/ui/widgets/Joystick.h"
@@ -35,13 +35,6 @@ std::string settingText(const ProfileSetting& s) {
         if (v.find_first_of(".en") == std::string::npos) v += ".0";
     } else v = std::get<std::string>(s.value);
     return s.key + "=" + v;
-}
-
-std::vector<replay::AppearanceValue> appearance(const ProfileStore& store) {
-    std::vector<replay::AppearanceValue> out;
-    for (const customizer::RecordKey& r : customizer::record)
-        std::visit([&](const auto& key) { out.push_back({std::string(r.key), key.get(store)}); }, r.source);
-    return out;
 }
 
 float distance(const replay::PoseFrame& a, const replay::PoseFrame& b) {
@@ -236,7 +229,7 @@ int RideTape::finish(World& world, std::ostream& out, std::ostream& err) {
     h.gameVersion = replay::gameVersion();
     h.map = profile::keys::mapacode.get(world.profile());
     h.kind = profile::keys::numbie.get(world.profile());
-    h.appearance = appearance(world.profile());
+    h.appearance = appearanceRecord(world.profile());
     h.date = std::int64_t(std::time(nullptr));
     h.startTime = recorder_.startTime();
     h.seed = world.random().seed();

@@ -11,6 +11,7 @@ namespace dl::replay {
 PoseRing::PoseRing(std::size_t capacity) : frames_(capacity > 0 ? capacity : 1) {}
 
 void PoseRing::push(const PoseFrame& f) {
+    ++pushed_;
     if (size_ < frames_.size()) {
         frames_[(head_ + size_) % frames_.size()] = f;
         ++size_;

@@ -18,7 +18,9 @@ public:
     explicit PoseRing(std::size_t capacity);
     // The oldest frame goes when the ring is full.
     void push(const PoseFrame& f);
-    void clear() { head_ = size_ = 0; }
+    void clear() { head_ = size_ = pushed_ = 0; }
+    // Frames pushed since the last clear: frame number n is at(n - (pushed() - size())) while kept.
+    std::size_t pushed() const { return pushed_; }
     std::size_t size() const { return size_; }
     std::size_t capacity() const { return frames_.size(); }
     bool empty() const { return size_ == 0; }
@@ -30,7 +32,7 @@ public:
 
 private:
     std::vector<PoseFrame> frames_;
-    std::size_t head_ = 0, size_ = 0;
+    std::size_t head_ = 0, size_ = 0, pushed_ = 0;
 };
 
 // The node of part k (Recording.h's order) of a vehicle; null where it has none.
