@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/GhostRide.h"
+#include "content/InstantReplay.h"
 #include "content/common/ControlBindings.h"
 #include "content/common/GameSettings.h"
 #include "content/maps/CircuitRide.h"
@@ -55,6 +56,7 @@ void buildGameScene(World& world) {
     addRideViewsForRide(world);
     addCircuitRide(world, profile::keys::mapacode.get(world.profile()), kProbeGround);
     addGhostRide(world);
+    addInstantReplay(world);
     buildRideSettings(world);
 }
 
