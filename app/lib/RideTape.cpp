@@ -12,6 +12,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/widgets/Joystick.h"
 #include "profile/ProfileKeys.h"
+#include "replay/RecordingPlayer.h"
 #include "ride/LapTimer.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/logicajoy.h"
@@ -73,21 +74,23 @@ Node* findControl(World& world, const std::string& path) {
     return at;
 }
 
-// The recording's own texts, through the command line's parsers.
+namespace {
+// The recording's own texts, through the command line's parsers; `what` names them in an error.
 template <class T>
-bool RideTape::parseAll(const std::vector<std::string>& texts, bool (*parse)(const std::string&, T&, std::string&),
-                        const char* what, std::vector<T>& out, std::string& error) const {
+bool parseAll(const std::vector<std::string>& texts, bool (*parse)(const std::string&, T&, std::string&),
+              const std::string& what, std::vector<T>& out, std::string& error) {
     out.clear();
     for (const std::string& text : texts) {
         T value;
         if (!parse(text, value, error)) {
-            error = file_ + ": " + what + ": " + error;
+            error = what + ": " + error;
             return false;
         }
         out.push_back(std::move(value));
     }
     return true;
 }
+}  // namespace
 
 bool RideTape::open(const Options& options, Options& run, std::string& error) {
     run = options;
@@ -103,23 +106,48 @@ bool RideTape::open(const Options& options, Options& run, std::string& error) {
     }
     mode_ = options.verify ? Mode::Verify : Mode::Replay;
     file_ = options.replay;
-    if (!replay::readRecording(file_, recording_, error)) return false;
-    const replay::Header& h = recording_.header;
-    if (!parseAll(h.settings, parseSetting, "the settings", run.settings, error)) return false;
-    run.settings.push_back({std::string(profile::keys::mapacode.name), h.map});
-    run.settings.push_back({std::string(profile::keys::numbie.name), h.kind});
-    run.seed = h.seed;
-    if (h.dt > 0) run.dt = h.dt;
+    if (!replay::readRecording(file_, recording_, error) || !optionsForRecording(recording_, file_, run, error))
+        return false;
     if (!options.frames && !options.seconds)
-        run.frames = h.runFrames > 0 ? long(h.runFrames)
-                                     : std::lround((recording_.length() + recording_.header.startTime) / run.dt) + 1;
-    run.autopilot = false;
-    run.inputs.clear();
+        run.frames = recording_.header.runFrames > 0
+                         ? long(recording_.header.runFrames)
+                         : std::lround((recording_.length() + recording_.header.startTime) / run.dt) + 1;
     if (mode_ == Mode::Verify) {
-        if (!parseAll(h.script, parseInput, "the inputs' script", run.inputs, error)) return false;
+        if (!parseAll(recording_.header.script, parseInput, file_ + ": the inputs' script", run.inputs, error))
+            return false;
         recorder_ = replay::PoseRecorder(recording_.frames.size() + 2);
     }
     return true;
+}
+
+void RideTape::sceneHooks(World& world) {
+    if (mode_ == Mode::Replay) rideRecordingInScenes(world, recording_);
+}
+
+bool optionsForRecording(const replay::Recording& r, const std::string& file, Options& run, std::string& error) {
+    const replay::Header& h = r.header;
+    if (!parseAll(h.settings, parseSetting, file + ": the settings", run.settings, error)) return false;
+    run.settings.push_back({std::string(profile::keys::mapacode.name), h.map});
+    run.settings.push_back({std::string(profile::keys::numbie.name), h.kind});
+    run.seed = h.seed;
+    run.seedGiven = true;
+    if (h.dt > 0) run.dt = h.dt;
+    run.autopilot = false;
+    run.inputs.clear();
+    return true;
+}
+
+void rideRecordingInScenes(World& world, const replay::Recording& r) {
+    world.addSceneHook([&r](World& w) {
+        MotoController* mc = ownVehicle(w);
+        if (!mc) return;
+        Node& root = *mc->node().root();
+        parkAsRemoteCopy(root);
+        auto* player = root.addComponent<replay::RecordingPlayer>();
+        player->recording = &r;
+        // The scene loads at its ride's time 0, as the recorded ride's did.
+        player->startedAt = w.time().time;
+    });
 }
 
 std::uint16_t RideTape::control(const std::string& path) {
@@ -187,14 +215,7 @@ bool RideTape::afterFrame(World& world, long, std::string& report) {
     MotoController* mc = riddenVehicle(world);
     if (!mc) return true;
     const double now = world.time().time;
-    if (mode_ == Mode::Replay) {
-        if (mc != parked_.get()) {
-            parkAsRemoteCopy(*mc->node().root());
-            parked_ = mc;
-        }
-        if (!recording_.frames.empty()) replay::applyPose(*mc, recording_.poseAt(now));
-        return true;
-    }
+    if (mode_ == Mode::Replay) return true;
     recorder_.sample(now, *mc);
     if (mode_ == Mode::Record) {
         noteLaps(world);

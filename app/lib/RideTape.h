@@ -29,6 +29,8 @@ public:
     // `error`, one line naming the file, when the recording cannot be read.
     bool open(const Options& options, Options& run, std::string& error);
     Mode mode() const { return mode_; }
+    // Before the first scene loads: a replay's vehicle rides the recording.
+    void sceneHooks(World& world);
     // Around the autopilot's turn before frame `frame`: recording, its presses are kept; verifying,
     // the recorded ones are pressed instead.
     void beforePilot(World& world, long frame);
@@ -43,9 +45,6 @@ public:
 private:
     void noteLaps(World& world);
     std::uint16_t control(const std::string& path);
-    template <class T>
-    bool parseAll(const std::vector<std::string>& texts, bool (*parse)(const std::string&, T&, std::string&),
-                  const char* what, std::vector<T>& out, std::string& error) const;
 
     Mode mode_ = Mode::Record;
     std::string file_;
@@ -56,10 +55,16 @@ private:
     float stickBefore_ = 0;
     std::size_t nextInput_ = 0;
     std::size_t compared_ = 0;
-    Ref<MotoController> parked_;
     Ref<LapTimer> laps_;
     int lapsSeen_ = 0;
 };
+
+// A recording's map, kind, --set keys, seed and frame length as the options a run goes by,
+// with no autopilot and no script; false with `error` naming the file when its texts do not parse.
+bool optionsForRecording(const replay::Recording& r, const std::string& file, Options& run, std::string& error);
+// In every scene loaded from now on, its own vehicle is parked as another player's copy and
+// rides the recording from the scene's start. The recording must outlive the World.
+void rideRecordingInScenes(World& world, const replay::Recording& r);
 
 // A control's place: "@/..." under the ridden vehicle's root, else its root's name and the path
 // from there. Back again, null when the scene has no such node.

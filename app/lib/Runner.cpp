@@ -65,6 +65,7 @@ int runHeadless(const Options& given, std::ostream& out, std::ostream& err) {
         return finish(2);
     }
     applyOptions(world, options);
+    if (tape) tape->sceneHooks(world);
     world.loadSceneNow(options.scene);
     InputScript script(options.inputs);
     Autopilot pilot;
