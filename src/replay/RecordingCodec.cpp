@@ -305,7 +305,7 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& wh
             std::uint64_t step = 0, control = 0;
             std::uint8_t kind = 0;
             std::int64_t pointer = 0;
-            if (!r.varint(step, "the inputs") || !r.u8(kind, "the inputs") || !r.varint(control, "the inputs") ||
+            if (!r.count(step, 0xffffffffu, "the inputs") || !r.u8(kind, "the inputs") || !r.varint(control, "the inputs") ||
                 !r.signedVarint(pointer, "the inputs"))
                 break;
             frame += step;
