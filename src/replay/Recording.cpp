@@ -11,12 +11,18 @@ namespace dl::replay {
 namespace {
 constexpr double kTicksPerSecond = 10000;
 
+// A pose gone to NaN (a body thrown off the world) is kept as 0, not as whatever the cast makes.
 std::int32_t clampInt32(double v) {
+    if (!std::isfinite(v)) return 0;
     return static_cast<std::int32_t>(std::clamp(std::round(v), -2147483648.0, 2147483647.0));
 }
-std::int16_t clampInt16(double v) { return static_cast<std::int16_t>(std::clamp(std::round(v), -32768.0, 32767.0)); }
+std::int16_t clampInt16(double v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<std::int16_t>(std::clamp(std::round(v), -32768.0, 32767.0));
+}
 
 std::uint8_t turnOf(float degrees) {
+    if (!std::isfinite(degrees)) return 0;
     const double t = std::round(double(degrees) / 360.0 * 256.0);
     return static_cast<std::uint8_t>(static_cast<long long>(t) & 0xff);
 }
