@@ -1,5 +1,7 @@
-// Arbitrary bytes into the ride recording's reader, as a shared file would reach it: it must
-// refuse or read, never crash, and what it reads must come out of the encoder as it went in.
+// Arbitrary bytes into the ride recording's reader: it must refuse or read, never crash, and what
+// it reads must come out of the encoder as it went in. An input whose first byte is odd goes in
+// as a shared file would; an even one as the unpacked content after that byte, which the
+// compressed frame's checksum would keep mutations from reaching.
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -10,7 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     dl::replay::Recording r;
     std::string why;
-    if (!dl::replay::decode(std::span<const std::uint8_t>(data, size), r, why)) {
+    const bool whole = size > 0 && (data[0] & 1);
+    const std::span<const std::uint8_t> bytes = size == 0 ? std::span<const std::uint8_t>() : std::span(data + 1, size - 1);
+    if (!(whole ? dl::replay::decode(bytes, r, why) : dl::replay::decodeContent(bytes, r, why))) {
         if (why.empty() || why.find('\n') != std::string::npos) {
             std::fprintf(stderr, "recording fuzz: a refusal without its one line of reason\n");
             std::abort();

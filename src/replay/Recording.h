@@ -101,6 +101,8 @@ std::vector<std::uint8_t> encode(const Recording& r);
 // False with `why` (one reason, no file name) for a file that is not a recording, is of another
 // format version, is cut short or is damaged.
 bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& why);
+// The same for what the zstd frame holds, once unpacked (the fuzzer reaches it past the checksum).
+bool decodeContent(std::span<const std::uint8_t> inside, Recording& out, std::string& why);
 
 // Reads and decodes; `error` is one line, "FILE: reason".
 bool readRecording(const std::filesystem::path& file, Recording& out, std::string& error);

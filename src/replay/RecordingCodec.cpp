@@ -92,7 +92,7 @@ public:
 // Every read checks the bytes left; the first one short names what it was reading.
 class Reader {
 public:
-    Reader(const std::vector<std::uint8_t>& b) : b_(b) {}
+    explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
     std::string failure;
     bool ok() const { return failure.empty(); }
     bool fail(const std::string& what) {
@@ -158,7 +158,7 @@ public:
     bool atEnd() const { return at_ == b_.size(); }
 
 private:
-    const std::vector<std::uint8_t>& b_;
+    std::span<const std::uint8_t> b_;
     std::size_t at_ = 0;
 };
 
@@ -203,14 +203,14 @@ bool readHeader(Reader& r, Header& h) {
         if (type == 0) {
             std::int64_t i = 0;
             if (!r.signedVarint(i, "the appearance record")) return false;
-            if (i < -2147483648LL || i > 2147483647LL) return r.fail("the appearance record: " + a.key + " out of range");
+            if (i < -2147483648LL || i > 2147483647LL) return r.fail("the appearance record: a value out of range");
             a.value = int(i);
         } else if (type == 1) {
             float f = 0;
             if (!r.f32(f, "the appearance record")) return false;
             a.value = f;
         } else {
-            return r.fail("the appearance record: " + a.key + " has an unknown type");
+            return r.fail("the appearance record: a value of an unknown type");
         }
     }
     if (!r.signedVarint(date, "the date") || !r.count(n, kMaxStrings, "the lap times")) return false;
@@ -281,6 +281,11 @@ bool decode(std::span<const std::uint8_t> bytes, Recording& out, std::string& wh
         case compress::Unpack::Truncated: why = "truncated: the compressed frames end early"; return false;
         case compress::Unpack::Damaged: why = "damaged: the compressed frames do not check out"; return false;
     }
+    return decodeContent(inside, out, why);
+}
+
+bool decodeContent(std::span<const std::uint8_t> inside, Recording& out, std::string& why) {
+    out = {};
     Reader r(inside);
     std::uint64_t n = 0;
     if (!readHeader(r, out.header) || !r.count(n, kMaxFrames, "the frames")) {
