@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Autopilot.h"
+#include "RideTape.h"
 #include "CommandLine.h"
 #include "SceneDump.h"
 #include "Session.h"
@@ -32,6 +33,7 @@
 #include "platform/store/SqliteProfileStore.h"
 #include "platform/ui/draw/SystemBrowser.h"
 #include "platform/ui/draw/UiRenderer.h"
+#include "replay/Recording.h"
 #include "showcase/ShowcaseScene.h"
 
 namespace {
@@ -51,6 +53,7 @@ struct WindowArgs {
     bool noUi = false;
     bool sceneGiven = false;
     bool profileGiven = false;
+    std::string replay;  // a recording to ride in the window
     bool scripted() const { return !screenshot.empty() || frames > 0; }
 };
 
@@ -74,7 +77,12 @@ const char* kWindowUsage =
     "  --top-view         show every scene from straight above: the whole circuit on a track,\n"
     "                     the ground round the start on the other maps, with no fog\n"
     "  --no-ui            draw no buttons, texts or panels, only the world (the map cards'\n"
-    "                     pictures); scripted presses still work\n";
+    "                     pictures); scripted presses still work\n"
+    "  --replay FILE      ride a recording (dirtline-run --record) in the window: its map and\n"
+    "                     vehicle, its --set keys and seed, the vehicle moved along its poses\n"
+    "                     under the ride's own camera; in \"Game\" unless --scene is given,\n"
+    "                     on a fresh temporary profile unless --profile is. A file that is not\n"
+    "                     a recording, of another format version or truncated: one line, exit 2\n";
 
 std::string usage() {
     // The shared options as the runner explains them, but for the two whose defaults differ here.
@@ -142,6 +150,12 @@ bool takeWindowArgs(int argc, char** argv, WindowArgs& w, std::vector<const char
             w.topView = true;
         } else if (a == "--no-ui") {
             w.noUi = true;
+        } else if (a == "--replay") {
+            if (i + 1 >= argc) {
+                error = a + " needs a file name";
+                return false;
+            }
+            w.replay = argv[++i];
         } else {
             w.sceneGiven |= a == "--scene";
             w.profileGiven |= a == "--profile";
@@ -178,8 +192,19 @@ int main(int argc, char** argv) {
         std::cout << usage();
         return 0;
     }
+    // What a replay rides goes into the profile; the player's is left as it is.
+    replay::Recording recording;
+    if (!win.replay.empty()) {
+        if (!replay::readRecording(win.replay, recording, error) ||
+            !app::optionsForRecording(recording, win.replay, options, error)) {
+            std::cerr << "dirtline: " << error << "\n";
+            return 2;
+        }
+        if (!win.sceneGiven) options.scene = "Game";
+        win.sceneGiven = true;
+    }
     // The player's own profile, unless a script runs us: a screenshot must not change it.
-    if (!win.profileGiven && !win.scripted()) options.profile = defaultProfilePath().string();
+    if (!win.profileGiven && !win.scripted() && win.replay.empty()) options.profile = defaultProfilePath().string();
     auto profile = app::openProfile(options);
 
     WindowOptions wo;
@@ -227,6 +252,7 @@ int main(int argc, char** argv) {
         if (!options.seedGiven && !win.scripted()) options.seed = std::random_device{}();
         log::info("Random seed " + std::to_string(options.seed));
         app::applyOptions(world, options);
+        if (!win.replay.empty()) app::rideRecordingInScenes(world, recording);
         world.loadSceneNow(start);
         app::InputScript script(options.inputs);
         app::Autopilot pilot;

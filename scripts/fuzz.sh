@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the fuzz preset into build-fuzz/ and runs one fuzzer:
-#   scripts/fuzz.sh [server_decoder | client_decoder] [N | Ns] [libFuzzer options...]
+#   scripts/fuzz.sh [server_decoder | client_decoder | recording_decoder] [N | Ns] [libFuzzer options...]
 # server_decoder (the default) feeds the room server what a client could send it;
-# client_decoder feeds the room client what a server could send it. N runs that many inputs (the
+# client_decoder feeds the room client what a server could send it; recording_decoder feeds the
+# ride recording's reader a file (no dictionary). N runs that many inputs (the
 # replay of the inputs kept counts too), Ns runs for N seconds (default 60s). The inputs found are kept in build-fuzz/corpus/<fuzzer> and
 # grow run after run; the checked-in seeds (fuzz/corpus/<fuzzer>) are read, never written. Crash,
 # leak and timeout inputs land in build-fuzz/ (crash-*, leak-*, timeout-*). Options go to the
@@ -12,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fuzzer=server_decoder
-if [[ ${1:-} == server_decoder || ${1:-} == client_decoder ]]; then
+if [[ ${1:-} == server_decoder || ${1:-} == client_decoder || ${1:-} == recording_decoder ]]; then
   fuzzer=$1
   shift
 fi
@@ -30,5 +31,7 @@ cmake --build --preset fuzz -j "${DIRTLINE_JOBS:-$(nproc)}"
 
 mkdir -p "build-fuzz/corpus/$fuzzer"
 cd build-fuzz
-exec "bin/${fuzzer}_fuzz" "${limit[@]}" -timeout=10 -dict=../fuzz/wire.dict -print_final_stats=1 \
+dict=(-dict=../fuzz/wire.dict)
+[[ $fuzzer == recording_decoder ]] && dict=()
+exec "bin/${fuzzer}_fuzz" "${limit[@]}" -timeout=10 "${dict[@]}" -print_final_stats=1 \
   "$@" "corpus/$fuzzer" "../fuzz/corpus/$fuzzer"

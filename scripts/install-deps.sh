@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   redis-server libhiredis-dev  # the room servers' fleet directory, and its tests
+  libzstd-dev  # the ride recordings' compression
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

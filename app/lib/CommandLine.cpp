@@ -207,6 +207,7 @@ bool parseInput(const std::string& text, ScriptedInput& out, std::string& error)
 
 long frameCount(const Options& options) {
     if (options.frames) return *options.frames;
+    if (!options.seconds) return 1;
     return std::max(1L, static_cast<long>(std::llround(*options.seconds / options.dt)));
 }
 
@@ -319,13 +320,32 @@ bool parseCommandLine(int argc, const char* const* argv, unsigned sets, Options&
                 return false;
             }
             out.untilPlayers = static_cast<int>(n);
+        } else if (runner && arg == "--record") {
+            if (!value(out.record)) return false;
+        } else if (runner && arg == "--replay") {
+            if (!value(out.replay)) return false;
+        } else if (runner && arg == "--verify") {
+            out.verify = true;
         } else {
             error = "unknown option '" + arg + "' (see --help)";
             return false;
         }
     }
     if (runner && !out.help) {
-        if (out.frames.has_value() == out.seconds.has_value()) {
+        if (out.verify && out.replay.empty()) {
+            error = "--verify goes with --replay FILE";
+            return false;
+        }
+        if (!out.record.empty() && !out.replay.empty()) {
+            error = "give one of --record FILE or --replay FILE";
+            return false;
+        }
+        // A replay runs as long as its recording unless told otherwise.
+        if (!out.replay.empty() && out.frames && out.seconds) {
+            error = "give at most one of --frames N or --seconds S";
+            return false;
+        }
+        if (out.replay.empty() && out.frames.has_value() == out.seconds.has_value()) {
             error = "give exactly one of --frames N or --seconds S";
             return false;
         }
@@ -343,7 +363,7 @@ std::string usage(const std::string& tool, unsigned sets) {
     std::string u =
         "usage: " + tool +
         " [--scene NAME] [--profile PATH] [--set KEY=VALUE]... [--setting NAME=VALUE]...\n       [--server HOST:PORT] [--flat-ground] [--copies N] [--seed N]";
-    if (runner) u += "\n       [--dt SECONDS] (--frames N | --seconds S)";
+    if (runner) u += "\n       [--dt SECONDS] (--frames N | --seconds S) [--record FILE | --replay FILE [--verify]]";
     u += " [--input T:ACTION]... [--autopilot] [--dump-scene]";
     if (runner) u += " [--every K] [--dump-profile] [--until-players N]";
     u += "\n\n"
@@ -407,7 +427,20 @@ std::string usage(const std::string& tool, unsigned sets) {
              "  --until-players N  end after the first frame in \"Online\" in a room of N players\n"
              "                     or more (at most the frames asked for), staying a second more\n"
              "                     in the room so the others see it too. While connected to\n"
-             "                     the room service a frame lasts its own length of real time\n";
+             "                     the room service a frame lasts its own length of real time\n"
+             "  --record FILE      write the ride as a recording at the end of the run: the ridden\n"
+             "                     vehicle's poses at 20 Hz, the --set keys, seed, frame length and\n"
+             "                     --input script, and the autopilot's presses (written beside FILE,\n"
+             "                     then renamed over it)\n"
+             "  --replay FILE      load the recording's map and vehicle and ride its poses instead of\n"
+             "                     simulating, printing the trace as a run does, for as many frames\n"
+             "                     as it was recorded (or --frames / --seconds), with its frame\n"
+             "                     length, seed and --set keys (a fresh profile, or --profile's)\n"
+             "  --verify           with --replay: re-simulate the ride from its inputs instead and\n"
+             "                     print one line: no difference, or the first recorded frame where\n"
+             "                     the simulation leaves the recording (exit 1). A file that is not\n"
+             "                     a recording, of another format version or truncated: one line,\n"
+             "                     exit 2\n";
     return u;
 }
 

@@ -2,7 +2,8 @@
 // The command line shared by the game and the headless runner:
 //   --scene NAME  --profile PATH  --set KEY=VALUE ...  --flat-ground  --input T:ACTION ...
 //   --seed N  --dump-scene  --setting NAME=VALUE ...  --server HOST:PORT  --copies N  --autopilot
-// plus the runner's own --dt --frames --seconds --every --dump-profile --until-players. Each tool says which
+// plus the runner's own --dt --frames --seconds --every --dump-profile --until-players --record
+// --replay --verify. Each tool says which
 // options it takes; anything else is refused with one line saying which.
 #include <optional>
 #include <string>
@@ -78,13 +79,17 @@ struct Options {
     bool dumpProfile = false;
     // Ends the run after the first frame in "Online" in a room of this many players or more.
     int untilPlayers = 0;
+    std::string record;  // write the ride's recording here at the end of the run
+    std::string replay;  // ride this recording's states instead of simulating
+    bool verify = false;  // with replay: re-simulate from its inputs and compare
     bool help = false;
 };
 
 enum OptionSet : unsigned {
     kCommonOptions = 1,  // --scene --profile --set --setting --server --flat-ground --copies --input --seed
                          // --dump-scene --autopilot --help
-    kRunnerOptions = 2,  // --dt --frames --seconds --every --dump-profile --until-players
+    kRunnerOptions = 2,  // --dt --frames --seconds --every --dump-profile --until-players --record --replay
+                         // --verify
 };
 
 // Parses argv[1..]; on a bad argument returns false with `error` the one line to print.

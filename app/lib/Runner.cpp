@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cmath>
 #include <ostream>
 #include <thread>
 
 #include "Autopilot.h"
+#include "RideTape.h"
 #include "RideWatch.h"
 #include "SceneDump.h"
 #include "Session.h"
@@ -33,7 +35,19 @@ bool enoughPlayers(World& world, int players) {
 }
 }  // namespace
 
-int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
+int runHeadless(const Options& given, std::ostream& out, std::ostream& err) {
+    Options options = given;
+    std::unique_ptr<RideTape> tape;
+    if (!given.record.empty() || !given.replay.empty()) {
+        tape = std::make_unique<RideTape>();
+        std::string why;
+        if (!tape->open(given, options, why)) {
+            err << "dirtline-run: " << why << "\n";
+            return 2;
+        }
+    }
+    // A verdict is the one line a verifying run prints.
+    const bool traced = !tape || tape->mode() != RideTape::Mode::Verify;
     auto profile = openProfile(options);
     World world;
     world.setProfile(profile.get());
@@ -51,6 +65,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
         return finish(2);
     }
     applyOptions(world, options);
+    if (tape) tape->sceneHooks(world);
     world.loadSceneNow(options.scene);
     InputScript script(options.inputs);
     Autopilot pilot;
@@ -66,12 +81,18 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
             err << "dirtline-run: " << error << "\n";
             return finish(2);
         }
+        if (tape) tape->beforePilot(world, f);
         if (options.autopilot) pilot.apply(world);
+        if (tape) tape->afterPilot(world);
         if (connected(world)) std::this_thread::sleep_until(due += frameLength);
         else due = std::chrono::steady_clock::now();
         world.advanceFrame(options.dt);
+        if (std::string report; tape && !tape->afterFrame(world, f, report)) {
+            out << report << '\n';
+            return finish(1);
+        }
         const bool last = f == frames || enoughPlayers(world, options.untilPlayers);
-        if (f % options.every == 0 || last) out << traceLine(world, f) << '\n';
+        if (traced && (f % options.every == 0 || last)) out << traceLine(world, f) << '\n';
         if (last) break;
     }
     if (enoughPlayers(world, options.untilPlayers)) {
@@ -85,7 +106,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err) {
     }
     if (options.dumpScene) out << sceneLine(world) << '\n';
     if (options.dumpProfile) out << profileLine(world) << '\n';
-    return finish(0);
+    return finish(tape ? tape->finish(world, out, err) : 0);
 }
 
 int runnerMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {

@@ -6,7 +6,8 @@
 
 namespace dl::app {
 
-// Exit status: 0 when the run completes, 2 for an unknown scene, or a button or joystick an
+// Exit status: 0 when the run completes, 1 when --verify finds a difference, 2 for a recording that
+// cannot be read or written, an unknown scene, or a button or joystick an
 // input does not find in the scene it acts in (one line on err).
 int runHeadless(const Options& options, std::ostream& out, std::ostream& err);
 // The whole tool: parse, --help, run.

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "content/GhostRide.h"
+#include "content/InstantReplay.h"
 #include "content/common/ControlBindings.h"
 #include "content/common/GameSettings.h"
 #include "content/maps/CircuitRide.h"
@@ -53,6 +55,8 @@ void buildGameScene(World& world) {
     world.addRoot(std::move(owned));
     addRideViewsForRide(world);
     addCircuitRide(world, profile::keys::mapacode.get(world.profile()), kProbeGround);
+    addGhostRide(world);
+    addInstantReplay(world);
     buildRideSettings(world);
 }
 

@@ -153,6 +153,8 @@ inline constexpr IntKey winh{"winh", 0};
 inline constexpr FloatKey volengine{"volengine", 1.0f};
 inline constexpr FloatKey voleffects{"voleffects", 1.0f};
 inline constexpr FloatKey volui{"volui", 1.0f};
+// 1: on a circuit, the best lap of the map and kind rides beside the player as a ghost; 0: not.
+inline constexpr IntKey ghoston{"ghoston", 1};
 // --- Stunt score bests. ---
 // The best score of one open map ("mapacode" 1-4, the maps ridden offline and online) on one
 // vehicle kind, 0 until a ride there scores: "best" + map + "." + caption, as "best4.PIT BIKE".
@@ -217,7 +219,7 @@ inline constexpr std::array allKeys{
     info(keys::onlinemap),   info(keys::numctrl),   info(keys::numswfps),  info(keys::numcalidad),
     info(keys::musicVolume), info(keys::numstroke), info(keys::binds),     info(keys::fullscreen),
     info(keys::winw),        info(keys::winh),      info(keys::volengine), info(keys::voleffects),
-    info(keys::volui),
+    info(keys::volui),       info(keys::ghoston),
 };
 
 // Every best key shares one entry, named by the family's prefix.

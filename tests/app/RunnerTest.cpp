@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "Json.h"
 #include "Runner.h"
+#include "RunnerCall.h"
 #include "SceneDump.h"
 #include "Session.h"
 #include "Trace.h"
@@ -30,14 +31,7 @@
 namespace dl::app {
 namespace {
 
-int run(std::vector<const char*> args, std::string& out, std::string& err) {
-    args.insert(args.begin(), "dirtline-run");
-    std::ostringstream o, e;
-    const int rc = runnerMain(static_cast<int>(args.size()), args.data(), o, e);
-    out = o.str();
-    err = e.str();
-    return rc;
-}
+constexpr auto* run = runRunner;
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> v;

@@ -4,6 +4,7 @@
 #include "content/common/UiBuild.h"
 #include "flow/ControlsPage.h"
 #include "flow/DisplayChoice.h"
+#include "flow/GhostChoice.h"
 #include "flow/GroupVolumes.h"
 #include "flow/SettingsPages.h"
 #include "platform/engine/Node.h"
@@ -84,8 +85,14 @@ void buildDisplayPage(Node& p) {
     const auto change = uib::call(display, &DisplayChoice::ChangeDisplay);
     display->fullscreenToggle->onValueChanged.add([change](bool) { change(); });
     display->windowSizeDropdown->onValueChanged.add([change](int) { change(); });
+    auto* ghost = p.addComponent<GhostChoice>();
+    caption(p, "ghostToggleLabel", "GHOST", {40, 280});
+    ghost->ghostToggle = p.createChild("ghostToggle")->addComponent<Toggle>();
+    uib::place(*ghost->ghostToggle, at({480, 280}, {520, 80}));
+    ghost->ghostToggle->label = "RACE MY BEST LAP";
+    ghost->ghostToggle->onValueChanged.add([change = uib::call(ghost, &GhostChoice::ChangeGhost)](bool) { change(); });
     uib::label(p, "displayHint", "F11 switches fullscreen too. A mode the display refuses is undone.",
-               at({40, 300}, {1400, 80}), 30, Text::Align::Left)
+               at({40, 420}, {1400, 80}), 30, Text::Align::Left)
         ->color = kDim;
 }
 

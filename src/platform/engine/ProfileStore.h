@@ -42,6 +42,9 @@ public:
     const std::map<std::string, ProfileValue, std::less<>>& values() const { return values_; }
     // Keys written or deleted since the last successful commit.
     std::size_t pendingWrites() const { return dirty_.size(); }
+    // The folder of the profile's file, where the game keeps its own files beside it (the best
+    // laps' recordings); empty for a profile that lives only in memory.
+    virtual std::string folder() const { return {}; }
 
 protected:
     // Persistent stores write these keys (a missing value means deleted) in one transaction.

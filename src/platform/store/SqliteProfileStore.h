@@ -32,6 +32,7 @@ public:
     SqliteProfileStore& operator=(const SqliteProfileStore&) = delete;
 
     const std::filesystem::path& file() const { return file_; }
+    std::string folder() const override { return file_.has_parent_path() ? file_.parent_path().string() : "."; }
     // False while no file is open for writing (folder or file not writable, disk full, file
     // locked at start): the profile then lives in memory, the log says so once, and every
     // retryInterval a commit tries to open the file again.

@@ -232,6 +232,17 @@ TEST(DisplayPage, AFullscreenChangeByItsKeyIsStored) {
     EXPECT_EQ(k::fullscreen.get(world.profile()), 1);
 }
 
+TEST(DisplayPage, TheGhostToggleShowsAndStoresTheSetting) {
+    Settings s;
+    test::tap(s.world, "displaytab");
+    auto* ghost = s.world.find("ghostToggle")->getComponent<Toggle>();
+    EXPECT_TRUE(ghost->isOn) << "on by default";
+    s.ui.toggle(*ghost);
+    EXPECT_EQ(k::ghoston.get(s.world.profile()), 0);
+    s.ui.toggle(*ghost);
+    EXPECT_EQ(k::ghoston.get(s.world.profile()), 1);
+}
+
 TEST(SoundPage, EachGroupsSliderIsHeardAndStoredAndTheRideAppliesIt) {
     Settings s;
     test::tap(s.world, "soundtab");

@@ -1,6 +1,7 @@
 #include "platform/ui/widgets/Widget.h"
 
 #include "platform/engine/Node.h"
+#include "platform/engine/World.h"
 #include "platform/ui/widgets/Canvas.h"
 
 namespace dl {
@@ -32,11 +33,20 @@ Widget::Rect Widget::layoutRect() const {
 }
 
 namespace ui {
+namespace {
+void tellWatch(Node& node, const PointerEvent& e, bool down) {
+    if (World* w = node.world())
+        if (auto* watch = w->service<PointerWatch>()) watch->delivered(node, e, down);
+}
+}  // namespace
+
 void pointerDown(Node& node, const PointerEvent& e) {
+    tellWatch(node, e, true);
     for (PointerHandler* h : node.getComponents<PointerHandler>())
         if (h->isActiveAndEnabled()) h->onPointerDown(e);
 }
 void pointerUp(Node& node, const PointerEvent& e) {
+    tellWatch(node, e, false);
     for (PointerHandler* h : node.getComponents<PointerHandler>()) h->onPointerUp(e);
 }
 void drag(Node& node, const PointerEvent& e) {

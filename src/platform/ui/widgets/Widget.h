@@ -71,6 +71,15 @@ private:
     Kind kind_;
 };
 
+// Told of every pointer-down and pointer-up ui:: delivers to a node of its World, before the
+// node's handlers: what keeps the controls a ride pressed. Set as the World's service of this
+// type, while it watches.
+class PointerWatch {
+public:
+    virtual ~PointerWatch() = default;
+    virtual void delivered(Node& node, const PointerEvent& e, bool down) = 0;
+};
+
 namespace ui {
 // Deliver a pointer-down / pointer-up to a widget node as a touch would: every PointerHandler on
 // that node gets it (the button's own events and behaviours such as press handlers). Used by the
