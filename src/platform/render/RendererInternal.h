@@ -147,8 +147,12 @@ struct Renderer::Impl {
     std::unordered_map<const MergedModel*, GpuModel> models;
     std::vector<GpuModel*> modelsListed;  // this frame's, in the order first met
     std::vector<Vec4> copyData;           // this frame's texels of every listed copy
-    GLuint copyTex = 0;
-    int copyRows = 0;
+    // The copies' texels are read from a uniform block (a plain load in a shader, where a texture
+    // fetch costs a sampler's work per vertex); a draw sees `copyBlock` of them from an offset GL
+    // aligns to `copyAlign`, so a list larger than that is drawn in runs.
+    GLuint copyBuf = 0;
+    std::size_t copyCapacity = 0;
+    int copyBlock = 0, copyAlign = 1;
     std::vector<Mat4> bonePose;
     FontAtlas font;
     // Each label's glyphs as laid out for its text, kept while it lives and says the same.
@@ -206,6 +210,10 @@ struct Renderer::Impl {
     void uploadCopies(Frame& f);
     void drawModels(const Frame& f, RenderStats& stats);
     void drawModelShadows(const Frame& f, RenderStats& stats);
+    // Binds the block to `copies` copies of `stride` texels from texel `first`, as many at a time as
+    // it holds, telling `P` where in it they start, and calls draw(count) for each run.
+    template <class Draw>
+    void eachCopyRun(Program& P, int first, int stride, std::size_t copies, Draw&& draw);
     void setSceneUniforms(Program& p, const Frame& f);
     void shadowPass(Frame& f, RenderStats& stats);
     void opaquePass(Frame& f, RenderStats& stats);
