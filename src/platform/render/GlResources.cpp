@@ -202,7 +202,7 @@ GpuMesh* Renderer::Impl::mesh(const MeshPtr& m) {
 }
 
 void Renderer::Impl::releaseModel(GpuModel& m) {
-    for (GpuModel::Level* l : {&m.detailed, &m.simple}) {
+    for (GpuModel::Level* l = m.levels; l != m.levels + MergedModel::kLevels; ++l) {
         if (l->vao) glDeleteVertexArrays(1, &l->vao);
         for (GLuint* b : {&l->vbo, &l->pieces, &l->ebo})
             if (*b) glDeleteBuffers(1, b);
@@ -243,8 +243,7 @@ GpuModel* Renderer::Impl::model(const MergedModelPtr& m) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(from.indices.size() * 4), from.indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
     };
-    upload(m->detailed, g.detailed);
-    upload(m->simple, g.simple);
+    for (int i = 0; i < MergedModel::kLevels; ++i) upload(m->level(i), g.levels[i]);
     return &g;
 }
 
@@ -265,7 +264,7 @@ void dropExpired(Map& map, Release release) {
 
 void Renderer::Impl::sweep() {
     // The frame's lists may name a model about to go.
-    for (GpuModel* g : modelsListed) g->full.clear(), g->far.clear(), g->casters.clear(), g->coarseCasters.clear();
+    for (GpuModel* g : modelsListed) g->clearLists();
     modelsListed.clear();
     dropExpired(models, releaseModel);
     dropExpired(meshes, releaseMesh);

@@ -105,12 +105,7 @@ bool Renderer::Impl::poseCopy(MergedRenderer& copy, const Frame&, Vec3& centre, 
 
 void Renderer::Impl::gatherModels(Frame& f, const Frustum& view, RenderStats& stats) {
     const RenderSettings& settings = *f.settings;
-    for (GpuModel* g : modelsListed) {
-        g->full.clear();
-        g->far.clear();
-        g->casters.clear();
-        g->coarseCasters.clear();
-    }
+    for (GpuModel* g : modelsListed) g->clearLists();
     modelsListed.clear();
     const Frustum light(f.lightViewProj);
     const float casterReach = settings.shadowCasterDistance > 0 ? settings.shadowCasterDistance
@@ -130,11 +125,17 @@ void Renderer::Impl::gatherModels(Frame& f, const Frustum& view, RenderStats& st
             modelsListed.push_back(g);
         }
         const float distance = glm::length(centre - f.camPos);
-        const bool far = settings.farDetailDistance > 0 && distance > settings.farDetailDistance + radius &&
-                         !g->model->simple.surfaces.empty();
+        // The farthest level whose distance the copy is past, of those the model has.
+        const float from[MergedModel::kLevels] = {0, settings.middleDetailDistance, settings.farDetailDistance,
+                                                  settings.farthestDetailDistance};
+        int lod = 0;
+        for (int i = 1; i < MergedModel::kLevels; ++i)
+            if (from[i] > 0 && distance > from[i] + radius && !g->model->level(i).surfaces.empty()) lod = i;
+        const bool far = lod >= 2;
         if (view.visible(centre, radius)) {
-            (far ? g->far : g->full).push_back(copy);
+            g->drawn[lod].push_back(copy);
             ++(far ? stats.farCopies : stats.fullCopies);
+            stats.middleCopies += lod == 1;
         } else {
             ++stats.culled;
         }
@@ -167,8 +168,7 @@ void Renderer::Impl::uploadCopies(Frame&) {
         return first;
     };
     for (GpuModel* g : modelsListed) {
-        g->fullFirst = write(g->full, false);
-        g->farFirst = write(g->far, false);
+        for (int i = 0; i < MergedModel::kLevels; ++i) g->drawnFirst[i] = write(g->drawn[i], false);
         g->castersFirst = write(g->casters, true);
         g->coarseCastersFirst = write(g->coarseCasters, true);
     }
@@ -241,10 +241,9 @@ void Renderer::Impl::drawModels(const Frame& f, RenderStats& stats) {
             if (s.doubleSided) glEnable(GL_CULL_FACE);
         }
     };
-    for (GpuModel* g : modelsListed) {
-        drawLevel(*g->model, g->model->detailed, g->detailed, g->fullFirst, g->full.size(), false);
-        drawLevel(*g->model, g->model->simple, g->simple, g->farFirst, g->far.size(), true);
-    }
+    for (GpuModel* g : modelsListed)
+        for (int i = 0; i < MergedModel::kLevels; ++i)
+            drawLevel(*g->model, g->model->level(i), g->levels[i], g->drawnFirst[i], g->drawn[i].size(), i >= 2);
     glBindVertexArray(0);
 }
 
@@ -268,8 +267,8 @@ void Renderer::Impl::drawModelShadows(const Frame& f, RenderStats& stats) {
         });
     };
     for (GpuModel* g : modelsListed) {
-        cast(*g, g->detailed, g->model->detailed.indices.size(), g->castersFirst, g->casters.size());
-        cast(*g, g->simple, g->model->simple.indices.size(), g->coarseCastersFirst, g->coarseCasters.size());
+        cast(*g, g->levels[0], g->model->detailed.indices.size(), g->castersFirst, g->casters.size());
+        cast(*g, g->levels[2], g->model->simple.indices.size(), g->coarseCastersFirst, g->coarseCasters.size());
     }
     glBindVertexArray(0);
 }

@@ -73,12 +73,17 @@ struct GpuModel {
     struct Level {
         GLuint vao = 0, vbo = 0, pieces = 0, ebo = 0;
     };
-    Level detailed, simple;
-    std::uint64_t frame = 0;  // the last frame it was listed in
-    // Copies drawn in full, drawn far, casting near and farther off (there with the far mesh);
-    // the texel each list's data starts at.
-    std::vector<MergedRenderer*> full, far, casters, coarseCasters;
-    int fullFirst = 0, farFirst = 0, castersFirst = 0, coarseCastersFirst = 0;
+    Level levels[MergedModel::kLevels];  // as MergedModel::level numbers them
+    std::uint64_t frame = 0;              // the last frame it was listed in
+    // Copies drawn with each level, casting near and farther off (there with the far mesh); the
+    // texel each list's data starts at.
+    std::vector<MergedRenderer*> drawn[MergedModel::kLevels], casters, coarseCasters;
+    int drawnFirst[MergedModel::kLevels] = {}, castersFirst = 0, coarseCastersFirst = 0;
+    void clearLists() {
+        for (auto& d : drawn) d.clear();
+        casters.clear();
+        coarseCasters.clear();
+    }
 };
 
 // Frustum planes (inward normals) from a view-projection matrix.
