@@ -251,7 +251,7 @@ std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bone
     auto isDecal = [&](std::size_t i) {
         return m->detailed.surfaces[std::size_t(surfaceOf[i])].material->getFloat("_ZOffset", 0) != 0;
     };
-    // The middle level: each surface's pieces in cells a third of the far mesh's. Decals, pieces a
+    // The middle level: each surface's pieces in cells half the far mesh's. Decals, pieces a
     // few cells thin (straps, bands: gathered, they would sink into what they lie on) and pieces
     // that would lose a good share of their area (lights, bolts) as built.
     auto area = [](const Level& l, std::size_t firstIndex, std::size_t end) {
@@ -276,8 +276,8 @@ std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bone
                 hi = glm::max(hi, m->detailed.vertices[v].position);
             }
             const Vec3 size = hi - lo;
-            if (!isDecal(i) && std::min({size.x, size.y, size.z}) >= cell / 3 * 2) {
-                gatherPiece(m->detailed, spans[i], cell / 3, mid, true);
+            if (!isDecal(i) && std::min({size.x, size.y, size.z}) >= cell) {
+                gatherPiece(m->detailed, spans[i], cell / 2, mid, true);
                 const float before = area(m->detailed, spans[i].firstIndex, spans[i].firstIndex + spans[i].indexCount);
                 if (area(mid, indices, mid.indices.size()) >= before * 0.8f) continue;
                 mid.vertices.resize(vertices);

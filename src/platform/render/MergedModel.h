@@ -38,7 +38,7 @@ class MergedModel {
 public:
     // Parts without geometry draw nothing; null when none has any. `farDetail` is the size of the
     // cells the far mesh gathers vertices into, in metres (0: a 40th of the model's size); the
-    // middle level's are a third of that, the farthest's twice.
+    // middle level's are half that, the farthest's twice.
     static std::shared_ptr<const MergedModel> build(std::string name, int bones, std::vector<ModelPart> parts,
                                                     float farDetail = 0);
 

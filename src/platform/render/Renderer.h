@@ -31,7 +31,7 @@ struct RenderSettings {
     // Merged models (MergedModel.h): copies farther than these draw their middle level, their far
     // mesh and its coarser kind (each 0: not used; where the cells project to under two pixels at
     // 720 lines); copies cast within shadowCasterDistance of the camera (0: as renderers do).
-    float middleDetailDistance = 12;
+    float middleDetailDistance = 13;
     float farDetailDistance = 25;
     float farthestDetailDistance = 50;
     float shadowCasterDistance = 55;
@@ -45,7 +45,7 @@ struct RenderSettings {
 //   1 Medium: 1024 shadow map over 40 m, one shadow tap, 2x multisampling, 350 m, copies middle
 //             from 9 m, simple from 18 m, coarser from 36 m and casting to 40 m
 //   2 High:   as set (2048 over 60 m, four taps, 4x, the camera's far plane, copies middle from
-//             12 m, simple from 25 m, coarser from 50 m and casting to 55 m, where the shadows
+//             13 m, simple from 25 m, coarser from 50 m and casting to 55 m, where the shadows
 //             fade out)
 //   3 Ultra:  twice the shadow map (to 4096) over 80 m, nine taps, twice the samples, 1600 m in
 //             thinner fog, copies in full to 30 m, middle to 60 m, simple to 120 m and casting
