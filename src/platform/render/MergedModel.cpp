@@ -248,6 +248,7 @@ std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bone
     }
 
     const float cell = farDetail > 0 ? farDetail : std::max(largest / 40, 0.002f);
+    m->middleCell = cell / 2;
     auto isDecal = [&](std::size_t i) {
         return m->detailed.surfaces[std::size_t(surfaceOf[i])].material->getFloat("_ZOffset", 0) != 0;
     };
@@ -277,7 +278,7 @@ std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bone
             }
             const Vec3 size = hi - lo;
             if (!isDecal(i) && std::min({size.x, size.y, size.z}) >= cell) {
-                gatherPiece(m->detailed, spans[i], cell / 2, mid, true);
+                gatherPiece(m->detailed, spans[i], m->middleCell, mid, true);
                 const float before = area(m->detailed, spans[i].firstIndex, spans[i].firstIndex + spans[i].indexCount);
                 if (area(mid, indices, mid.indices.size()) >= before * 0.8f) continue;
                 mid.vertices.resize(vertices);

@@ -79,6 +79,7 @@ public:
                                      // double-sided pieces: single-sided first)
     Level farthest;                  // as `simple`, in cells twice the size
     int simpleDoubleSidedSurface = -1;
+    float middleCell = 0;  // the size of the middle level's cells, metres
     // The levels from nearest to farthest: detailed, middle, simple, farthest.
     static constexpr int kLevels = 4;
     const Level& level(int i) const { return i <= 0 ? detailed : i == 1 ? middle : i == 2 ? simple : farthest; }

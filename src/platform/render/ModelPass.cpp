@@ -267,7 +267,10 @@ void Renderer::Impl::drawModelShadows(const Frame& f, RenderStats& stats) {
         });
     };
     for (GpuModel* g : modelsListed) {
-        cast(*g, g->levels[0], g->model->detailed.indices.size(), g->castersFirst, g->casters.size());
+        // Near casters too take the middle level where its cells are about a shadow texel or less.
+        const MergedModel& m = *g->model;
+        const int fine = !m.middle.indices.empty() && m.middleCell <= f.texelWorld * 1.25f ? 1 : 0;
+        cast(*g, g->levels[fine], m.level(fine).indices.size(), g->castersFirst, g->casters.size());
         cast(*g, g->levels[2], g->model->simple.indices.size(), g->coarseCastersFirst, g->coarseCasters.size());
     }
     glBindVertexArray(0);
