@@ -252,9 +252,9 @@ std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bone
     auto isDecal = [&](std::size_t i) {
         return m->detailed.surfaces[std::size_t(surfaceOf[i])].material->getFloat("_ZOffset", 0) != 0;
     };
-    // The middle level: each surface's pieces in cells half the far mesh's. Decals, pieces a
-    // few cells thin (straps, bands: gathered, they would sink into what they lie on) and pieces
-    // that would lose a good share of their area (lights, bolts) as built.
+    // The middle level: each surface's pieces in cells half the far mesh's. Decals, pieces thinner
+    // than a far cell (straps, bands: gathered, they would sink into what they lie on) and pieces
+    // that would lose a fifth of their area (lights, bolts) as built.
     auto area = [](const Level& l, std::size_t firstIndex, std::size_t end) {
         float sum = 0;
         for (std::size_t k = firstIndex; k + 2 < end; k += 3) {
@@ -271,12 +271,12 @@ std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bone
             if (surfaceOf[i] != int(s)) continue;
             Level& mid = m->middle;
             const std::size_t vertices = mid.vertices.size(), indices = mid.indices.size();
-            Vec3 lo(1e30f), hi(-1e30f);
+            Vec3 low(1e30f), high(-1e30f);
             for (std::uint32_t v = spans[i].firstVertex; v < spans[i].firstVertex + spans[i].vertexCount; ++v) {
-                lo = glm::min(lo, m->detailed.vertices[v].position);
-                hi = glm::max(hi, m->detailed.vertices[v].position);
+                low = glm::min(low, m->detailed.vertices[v].position);
+                high = glm::max(high, m->detailed.vertices[v].position);
             }
-            const Vec3 size = hi - lo;
+            const Vec3 size = high - low;
             if (!isDecal(i) && std::min({size.x, size.y, size.z}) >= cell) {
                 gatherPiece(m->detailed, spans[i], m->middleCell, mid, true);
                 const float before = area(m->detailed, spans[i].firstIndex, spans[i].firstIndex + spans[i].indexCount);
