@@ -10,6 +10,7 @@
 #include "FrameTiming.h"
 #include "Session.h"
 #include "content/GameSetup.h"
+#include "platform/render/MergedModel.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/draw/UiRenderer.h"
@@ -107,18 +108,22 @@ void BM_FrameSimulation(benchmark::State& state) {
 }
 
 // The 3D frame of the rig's ride at a quality level (0 Low .. 3 Ultra; 2 as shipped), and at
-// High, for `without` 1 or 2, without multisampling or without the shadow map.
+// High, for `without` 1, 2 or 3, without multisampling, without the shadow map, or without the
+// merged models (each vehicle and rider drawn part by part, as before they were merged).
 void measureRendering(benchmark::State& state, RideRig& r, int level, int without) {
     const dl::RenderSettings saved = r.renderer->settings;
     const int savedLevel = r.world->qualityLevel;
     r.world->qualityLevel = level;
     if (without == 1) r.renderer->settings.msaaSamples = 0;
     if (without == 2) r.renderer->settings.shadowDistance = 0;
+    const auto merged = r.world->findObjectsOfType<dl::MergedRenderer>();
+    for (dl::MergedRenderer* m : merged) m->setEnabled(without != 3);
     r.renderer->render(*r.world);  // targets and shadow map made for the level before timing
     glFinish();
     dl::bench::timeFrames(state, [&] { r.renderer->render(*r.world); });
     state.counters["draws"] = r.renderer->stats().drawCalls;
     state.counters["shadowDraws"] = r.renderer->stats().shadowDrawCalls;
+    for (dl::MergedRenderer* m : merged) m->setEnabled(true);
     r.renderer->settings = saved;
     r.world->qualityLevel = savedLevel;
 }
@@ -165,7 +170,8 @@ BENCHMARK(BM_FrameRendering)
     ->Args({2, 0})
     ->Args({3, 0})
     ->Args({2, 1})
-    ->Args({2, 2});
+    ->Args({2, 2})
+    ->Args({2, 3});
 BENCHMARK(BM_FrameRenderingOnMap)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)

@@ -180,6 +180,7 @@ void BM_RemoteCopiesRendering(benchmark::State& state) {
     // Vehicles and riders drawn, each of them one copy of a merged model.
     state.counters["inView"] = stats.fullCopies + stats.farCopies;
     state.counters["far"] = stats.farCopies;
+    state.counters["middle"] = stats.middleCopies;
     for (auto& c : r.copies) c.root->setActive(true);
     r.world->qualityLevel = savedLevel;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -56,7 +57,7 @@ bool Program::build(const std::string& vs, const std::string& fs, const char* wh
 Renderer::Impl::~Impl() {
     for (auto& [k, m] : meshes) releaseMesh(m);
     for (auto& [k, m] : models) releaseModel(m);
-    if (copyTex) glDeleteTextures(1, &copyTex);
+    if (copyBuf) glDeleteBuffers(1, &copyBuf);
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
     releaseTargets();
     releaseShadowMap();
@@ -84,14 +85,31 @@ void Renderer::Impl::releaseTargets() {
     targetW = targetH = 0;
 }
 
+namespace {
+// The source with the copies' block sized: its array's length defined after the version line.
+std::string withCopyBlock(const char* source, int vec4s) {
+    std::string s(source);
+    s.insert(s.find('\n') + 1, "#define DL_COPY_VEC4S " + std::to_string(vec4s) + "\n");
+    return s;
+}
+}  // namespace
+
 bool Renderer::Impl::init() {
     std::string header = "#version 330 core\n";
     using namespace shaders;
+    // 64 KiB where GL allows it (GLES 3 promises 16).
+    GLint blockBytes = 0, align = 0;
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+    copyBlock = std::clamp(int(blockBytes), 16384, 65536) / int(sizeof(Vec4));
+    copyAlign = std::max(1, int((align + GLint(sizeof(Vec4)) - 1) / GLint(sizeof(Vec4))));
     ok = lit.build(kLitVs, header + kSkyCommon + kLitFs, "lit") && shadow.build(kShadowVs, kShadowFs, "shadow") &&
          sky.build(kFullscreenVs, header + kSkyCommon + kSkyFs, "sky") &&
          tonemap.build(kFullscreenVs, kTonemapFs, "tonemap") && text.build(kTextVs, kTextFs, "text") &&
-         litModel.build(kModelVs, header + kSkyCommon + kLitFs, "merged model") &&
-         shadowModel.build(kModelShadowVs, kShadowFs, "merged model shadow");
+         litModel.build(withCopyBlock(kModelVs, copyBlock), header + kSkyCommon + kLitFs, "merged model") &&
+         shadowModel.build(withCopyBlock(kModelShadowVs, copyBlock), kShadowFs, "merged model shadow");
+    for (Program* p : {&litModel, &shadowModel})
+        if (p->id) glUniformBlockBinding(p->id, glGetUniformBlockIndex(p->id, "Copies"), 0);
     glGenVertexArrays(1, &emptyVao);
     reversedDepth = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
     const unsigned char white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
@@ -184,7 +202,7 @@ GpuMesh* Renderer::Impl::mesh(const MeshPtr& m) {
 }
 
 void Renderer::Impl::releaseModel(GpuModel& m) {
-    for (GpuModel::Level* l : {&m.detailed, &m.simple}) {
+    for (GpuModel::Level* l = m.levels; l != m.levels + MergedModel::kLevels; ++l) {
         if (l->vao) glDeleteVertexArrays(1, &l->vao);
         for (GLuint* b : {&l->vbo, &l->pieces, &l->ebo})
             if (*b) glDeleteBuffers(1, b);
@@ -225,8 +243,7 @@ GpuModel* Renderer::Impl::model(const MergedModelPtr& m) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(from.indices.size() * 4), from.indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
     };
-    upload(m->detailed, g.detailed);
-    upload(m->simple, g.simple);
+    for (int i = 0; i < MergedModel::kLevels; ++i) upload(m->level(i), g.levels[i]);
     return &g;
 }
 
@@ -247,7 +264,7 @@ void dropExpired(Map& map, Release release) {
 
 void Renderer::Impl::sweep() {
     // The frame's lists may name a model about to go.
-    for (GpuModel* g : modelsListed) g->full.clear(), g->far.clear(), g->casters.clear(), g->coarseCasters.clear();
+    for (GpuModel* g : modelsListed) g->clearLists();
     modelsListed.clear();
     dropExpired(models, releaseModel);
     dropExpired(meshes, releaseMesh);

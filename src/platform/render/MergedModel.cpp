@@ -74,9 +74,22 @@ void appendPiece(const Mesh& mesh, const Mesh::SubMesh& run, const Mat4& place, 
     span.indexCount = std::uint32_t(out.indices.size()) - span.firstIndex;
 }
 
+// The piece as built.
+void copyPiece(const MergedModel::Level& from, const Span& span, MergedModel::Level& out) {
+    const auto base = std::uint32_t(out.vertices.size());
+    out.vertices.insert(out.vertices.end(), from.vertices.begin() + span.firstVertex,
+                        from.vertices.begin() + span.firstVertex + span.vertexCount);
+    out.pieceOf.insert(out.pieceOf.end(), from.pieceOf.begin() + span.firstVertex,
+                       from.pieceOf.begin() + span.firstVertex + span.vertexCount);
+    for (std::uint32_t k = 0; k < span.indexCount; ++k)
+        out.indices.push_back(from.indices[span.firstIndex + k] - span.firstVertex + base);
+}
+
 // The piece's vertices gathered into cells of `cell` metres: one position per cell, one normal per
-// cell and direction (so edges stay sharp), triangles that fold or shrink to nothing dropped.
-void gatherPiece(const MergedModel::Level& from, const Span& span, float cell, MergedModel::Level& out) {
+// cell and direction (so edges stay sharp), triangles that fold or shrink to nothing dropped. With
+// `keepUv`, vertices of a cell far apart in the texture (across a seam) stay apart too.
+void gatherPiece(const MergedModel::Level& from, const Span& span, float cell, MergedModel::Level& out,
+                 bool keepUv = false) {
     if (span.indexCount == 0) return;
     auto cellOf = [cell](const Vec3& p) {
         auto q = [cell](float v) { return std::uint64_t(std::int64_t(std::floor(v / cell)) + (1 << 20)) & 0x1fffff; };
@@ -92,9 +105,9 @@ void gatherPiece(const MergedModel::Level& from, const Span& span, float cell, M
     std::unordered_map<std::uint64_t, std::uint32_t> clusters;
     struct Cluster {
         std::uint32_t cell;
-        Vec3 normal{0};
+        Vec3 normal{0}, tangent{0};
         Vec2 uv{0};
-        float count = 0;
+        float count = 0, handedness = 1;
     };
     std::vector<Cluster> made;
     std::vector<std::uint32_t> clusterOf(span.vertexCount);
@@ -104,11 +117,17 @@ void gatherPiece(const MergedModel::Level& from, const Span& span, float cell, M
         if (freshCell) cellSum.push_back(Vec3(0)), cellCount.push_back(0);
         cellSum[c->second] += v.position;
         cellCount[c->second] += 1;
-        auto [k, fresh] = clusters.try_emplace(std::uint64_t(c->second) * 27 + std::uint64_t(direction(v.normal)),
-                                               std::uint32_t(made.size()));
+        std::uint64_t key = std::uint64_t(c->second) * 27 + std::uint64_t(direction(v.normal));
+        if (keepUv) {
+            auto q = [](float t) { return std::uint64_t(std::int64_t(std::floor(t * 8)) & 0xfff); };
+            key = key << 24 | q(v.uv.x) << 12 | q(v.uv.y);
+        }
+        auto [k, fresh] = clusters.try_emplace(key, std::uint32_t(made.size()));
         if (fresh) made.push_back({c->second});
         Cluster& cl = made[k->second];
         cl.normal += v.normal;
+        cl.tangent += Vec3(v.tangent);
+        cl.handedness = v.tangent.w;
         cl.uv += v.uv;
         cl.count += 1;
         clusterOf[i] = k->second;
@@ -121,6 +140,9 @@ void gatherPiece(const MergedModel::Level& from, const Span& span, float cell, M
         const float len = glm::length(cl.normal);
         v.normal = len > 1e-6f ? cl.normal / len : Vec3(0, 1, 0);
         v.uv = cl.uv / cl.count;
+        // The mean tangent, square to the normal again, for a textured level's normal map.
+        const Vec3 t = cl.tangent - v.normal * glm::dot(v.normal, cl.tangent);
+        if (glm::length(t) > 1e-6f) v.tangent = Vec4(glm::normalize(t), cl.handedness);
         out.vertices.push_back(v);
         out.pieceOf.push_back(piece);
     }
@@ -225,20 +247,66 @@ std::shared_ptr<const MergedModel> MergedModel::build(std::string name, int bone
         largest = std::max(largest, m->boneBounds[b].radius * 2);
     }
 
-    // The far mesh: decals left out (they would fight the faces they lie on without their offset).
     const float cell = farDetail > 0 ? farDetail : std::max(largest / 40, 0.002f);
-    for (bool twoSided : {false, true}) {
-        Surface run{nullptr, std::uint32_t(m->simple.indices.size()), 0, twoSided};
-        for (std::size_t i = 0; i < m->pieces.size(); ++i) {
-            const Surface& s = m->detailed.surfaces[std::size_t(surfaceOf[i])];
-            if (s.doubleSided != twoSided || s.material->getFloat("_ZOffset", 0) != 0) continue;
-            gatherPiece(m->detailed, spans[i], cell, m->simple);
+    m->middleCell = cell / 2;
+    auto isDecal = [&](std::size_t i) {
+        return m->detailed.surfaces[std::size_t(surfaceOf[i])].material->getFloat("_ZOffset", 0) != 0;
+    };
+    // The middle level: each surface's pieces in cells half the far mesh's. Decals, pieces thinner
+    // than a far cell (straps, bands: gathered, they would sink into what they lie on) and pieces
+    // that would lose a fifth of their area (lights, bolts) as built.
+    auto area = [](const Level& l, std::size_t firstIndex, std::size_t end) {
+        float sum = 0;
+        for (std::size_t k = firstIndex; k + 2 < end; k += 3) {
+            const Vec3 a = l.vertices[l.indices[k]].position, b = l.vertices[l.indices[k + 1]].position,
+                       c = l.vertices[l.indices[k + 2]].position;
+            sum += glm::length(glm::cross(b - a, c - a));
         }
-        run.indexCount = std::uint32_t(m->simple.indices.size()) - run.firstIndex;
-        if (run.indexCount == 0) continue;
-        if (twoSided) m->simpleDoubleSidedSurface = int(m->simple.surfaces.size());
-        m->simple.surfaces.push_back(run);
+        return sum;
+    };
+    for (std::size_t s = 0; s < m->detailed.surfaces.size(); ++s) {
+        Surface run = m->detailed.surfaces[s];
+        run.firstIndex = std::uint32_t(m->middle.indices.size());
+        for (std::size_t i = 0; i < m->pieces.size(); ++i) {
+            if (surfaceOf[i] != int(s)) continue;
+            Level& mid = m->middle;
+            const std::size_t vertices = mid.vertices.size(), indices = mid.indices.size();
+            Vec3 low(1e30f), high(-1e30f);
+            for (std::uint32_t v = spans[i].firstVertex; v < spans[i].firstVertex + spans[i].vertexCount; ++v) {
+                low = glm::min(low, m->detailed.vertices[v].position);
+                high = glm::max(high, m->detailed.vertices[v].position);
+            }
+            const Vec3 size = high - low;
+            if (!isDecal(i) && std::min({size.x, size.y, size.z}) >= cell) {
+                gatherPiece(m->detailed, spans[i], m->middleCell, mid, true);
+                const float before = area(m->detailed, spans[i].firstIndex, spans[i].firstIndex + spans[i].indexCount);
+                if (area(mid, indices, mid.indices.size()) >= before * 0.8f) continue;
+                mid.vertices.resize(vertices);
+                mid.pieceOf.resize(vertices);
+                mid.indices.resize(indices);
+            }
+            copyPiece(m->detailed, spans[i], mid);
+        }
+        run.indexCount = std::uint32_t(m->middle.indices.size()) - run.firstIndex;
+        if (run.indexCount > 0) m->middle.surfaces.push_back(run);
     }
+    // The far meshes: decals left out (they would fight the faces they lie on without their offset).
+    auto gatherAll = [&](float size, Level& out) {
+        for (bool twoSided : {false, true}) {
+            Surface run{nullptr, std::uint32_t(out.indices.size()), 0, twoSided};
+            for (std::size_t i = 0; i < m->pieces.size(); ++i) {
+                const Surface& s = m->detailed.surfaces[std::size_t(surfaceOf[i])];
+                if (s.doubleSided != twoSided || isDecal(i)) continue;
+                gatherPiece(m->detailed, spans[i], size, out);
+            }
+            run.indexCount = std::uint32_t(out.indices.size()) - run.firstIndex;
+            if (run.indexCount == 0) continue;
+            if (twoSided && &out == &m->simple) m->simpleDoubleSidedSurface = int(out.surfaces.size());
+            out.surfaces.push_back(run);
+        }
+    };
+    gatherAll(cell, m->simple);
+    gatherAll(cell * 2, m->farthest);
     return m;
 }
 

@@ -37,7 +37,8 @@ struct ModelPart {
 class MergedModel {
 public:
     // Parts without geometry draw nothing; null when none has any. `farDetail` is the size of the
-    // cells the far mesh gathers vertices into, in metres (0: a 40th of the model's size).
+    // cells the far mesh gathers vertices into, in metres (0: a 40th of the model's size); the
+    // middle level's are half that, the farthest's twice.
     static std::shared_ptr<const MergedModel> build(std::string name, int bones, std::vector<ModelPart> parts,
                                                     float farDetail = 0);
 
@@ -72,9 +73,16 @@ public:
     std::vector<int> firstPiece;     // of each part; its pieces follow in sub-mesh order
     std::vector<Bounds> boneBounds;  // of each bone's pieces, in its space (radius 0: none)
     Level detailed;                  // every surface as built
+    Level middle;                    // for copies a little way off: the surfaces of `detailed`, their vertices
+                                     // gathered into finer cells (decals and small pieces as built)
     Level simple;                    // for far copies: gathered vertices, no textures or decals, one run (two with
                                      // double-sided pieces: single-sided first)
+    Level farthest;                  // as `simple`, in cells twice the size
     int simpleDoubleSidedSurface = -1;
+    float middleCell = 0;  // the size of the middle level's cells, metres
+    // The levels from nearest to farthest: detailed, middle, simple, farthest.
+    static constexpr int kLevels = 4;
+    const Level& level(int i) const { return i <= 0 ? detailed : i == 1 ? middle : i == 2 ? simple : farthest; }
 };
 using MergedModelPtr = std::shared_ptr<const MergedModel>;
 

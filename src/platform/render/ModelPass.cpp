@@ -1,6 +1,6 @@
 // The merged models' copies: each posed and coloured from its part renderers, listed by model and
-// level of detail, its texels written into one texture for the frame, and every list drawn in one
-// instanced call per surface (see MergedModel.h).
+// level of detail, its texels written into one uniform buffer for the frame, and every list drawn in
+// one instanced call per surface (see MergedModel.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kTexelsPerPiece = 6;   // pose rows, colour, gloss and the like, glow
 constexpr int kShadowTexels = 3;     // pose rows
-constexpr int kCopyTexWidth = 1024;  // as the shaders' copyData reads it
 constexpr float kFineShadowDistance = 12;
 
 Vec4 row(const Mat4& m, int i) { return {m[0][i], m[1][i], m[2][i], m[3][i]}; }
@@ -106,12 +105,7 @@ bool Renderer::Impl::poseCopy(MergedRenderer& copy, const Frame&, Vec3& centre, 
 
 void Renderer::Impl::gatherModels(Frame& f, const Frustum& view, RenderStats& stats) {
     const RenderSettings& settings = *f.settings;
-    for (GpuModel* g : modelsListed) {
-        g->full.clear();
-        g->far.clear();
-        g->casters.clear();
-        g->coarseCasters.clear();
-    }
+    for (GpuModel* g : modelsListed) g->clearLists();
     modelsListed.clear();
     const Frustum light(f.lightViewProj);
     const float casterReach = settings.shadowCasterDistance > 0 ? settings.shadowCasterDistance
@@ -120,7 +114,9 @@ void Renderer::Impl::gatherModels(Frame& f, const Frustum& view, RenderStats& st
         GpuModel* g = model(copy->model);
         Vec3 centre;
         float radius = 0;
-        if (!g || !poseCopy(*copy, f, centre, radius)) continue;  // its parts draw as renderers
+        // A model whose one copy would not fit the block draws its parts as renderers.
+        const bool fits = copy->model && int(copy->model->pieces.size()) * kTexelsPerPiece <= copyBlock - copyAlign;
+        if (!g || !fits || !poseCopy(*copy, f, centre, radius)) continue;
         for (std::size_t p = 0; p < copy->parts.size(); ++p)
             if (MeshRenderer* r = copy->parts[p].get(); r && !copy->partStates[p].own) r->mergedFrame = f.number;
         if (g->frame != f.number) {
@@ -129,11 +125,17 @@ void Renderer::Impl::gatherModels(Frame& f, const Frustum& view, RenderStats& st
             modelsListed.push_back(g);
         }
         const float distance = glm::length(centre - f.camPos);
-        const bool far = settings.farDetailDistance > 0 && distance > settings.farDetailDistance + radius &&
-                         !g->model->simple.surfaces.empty();
+        // The farthest level whose distance the copy is past, of those the model has.
+        const float from[MergedModel::kLevels] = {0, settings.middleDetailDistance, settings.farDetailDistance,
+                                                  settings.farthestDetailDistance};
+        int lod = 0;
+        for (int i = 1; i < MergedModel::kLevels; ++i)
+            if (from[i] > 0 && distance > from[i] + radius && !g->model->level(i).surfaces.empty()) lod = i;
+        const bool far = lod >= 2;
         if (view.visible(centre, radius)) {
-            (far ? g->far : g->full).push_back(copy);
+            g->drawn[lod].push_back(copy);
             ++(far ? stats.farCopies : stats.fullCopies);
+            stats.middleCopies += lod == 1;
         } else {
             ++stats.culled;
         }
@@ -166,26 +168,37 @@ void Renderer::Impl::uploadCopies(Frame&) {
         return first;
     };
     for (GpuModel* g : modelsListed) {
-        g->fullFirst = write(g->full, false);
-        g->farFirst = write(g->far, false);
+        for (int i = 0; i < MergedModel::kLevels; ++i) g->drawnFirst[i] = write(g->drawn[i], false);
         g->castersFirst = write(g->casters, true);
         g->coarseCastersFirst = write(g->coarseCasters, true);
     }
     if (copyData.empty()) return;
-    const int rows = int((copyData.size() + kCopyTexWidth - 1) / kCopyTexWidth);
-    copyData.resize(std::size_t(rows) * kCopyTexWidth, Vec4(0));
-    if (!copyTex) glGenTextures(1, &copyTex);
-    glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, copyTex);
-    if (rows > copyRows) {
-        // Grown with room to spare, so a room filling up remakes it a few times at most.
-        copyRows = std::max(rows * 3 / 2, 8);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kCopyTexWidth, copyRows, 0, GL_RGBA, GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (!copyBuf) glGenBuffers(1, &copyBuf);
+    glBindBuffer(GL_UNIFORM_BUFFER, copyBuf);
+    // A block's worth past the end, so a run bound near it never reaches beyond the buffer; grown
+    // with room to spare, so a room filling up remakes it a few times at most.
+    const std::size_t need = copyData.size() + std::size_t(copyBlock);
+    if (need > copyCapacity) {
+        copyCapacity = need * 3 / 2;
+        glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(copyCapacity * sizeof(Vec4)), nullptr, GL_DYNAMIC_DRAW);
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kCopyTexWidth, rows, GL_RGBA, GL_FLOAT, copyData.data());
-    glActiveTexture(GL_TEXTURE0);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(copyData.size() * sizeof(Vec4)), copyData.data());
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+}
+
+template <class Draw>
+void Renderer::Impl::eachCopyRun(Program& P, int first, int stride, std::size_t copies, Draw&& draw) {
+    const std::size_t perRun = std::size_t(std::max(1, (copyBlock - copyAlign) / std::max(stride, 1)));
+    for (std::size_t done = 0; done < copies;) {
+        const std::size_t n = std::min(copies - done, perRun);
+        const int at = first + int(done) * stride;
+        const int base = at - at % copyAlign;
+        glBindBufferRange(GL_UNIFORM_BUFFER, 0, copyBuf, GLintptr(base) * GLintptr(sizeof(Vec4)),
+                          GLsizeiptr(copyBlock) * GLsizeiptr(sizeof(Vec4)));
+        P.set("uFirst", at - base);
+        draw(GLsizei(n));
+        done += n;
+    }
 }
 
 void Renderer::Impl::drawModels(const Frame& f, RenderStats& stats) {
@@ -193,16 +206,13 @@ void Renderer::Impl::drawModels(const Frame& f, RenderStats& stats) {
     Program& P = litModel;
     glUseProgram(P.id);
     setSceneUniforms(P, f);
-    P.set("uCopies", 3);
     P.set("uShadows", int(f.shadows));
     P.set("uMottle", int(f.settings->surfaceDetail));
-    glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, copyTex);
     auto drawLevel = [&](const MergedModel& m, const MergedModel::Level& level, const GpuModel::Level& gl, int first,
                          std::size_t copies, bool far) {
         if (copies == 0) return;
-        P.set("uFirst", first);
-        P.set("uStride", int(m.pieces.size()) * kTexelsPerPiece);
+        const int stride = int(m.pieces.size()) * kTexelsPerPiece;
+        P.set("uStride", stride);
         P.set("uFar", int(far));
         glBindVertexArray(gl.vao);
         for (const MergedModel::Surface& s : level.surfaces) {
@@ -222,18 +232,18 @@ void Renderer::Impl::drawModels(const Frame& f, RenderStats& stats) {
                 const float pull = f.reversed ? zOffset : -zOffset;
                 glPolygonOffset(pull, pull);
             }
-            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
-                                    reinterpret_cast<const void*>(std::uintptr_t(s.firstIndex) * sizeof(std::uint32_t)),
-                                    GLsizei(copies));
+            const void* start = reinterpret_cast<const void*>(std::uintptr_t(s.firstIndex) * sizeof(std::uint32_t));
+            eachCopyRun(P, first, stride, copies, [&](GLsizei n) {
+                glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT, start, n);
+                ++stats.drawCalls;
+            });
             if (zOffset != 0) glDisable(GL_POLYGON_OFFSET_FILL);
             if (s.doubleSided) glEnable(GL_CULL_FACE);
-            ++stats.drawCalls;
         }
     };
-    for (GpuModel* g : modelsListed) {
-        drawLevel(*g->model, g->model->detailed, g->detailed, g->fullFirst, g->full.size(), false);
-        drawLevel(*g->model, g->model->simple, g->simple, g->farFirst, g->far.size(), true);
-    }
+    for (GpuModel* g : modelsListed)
+        for (int i = 0; i < MergedModel::kLevels; ++i)
+            drawLevel(*g->model, g->model->level(i), g->levels[i], g->drawnFirst[i], g->drawn[i].size(), i >= 2);
     glBindVertexArray(0);
 }
 
@@ -246,20 +256,22 @@ void Renderer::Impl::drawModelShadows(const Frame& f, RenderStats& stats) {
         if (!bound) {
             glUseProgram(P.id);
             P.set("uLightViewProj", f.lightViewProj);
-            P.set("uCopies", 0);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, copyTex);
             bound = true;
         }
-        P.set("uFirst", first);
-        P.set("uStride", int(g.model->pieces.size()) * kShadowTexels);
+        const int stride = int(g.model->pieces.size()) * kShadowTexels;
+        P.set("uStride", stride);
         glBindVertexArray(level.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(indices), GL_UNSIGNED_INT, nullptr, GLsizei(copies));
-        ++stats.shadowDrawCalls;
+        eachCopyRun(P, first, stride, copies, [&](GLsizei n) {
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(indices), GL_UNSIGNED_INT, nullptr, n);
+            ++stats.shadowDrawCalls;
+        });
     };
     for (GpuModel* g : modelsListed) {
-        cast(*g, g->detailed, g->model->detailed.indices.size(), g->castersFirst, g->casters.size());
-        cast(*g, g->simple, g->model->simple.indices.size(), g->coarseCastersFirst, g->coarseCasters.size());
+        // Near casters too take the middle level where its cells are about a shadow texel or less.
+        const MergedModel& m = *g->model;
+        const int fine = !m.middle.indices.empty() && m.middleCell <= f.texelWorld * 1.25f ? 1 : 0;
+        cast(*g, g->levels[fine], m.level(fine).indices.size(), g->castersFirst, g->casters.size());
+        cast(*g, g->levels[2], g->model->simple.indices.size(), g->coarseCastersFirst, g->coarseCasters.size());
     }
     glBindVertexArray(0);
 }

@@ -445,7 +445,9 @@ RenderSettings forQuality(const RenderSettings& s, int qualityLevel) {
         out.renderScale = std::min(s.renderScale, 0.75f);
         out.dither = false;
         out.surfaceDetail = false;
+        out.middleDetailDistance = std::min(s.middleDetailDistance, 6.f);
         out.farDetailDistance = std::min(s.farDetailDistance, 12.f);
+        out.farthestDetailDistance = std::min(s.farthestDetailDistance, 24.f);
     } else if (qualityLevel == 1) {
         out.shadowMapSize = std::min(s.shadowMapSize, 1024);
         out.shadowDistance = std::min(s.shadowDistance, 40.f);
@@ -453,7 +455,9 @@ RenderSettings forQuality(const RenderSettings& s, int qualityLevel) {
         out.msaaSamples = std::min(s.msaaSamples, 2);
         out.drawDistance = 350;
         out.fogStart = std::min(s.fogStart, 20.f);
+        out.middleDetailDistance = std::min(s.middleDetailDistance, 9.f);
         out.farDetailDistance = std::min(s.farDetailDistance, 18.f);
+        out.farthestDetailDistance = std::min(s.farthestDetailDistance, 36.f);
         out.shadowCasterDistance = std::min(s.shadowCasterDistance, 40.f);
     } else if (qualityLevel >= 3) {
         out.shadowMapSize = std::min(s.shadowMapSize * 2, 4096);
@@ -463,7 +467,10 @@ RenderSettings forQuality(const RenderSettings& s, int qualityLevel) {
         out.drawDistance = 1600;
         out.fogDensity = s.fogDensity * 0.6f;
         out.fogStart = s.fogStart * 1.6f;
-        out.farDetailDistance = s.farDetailDistance > 0 ? std::max(s.farDetailDistance, 60.f) : 0;
+        auto atLeast = [](float d, float least) { return d > 0 ? std::max(d, least) : 0; };
+        out.middleDetailDistance = atLeast(s.middleDetailDistance, 30);
+        out.farDetailDistance = atLeast(s.farDetailDistance, 60);
+        out.farthestDetailDistance = atLeast(s.farthestDetailDistance, 120);
         out.shadowCasterDistance = std::max(s.shadowCasterDistance, 80.f);
     }
     // Fog 98 % thick by the far plane: (distance past the start x density) squared reaches 4.

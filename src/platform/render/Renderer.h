@@ -28,22 +28,28 @@ struct RenderSettings {
     int shadowTaps = 4;                       // bilinear shadow comparisons a pixel: 1, 4 or 9 (softer)
     float renderScale = 1;                    // of the window's pixels the scene is drawn at, 0.25..1
     bool dither = true;                       // the tonemap's noise against sky bands
-    // Merged models (MergedModel.h): copies farther than this draw their far mesh (0: every copy
-    // in full); copies cast within this of the camera (0: as renderers do), none farther.
+    // Merged models (MergedModel.h): copies farther than these draw their middle level, their far
+    // mesh and its coarser kind (each 0: not used; where the cells project to under two pixels at
+    // 720 lines); copies cast within shadowCasterDistance of the camera (0: as renderers do).
+    float middleDetailDistance = 13;
     float farDetailDistance = 25;
+    float farthestDetailDistance = 50;
     float shadowCasterDistance = 55;
     bool surfaceDetail = true;  // normal maps, and the mottling of untextured surfaces
 };
 
 // The settings a World's quality level draws with, from those of level 2 (High, as set):
 //   0 Low:    no shadows, no multisampling, 160 m in thick fog, the scene at 3/4 resolution,
-//             flat surfaces (no normal maps or mottling), merged copies simple from 12 m
-//   1 Medium: 1024 shadow map over 40 m, one shadow tap, 2x multisampling, 350 m, copies simple
-//             from 18 m and casting to 40 m
-//   2 High:   as set (2048 over 60 m, four taps, 4x, the camera's far plane, copies simple from
-//             25 m and casting to 55 m, where the shadows fade out)
+//             flat surfaces (no normal maps or mottling), merged copies middle from 6 m, simple
+//             from 12 m, coarser from 24 m
+//   1 Medium: 1024 shadow map over 40 m, one shadow tap, 2x multisampling, 350 m, copies middle
+//             from 9 m, simple from 18 m, coarser from 36 m and casting to 40 m
+//   2 High:   as set (2048 over 60 m, four taps, 4x, the camera's far plane, copies middle from
+//             13 m, simple from 25 m, coarser from 50 m and casting to 55 m, where the shadows
+//             fade out)
 //   3 Ultra:  twice the shadow map (to 4096) over 80 m, nine taps, twice the samples, 1600 m in
-//             thinner fog, copies in full to 60 m and casting to 80 m
+//             thinner fog, copies in full to 30 m, middle to 60 m, simple to 120 m and casting
+//             to 80 m
 // Below 0 counts as Low, above 3 as Ultra. Where the draw distance is cut, the fog closes before
 // the far plane, so nothing is seen to pop.
 RenderSettings forQuality(const RenderSettings& settings, int qualityLevel);
@@ -54,6 +60,7 @@ struct RenderStats {
     int culled = 0;      // renderers and merged copies out of view
     int fullCopies = 0;  // merged models' copies drawn in full
     int farCopies = 0;   // and with their far mesh
+    int middleCopies = 0;  // of the copies in full, those drawn with the middle level
     int labels = 0;
     bool hadCamera = false;
 };

@@ -74,12 +74,17 @@ struct GpuModel {
     struct Level {
         GLuint vao = 0, vbo = 0, pieces = 0, ebo = 0;
     };
-    Level detailed, simple;
-    std::uint64_t frame = 0;  // the last frame it was listed in
-    // Copies drawn in full, drawn far, casting near and farther off (there with the far mesh);
-    // the texel each list's data starts at.
-    std::vector<MergedRenderer*> full, far, casters, coarseCasters;
-    int fullFirst = 0, farFirst = 0, castersFirst = 0, coarseCastersFirst = 0;
+    Level levels[MergedModel::kLevels];  // as MergedModel::level numbers them
+    std::uint64_t frame = 0;              // the last frame it was listed in
+    // Copies drawn with each level, casting near and farther off (there with the far mesh); the
+    // texel each list's data starts at.
+    std::vector<MergedRenderer*> drawn[MergedModel::kLevels], casters, coarseCasters;
+    int drawnFirst[MergedModel::kLevels] = {}, castersFirst = 0, coarseCastersFirst = 0;
+    void clearLists() {
+        for (auto& d : drawn) d.clear();
+        casters.clear();
+        coarseCasters.clear();
+    }
 };
 
 // Frustum planes (inward normals) from a view-projection matrix.
@@ -149,8 +154,12 @@ struct Renderer::Impl {
     std::unordered_map<const MergedModel*, GpuModel> models;
     std::vector<GpuModel*> modelsListed;  // this frame's, in the order first met
     std::vector<Vec4> copyData;           // this frame's texels of every listed copy
-    GLuint copyTex = 0;
-    int copyRows = 0;
+    // The copies' texels are read from a uniform block (a plain load in a shader, where a texture
+    // fetch costs a sampler's work per vertex); a draw sees `copyBlock` of them from an offset GL
+    // aligns to `copyAlign`, so a list larger than that is drawn in runs.
+    GLuint copyBuf = 0;
+    std::size_t copyCapacity = 0;
+    int copyBlock = 0, copyAlign = 1;
     std::vector<Mat4> bonePose;
     FontAtlas font;
     // Each label's glyphs as laid out for its text, kept while it lives and says the same.
@@ -208,6 +217,10 @@ struct Renderer::Impl {
     void uploadCopies(Frame& f);
     void drawModels(const Frame& f, RenderStats& stats);
     void drawModelShadows(const Frame& f, RenderStats& stats);
+    // Binds the block to `copies` copies of `stride` texels from texel `first`, as many at a time as
+    // it holds, telling `P` where in it they start, and calls draw(count) for each run.
+    template <class Draw>
+    void eachCopyRun(Program& P, int first, int stride, std::size_t copies, Draw&& draw);
     void setSceneUniforms(Program& p, const Frame& f);
     void shadowPass(Frame& f, RenderStats& stats);
     void opaquePass(Frame& f, RenderStats& stats);

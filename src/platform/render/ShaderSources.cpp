@@ -42,8 +42,10 @@ void main() {
 }
 )";
 
-// Texel i of the copies' texture, 1024 a row.
-#define DL_COPY_DATA "vec4 copyData(int i) { return texelFetch(uCopies, ivec2(i & 1023, i >> 10), 0); }\n"
+// Texel i of the copies' block (its length defined by the renderer).
+#define DL_COPY_DATA                                                     \
+    "layout(std140) uniform Copies { vec4 uCopyData[DL_COPY_VEC4S]; };\n" \
+    "vec4 copyData(int i) { return uCopyData[i]; }\n"
 
 // A piece's texels: three rows of its world pose, its linear colour, (gloss, metallic, detail,
 // its texture's mean brightness), (glow, 1 where shadows fall on it). A hidden piece's pose is
@@ -52,8 +54,7 @@ const char* const kModelVs = DL_LIT_VERTEX R"(
 layout(location = 4) in float aPiece;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
-uniform sampler2D uCopies;
-uniform int uFirst;    // the texel this draw's first copy starts at
+uniform int uFirst;    // the texel in the block this draw's first copy starts at
 uniform int uStride;   // texels a copy takes
 uniform bool uShadows;
 uniform bool uFar;     // the far mesh: textures give way to their mean brightness
@@ -86,7 +87,6 @@ const char* const kModelShadowVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in float aPiece;
 uniform mat4 uLightViewProj;
-uniform sampler2D uCopies;
 uniform int uFirst;
 uniform int uStride;
 )" DL_COPY_DATA R"(

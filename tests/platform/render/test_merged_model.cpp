@@ -124,16 +124,22 @@ TEST(MergedModelBuild, AMirroredPlacementKeepsItsFacesOutward) {
     EXPECT_EQ(inward, 0);
 }
 
-TEST(MergedModelBuild, TheFarMeshIsCoarserWithoutDecalsAndShadesForItsTextures) {
+// A finely made ball (piece 0) with a sticker on it (1, a decal) and a small textured box (2), its
+// far mesh in cells of 10 cm.
+MergedModelPtr stickeredBall() {
     auto sticker = paint("sticker", {1, 1, 1, 1});
     sticker->setFloat("_ZOffset", 2);
     auto printed = paint("printed", {1, 1, 1, 1});
     printed->setMainTexture(halves());
-    auto m = MergedModel::build("far", 1,
-                                {{0, Mat4(1), Mesh::sphere(0.5f, 64), {paint("ball", {1, 1, 1, 1})}},
-                                 {0, placed({0, 0, 0.5f}), Mesh::box({0.2f, 0.2f, 0.01f}), {sticker}},
-                                 {0, placed({0, 0.6f, 0}), Mesh::box({0.3f, 0.1f, 0.3f}), {printed}}},
-                                0.1f);
+    return MergedModel::build("ball", 1,
+                              {{0, Mat4(1), Mesh::sphere(0.5f, 160), {paint("ball", {1, 1, 1, 1})}},
+                               {0, placed({0, 0, 0.5f}), Mesh::box({0.2f, 0.2f, 0.01f}), {sticker}},
+                               {0, placed({0, 0.6f, 0}), Mesh::box({0.3f, 0.1f, 0.3f}), {printed}}},
+                              0.1f);
+}
+
+TEST(MergedModelBuild, TheFarMeshIsCoarserWithoutDecalsAndShadesForItsTextures) {
+    auto m = stickeredBall();
     ASSERT_TRUE(m);
     EXPECT_LT(m->simple.triangles() * 4, m->detailed.triangles());
     EXPECT_GT(m->simple.triangles(), 50u) << "the ball is still there";
@@ -141,6 +147,31 @@ TEST(MergedModelBuild, TheFarMeshIsCoarserWithoutDecalsAndShadesForItsTextures) 
     ASSERT_EQ(m->simple.surfaces.size(), 1u);
     EXPECT_EQ(m->pieces[0].textureShade, 1.f);
     EXPECT_NEAR(m->pieces[2].textureShade, 0.5f, 1e-3f) << "black and white halves";
+}
+
+TEST(MergedModelBuild, TheMiddleLevelKeepsSurfacesDecalsAndSmallPiecesAndTheFarthestIsCoarserStill) {
+    auto m = stickeredBall();
+    ASSERT_TRUE(m);
+    const auto& mid = m->middle;
+    ASSERT_EQ(mid.surfaces.size(), m->detailed.surfaces.size());
+    for (std::size_t s = 0; s < mid.surfaces.size(); ++s) {
+        EXPECT_EQ(mid.surfaces[s].material, m->detailed.surfaces[s].material) << "textures and decals stay";
+        EXPECT_GT(mid.surfaces[s].indexCount, 0u);
+    }
+    EXPECT_LT(mid.triangles() * 2, m->detailed.triangles()) << "the ball is gathered";
+    EXPECT_GT(mid.triangles(), m->simple.triangles());
+    // The sticker and the small box are as built: gathered, their few triangles would fold away.
+    auto verticesOf = [](const MergedModel::Level& l, float piece) {
+        return std::count(l.pieceOf.begin(), l.pieceOf.end(), piece);
+    };
+    for (float piece : {1.f, 2.f}) EXPECT_EQ(verticesOf(mid, piece), verticesOf(m->detailed, piece)) << piece;
+    for (const MeshVertex& v : mid.vertices) {
+        EXPECT_NEAR(glm::length(v.normal), 1, 1e-3f);
+        EXPECT_NEAR(glm::dot(Vec3(v.tangent), v.normal), 0, 1e-3f) << "a tangent for the normal map";
+    }
+    EXPECT_LT(m->farthest.triangles() * 2, m->simple.triangles());
+    EXPECT_GT(m->farthest.triangles(), 12u) << "the ball is still there";
+    EXPECT_EQ(verticesOf(m->farthest, 1), 0) << "no decals far off";
 }
 
 // --- Drawn ---------------------------------------------------------------------------------
@@ -342,6 +373,29 @@ TEST_F(MergedWindow, FarCopiesDrawTheirSimpleMeshAndCastOnlyWithinTheCastingDist
     };
     EXPECT_GT(darkening({-1.5f, 1.5f, 0}), 60) << "the copy within the casting distance casts, with its far mesh";
     EXPECT_LT(darkening({1.5f, 1.5f, 14}), 15) << "the copy past it casts none";
+}
+
+TEST_F(MergedWindow, EachCopyDrawsTheLevelItsDistanceCallsForAndLooksTheSame) {
+    look({0, 2, -6}, {0, 1, 20});
+    ground();
+    for (float z : {0.f, 5.f, 14.f, 30.f}) kind.build(world, {z > 10 ? 1.5f : -1.5f, 0.6f, z});
+    auto draw = [&](float middle, float far, float farthest) {
+        renderer->settings.middleDetailDistance = middle;
+        renderer->settings.farDetailDistance = far;
+        renderer->settings.farthestDetailDistance = farthest;
+        world.advanceFrame(1.f / 60);
+        return window->readPixels();
+    };
+    // Each level from a distance its cells cover under two pixels of this picture.
+    const PixelImage levels = draw(8, 16, 28);
+    const RenderStats& s = renderer->stats();
+    EXPECT_EQ(s.fullCopies, 2) << "detailed at 6 m, middle at 11 m";
+    EXPECT_EQ(s.middleCopies, 1);
+    EXPECT_EQ(s.farCopies, 2) << "far at 20 m, farthest at 36 m";
+    EXPECT_EQ(s.drawCalls, 1 + 2 * int(kind.model->detailed.surfaces.size()) + 1 + 1)
+        << "the ground, the surfaces of the detailed and middle levels, the far meshes";
+    EXPECT_LT(differing(levels, draw(0, 0, 0)), 0.002f) << "as every copy in full";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(MergedWindow, AllLabelsDrawInOneCall) {
