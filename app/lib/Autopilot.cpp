@@ -157,7 +157,8 @@ void Autopilot::apply(World& world) {
     float t = 0;
     const std::size_t i = line.indexAt(along_ + 3, t);
     target_ = speeds_[i] + (speeds_[(i + 1) % speeds_.size()] - speeds_[i]) * t;
-    bool gas = speed < target_ - 0.3f, brake = speed > target_ + 1.5f;
+    bool gas = speed < target_ - 0.3f;
+    bool brake = speed > target_ + 1.5f;
     if (mc->isAirborne) {
         // In the air the throttle spins the rear wheel up, which lifts the nose, and the brake does
         // nothing: it holds the throttle while the nose is down and lets go while it is up, to land
