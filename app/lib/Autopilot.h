@@ -1,16 +1,19 @@
 #pragma once
 // The autopilot rides the map's circuit with the ride's own controls: it holds and lets go of
 // throttle, brake and the steering buttons (or moves the joystick, in joystick mode) as a finger
-// would, never a force or a move. Steering aims at a point on the centre line ahead; speed is held
-// to what the line's turns allow, braking in time for them. After a crash it taps retry; held up
-// (against a jump's side, on a bank) it taps the way back. On a map without a circuit it presses
-// nothing. Tests, benchmarks and the pictures ride with it.
+// would, never a force or a move. Steering aims at a point on the centre line ahead, and lets the
+// bars be in the air; speed is held to what the line's turns and pieces allow, braking in time for
+// them: whoops ridden steadily, jumps' faces taken no faster than lands them, a gap cleared when the
+// run-up gives the speed for it and rolled through otherwise. In the air the throttle levels the
+// bike. After a crash it taps retry; held up (against a jump's side, on a bank) it taps the way
+// back. On a map without a circuit it presses nothing. Tests, benchmarks and the pictures ride with
+// it.
 #include <vector>
 
 #include "platform/engine/Ref.h"
+#include "ride/Circuit.h"
 
 namespace dl {
-class Circuit;
 class MotoController;
 class Node;
 class World;
@@ -29,11 +32,17 @@ public:
 
     // How hard it corners and brakes, in m/s², and the fastest it goes.
     float cornering = 4.5f, braking = 3.5f, topSpeed = 18;
+    // The speeds it rides whoops at, takes a jump's face at and rolls through a gap it cannot clear;
+    // what it counts on gaining on the throttle, in m/s², when it judges whether it can.
+    float whoopsSpeed = 12, jumpSpeed = 13, rolling = 5, accelerating = 2.5f;
 
 private:
     enum Control { Throttle, Brake, Left, Right, kControls };
     void hold(World& world, Control c, Node* button, bool down);
     void planSpeeds(Circuit& circuit);
+    void capOver(const CentreLine& line, float from, float to, float speed);
+    void brakeInTime(const CentreLine& line);
+    float clearingSpeed(const Circuit::Piece& piece) const;
     void letGoOfAll(World& world);
     void tap(World& world, const char* button);
 

@@ -410,8 +410,9 @@ std::string usage(const std::string& tool, unsigned sets) {
          "                     time scale is 0 (an ad on screen): 'u6.5:press adclose'\n"
          "  --autopilot        ride the map's circuit (maps 5 to 9) with the ride's own controls:\n"
          "                     throttle, brake and steering pressed and let go as a finger would,\n"
-         "                     aiming along the centre line at the speed its turns allow; after\n"
-         "                     a crash it taps retry. On a map without a circuit it presses nothing\n"
+         "                     aiming along the centre line at the speed its turns and jumps\n"
+         "                     allow; after a crash it taps retry. On a map without a circuit it\n"
+         "                     presses nothing\n"
          "  --dump-scene       at the last frame print the scene tree as one JSON line\n"
          "                     {\"scene\":{...}}\n";
     if (runner)

@@ -12,9 +12,21 @@ class World;
 
 class Circuit : public Behaviour {
 public:
+    // A piece laid on the lane, from the foot of its first face to the end of its last, in metres
+    // along the line: a run of whoops, or a jump (kicker, table, double, step-up, any other shape).
+    struct Piece {
+        enum Kind { Whoops, Jump } kind = Jump;
+        float from = 0, to = 0;
+        float height = 0;  // its highest point over the lane
+        // Where its take-off's lip lies and how high; and, over a gap to a landing (a double, a
+        // step-up), how far on the landing's crest lies and how high, else 0.
+        float lip = 0, lipHeight = 0, gap = 0, landingHeight = 0;
+    };
+
     CentreLine line;
     float lane = 5;
     std::vector<float> gates;
+    std::vector<Piece> pieces;  // in the order the map lays them
 
     // How far either side of the centre line a gate reaches: the lane and its banks, berms too.
     float gateReach() const { return lane + 12; }

@@ -1,5 +1,5 @@
-// The autopilot: a lap of every circuit on the SMX with no crash, through the ride's own buttons
-// alone; nothing pressed on a map without a circuit.
+// The autopilot: a lap of every circuit on the SMX, the TRAIL and the QUAD with no crash, through
+// the ride's own buttons alone; nothing pressed on a map without a circuit.
 #include <gtest/gtest.h>
 
 #include "Autopilot.h"
@@ -20,9 +20,10 @@ struct PilotedRide {
     Autopilot pilot;
     MotoController* mc = nullptr;
 
-    explicit PilotedRide(int map) {
+    explicit PilotedRide(int map, std::string_view kind = kinds::smx) {
         setupGameWorld(world);
         RideWatch::install(world);
+        profile::keys::numbie.set(world.profile(), std::string(kind));
         profile::keys::mapacode.set(world.profile(), map);
         world.loadSceneNow("Game");
         mc = world.findObjectOfType<MotoController>();
@@ -33,13 +34,16 @@ struct PilotedRide {
     }
 };
 
-class EveryCircuit : public ::testing::TestWithParam<int> {};
+struct Ridden {
+    int map;
+    std::string_view kind;
+};
 
-TEST_P(EveryCircuit, TheAutopilotRidesALapOnTheSmxWithoutACrash) {
-    if (GetParam() == 9)
-        GTEST_SKIP() << "on the SMX's softer wheelie tuning the autopilot crashes twice on the stadium's jumps; "
-                        "its speeds there have to be tuned again";
-    PilotedRide ride(GetParam());
+class EveryCircuit : public ::testing::TestWithParam<Ridden> {};
+
+TEST_P(EveryCircuit, TheAutopilotRidesALapWithoutACrash) {
+    const auto [map, kind] = GetParam();
+    PilotedRide ride(map, kind);
     ASSERT_NE(ride.mc, nullptr);
     auto* laps = ride.world.findObjectOfType<LapTimer>();
     ASSERT_NE(laps, nullptr);
@@ -59,7 +63,16 @@ TEST_P(EveryCircuit, TheAutopilotRidesALapOnTheSmxWithoutACrash) {
     EXPECT_TRUE(throttle && brake && left && right);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, EveryCircuit, ::testing::Range(5, 10));
+std::vector<Ridden> circuitsAndKinds() {
+    std::vector<Ridden> all;
+    for (std::string_view kind : {kinds::smx, kinds::trail, kinds::quad})
+        for (int map = 5; map <= 9; ++map) all.push_back({map, kind});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, EveryCircuit, ::testing::ValuesIn(circuitsAndKinds()), [](const auto& info) {
+    return std::string(info.param.kind) + "_" + std::to_string(info.param.map);
+});
 
 TEST(Autopilot, PressesNothingOnAMapWithoutACircuit) {
     PilotedRide ride(2);

@@ -56,7 +56,7 @@ TEST(WayBack, PutsTheRiderOnTheLineBehindThemFacingAlongItAtRest) {
         float from, to;  // where along the line the rider may be put
     } cases[] = {
         {110, 7, 100, 107},   // wide of the start straight
-        {255, -4, 245, 252},  // just past the big table
+        {264, -4, 254, 261},  // just past the big table
         {42, 0, -60, 29},     // on the first table: back off it, to the lane at its foot
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include "content/maps/CircuitRide.h"
 
+#include <span>
+
 #include "content/common/UiBuild.h"
 #include "platform/engine/Node.h"
 #include "platform/engine/World.h"
@@ -57,9 +59,11 @@ void addCircuitRide(World& world, int mapNumber, int groundLayers) {
                                  {{0, 0}, {0, 0}, {470, 60}, {260, 90}});
     button->fontSize = 36;
     button->onClick.add(uib::call(back, &WayBack::ToTrack));
-    // Upright, under the settings button.
-    const uib::Upright upright[] = {{"wayback", {{0, 0}, {0, 0}, {190, 170}, {260, 90}}}};
-    uib::layOutUpright(*hud, upright);
+    // Upright, under the settings button, and the lap lines under it, clear of both.
+    const uib::Upright upright[] = {{"wayback", {{0, 0}, {0, 0}, {190, 170}, {260, 90}}},
+                                    {"laptime", {{0.5f, 0}, {0.5f, 0}, {0, 300}, {620, 70}}},
+                                    {"bestlap", {{0.5f, 0}, {0.5f, 0}, {0, 357}, {620, 70}}}};
+    uib::layOutUpright(*hud, std::span(upright, laps ? 3 : 1));
 }
 
 }  // namespace dl

@@ -93,7 +93,8 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
     const Materials mats = readMaterials(root);
     const Terrain terrain = readTerrain(root, mats);
     Batches batches;
-    readPieces(root, mats, terrain, batches);
+    std::vector<Circuit::Piece> onLine;
+    readPieces(root, mats, terrain, batches, &onLine);
     readProps(root, mats, terrain, batches);
     readBoundary(root, mats, terrain, batches);
 
@@ -105,6 +106,8 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
         circuit->line = t.line;
         circuit->lane = t.lane;
         circuit->gates = t.gates;
+        // Pieces lie along the first track's line alone.
+        if (&t == &terrain.tracks.front()) circuit->pieces = std::move(onLine);
         break;
     }
     // The ground: its grid collides, its painted colours are one texture.

@@ -290,9 +290,35 @@ void addProp(Batches& out, const Materials& mats, const DataValue& v, const std:
     }
 }
 
+// What a rider meets on a piece laid `from` along the line: its lip is where the first face ends,
+// and a gap lies beyond it when the profile falls away and rises again to a landing's crest.
+Circuit::Piece onTheLine(const std::vector<Vec2>& profile, bool whoops, float from) {
+    Circuit::Piece piece;
+    piece.kind = whoops ? Circuit::Piece::Whoops : Circuit::Piece::Jump;
+    piece.from = from;
+    piece.to = from + profile.back().x;
+    std::size_t i = 0;
+    while (i + 1 < profile.size() && profile[i + 1].y > profile[i].y) ++i;
+    piece.lip = from + profile[i].x;
+    piece.lipHeight = profile[i].y;
+    std::size_t low = i;
+    while (low + 1 < profile.size() && profile[low + 1].y <= profile[low].y) ++low;
+    std::size_t crest = low;
+    while (crest + 1 < profile.size() && profile[crest + 1].y > profile[crest].y) ++crest;
+    // A dip of a few centimetres is a rut a wheel rolls through; a rise out of it that a wheel
+    // strikes is a landing's face.
+    if (profile[low].y < piece.lipHeight - 0.05f && profile[crest].y > profile[low].y + 0.3f) {
+        piece.gap = profile[crest].x - profile[i].x;
+        piece.landingHeight = profile[crest].y;
+    }
+    for (const Vec2& q : profile) piece.height = std::max(piece.height, q.y);
+    return piece;
+}
+
 }  // namespace
 
-void readPieces(const DataValue& root, const Materials& mats, const Terrain& terrain, Batches& out) {
+void readPieces(const DataValue& root, const Materials& mats, const Terrain& terrain, Batches& out,
+                std::vector<Circuit::Piece>* onLine) {
     const Track* track = terrain.tracks.empty() ? nullptr : &terrain.tracks.front();
     eachItem(root, "", "pieces", [&](const DataValue& v, const std::string& path) {
         const std::string kind = text(need(v, path, "kind"), path + ".kind");
@@ -315,6 +341,7 @@ void readPieces(const DataValue& root, const Materials& mats, const Terrain& ter
             pitch = -std::atan2(track->line.pointAt(s + run).y - p.y, run) * kRad2Deg;
             base = p.y;
             width = 2 * track->toe;
+            if (onLine) onLine->push_back(onTheLine(profile, kind == "whoops", s));
         } else {
             at = vec2(need(v, path, "at"), path + ".at");
             base = terrain.heightAt(at);

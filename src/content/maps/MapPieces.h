@@ -9,6 +9,7 @@
 #include "content/maps/MapData.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
+#include "ride/Circuit.h"
 
 namespace dl::mapdata {
 
@@ -34,8 +35,10 @@ struct Batches {
 // A quad facing `outward`, whatever order its corners came in.
 void face(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec3& outward);
 
-// The "pieces", "props" and "boundary" members, added to `out`.
-void readPieces(const DataValue& root, const Materials& mats, const Terrain& terrain, Batches& out);
+// The "pieces", "props" and "boundary" members, added to `out`; the pieces laid along the first
+// track's line also to `onLine`, when given.
+void readPieces(const DataValue& root, const Materials& mats, const Terrain& terrain, Batches& out,
+                std::vector<Circuit::Piece>* onLine = nullptr);
 void readProps(const DataValue& root, const Materials& mats, const Terrain& terrain, Batches& out);
 void readBoundary(const DataValue& root, const Materials& mats, const Terrain& t, Batches& out);
 

@@ -59,6 +59,9 @@ const uib::Upright kUprightControls[] = {
     {"backward", {kBottomRight, kBottomRight, {-290, -80}, {220, 220}}},
     {"up", {kBottomRight, kBottomRight, {-40, -400}, {230, 130}}},
     {"uop", {kBottomRight, kBottomRight, {-290, -340}, {220, 160}}},
+    // Gear and speed top centre as in landscape, drawn in from the settings button beside them.
+    {"GearText", {{0.5f, 0}, {0.5f, 0}, {-30, 30}, {180, 90}}},
+    {"SpeedText", {{0.5f, 0}, {0.5f, 0}, {130, 30}, {180, 90}}},
 };
 
 }  // namespace

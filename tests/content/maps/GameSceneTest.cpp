@@ -157,9 +157,6 @@ TEST_P(EveryKind, SteersRoundTheFirstTurnOfTrackOne) {
     // the turn inside its berm, neither cutting across the infield nor thrown, and come out
     // heading along the line.
     const char* kind = GetParam().c_str();
-    if (GetParam() == "QUAD")
-        GTEST_SKIP() << "the QUAD on its softer wheelie tuning stops about 224 m along, at the first turn's berm; "
-                        "its tuning and the new track one still have to be brought together";
     TrackOneRide ride(kind);
     ASSERT_NE(ride.mc, nullptr);
     const Circuit* circuit = Circuit::of(ride.world);

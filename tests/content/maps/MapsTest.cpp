@@ -1,6 +1,7 @@
 // The nine maps: each builds from its file, gives the start area ground, holds vehicles still at
 // the origin, lands a rider on held throttle out of the start and keeps one on full throttle in
-// the world; the tracks are closed circuits with gates; bad map files are refused clearly.
+// the world; the tracks are closed circuits with gates that know the pieces on their lanes; bad
+// map files are refused clearly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,6 +102,49 @@ TEST(MapBuilder, RefusesBadMapsNamingTheField) {
     std::string error;
     EXPECT_EQ(buildMap("/nonexistent/map.json", "m", error), nullptr);
     EXPECT_EQ(error.rfind("/nonexistent/map.json: ", 0), 0u) << error;
+}
+
+TEST(MapBuilder, TellsTheCircuitWhatLiesOnItsLane) {
+    // Pieces laid along the line reach the circuit with their lips and gaps, so a rider can plan
+    // for them; one set down "at" a point is no part of the lane.
+    const std::string text = R"({"materials": {"g": {"color": [0.3, 0.5, 0.2]}},
+        "terrain": {"min": [-30, -30], "max": [70, 150], "material": "g", "tracks": [{
+            "line": [[0, 0], [0, 120, 8], [40, 120, 8], [40, -15, 8], [0, -15, 8]], "gates": [1, 60, 200]}]},
+        "pieces": [
+            {"kind": "whoops", "along": 10, "count": 3, "length": 2, "height": 0.4, "material": "g"},
+            {"kind": "table", "along": 25, "up": 8, "top": 4, "down": 10, "height": 0.6, "material": "g"},
+            {"kind": "double", "along": 50, "up": 6, "gap": 9, "down": 10, "height": 1.1, "material": "g"},
+            {"kind": "stepup", "along": 80, "up": 6, "top": 10, "down": 10, "height": 1.0, "material": "g"},
+            {"kind": "kicker", "at": [30, 50], "width": 4, "material": "g"}],
+        "boundary": {"material": "g"}, "sky": {"color": [0.5, 0.7, 0.9]}})";
+    DataValue root;
+    std::string error;
+    ASSERT_TRUE(parseData(text, root, error)) << error;
+    const auto map = buildMapFrom(root, "m");
+    const Circuit* circuit = map->getComponent<Circuit>();
+    ASSERT_NE(circuit, nullptr);
+    using P = Circuit::Piece;
+    struct Want {
+        P::Kind kind;
+        float from, to, lip, lipHeight, gap, landingHeight;
+    } const want[] = {
+        {P::Whoops, 10, 22, 12, 0.4f, 4, 0.4f},  // from crest to crest
+        {P::Jump, 25, 47, 33, 0.6f, 0, 0},
+        {P::Jump, 50, 75.5f, 56, 1.1f, 9, 1.1f},
+        {P::Jump, 80, 110, 86, 0.6f, 4, 1.0f},  // up onto a top higher than its lip
+    };
+    ASSERT_EQ(circuit->pieces.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        const P& got = circuit->pieces[i];
+        const Want& w = want[i];
+        EXPECT_EQ(got.kind, w.kind) << i;
+        EXPECT_NEAR(got.from, w.from, 1e-3f) << i;
+        EXPECT_NEAR(got.to, w.to, 1e-3f) << i;
+        EXPECT_NEAR(got.lip, w.lip, 1e-3f) << i;
+        EXPECT_NEAR(got.lipHeight, w.lipHeight, 1e-3f) << i;
+        EXPECT_NEAR(got.gap, w.gap, 1e-3f) << i;
+        EXPECT_NEAR(got.landingHeight, w.landingHeight, 1e-3f) << i;
+    }
 }
 
 class EveryMap : public ::testing::TestWithParam<int> {
