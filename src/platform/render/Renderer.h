@@ -55,6 +55,7 @@ struct RenderStats {
     int fullCopies = 0;  // merged models' copies drawn in full
     int farCopies = 0;   // and with their far mesh
     int labels = 0;
+    int effects = 0;  // particles and skid marks drawn
     bool hadCamera = false;
 };
 
