@@ -26,6 +26,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
 #include "profile/ProfileKeys.h"
+#include "ride/WheelEffects.h"
 
 namespace dl {
 
@@ -68,6 +69,7 @@ void setupGameWorld(World& world, const GameSettings& settings) {
     world.addSceneHook(storedBindingsHook());
     keepFullscreenChanges(world);
     vehicleHooks(world).add(addVehicleSound);
+    vehicleHooks(world).add([](World&, VehicleParts& parts) { parts.root->addComponent<WheelEffects>(); });
     installRider(world);
     vehicleHooks(world).add(dressFromProfile);  // after the rider, whose helmet and gloves it dresses
     world.registerScene("Game", buildGameScene);
