@@ -95,7 +95,8 @@ struct Pools {
         for (int i = 0; i < spray->capacity(); ++i)
             spray->emit({(noise() - 0.5f) * 3, 0.2f + noise(), 3 + noise() * 6}, vec3::zero, 0.15f, 0, 1e6f, water);
         for (int i = 0; i < puffs->capacity(); ++i)
-            puffs->emit({(noise() - 0.5f) * 4, 0.3f, 6 + noise() * 3}, vec3::zero, 0.4f + noise() * 0.3f, 0, 1e6f, dirt);
+            puffs->emit({(noise() - 0.5f) * 4, 0.3f, 6 + noise() * 3}, vec3::zero, 0.4f + noise() * 0.3f, 0, 1e6f,
+                        dirt);
         for (int i = 0; i < skids->capacity(); ++i) {
             const float z = float(i / 2) * 0.3f, x = (i % 2 ? 0.6f : -0.6f);
             skids->add({x, 0, z}, {x, 0, z + 0.3f}, {0, 1, 0}, 0.13f, 0.75f);

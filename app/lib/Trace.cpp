@@ -11,11 +11,11 @@
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Particles.h"
 #include "platform/ui/widgets/PrizeWheel.h"
 #include "profile/ProfileKeys.h"
 #include "ride/LapTimer.h"
 #include "ride/WheelEffects.h"
-#include "platform/render/Particles.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/Velocimetro.h"
 

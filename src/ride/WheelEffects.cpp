@@ -127,8 +127,9 @@ void WheelEffects::frameTick() {
         // Faster and spinning wheels throw more; the cloud takes the ground's colour, paled.
         const float spin = std::abs(glm::dot(mc_->rWheelRb->angularVelocity(), right)) * radius_;
         const float rate = std::min(6 + ground * 1.6f + std::max(spin - ground, 0.0f) * 4, 45.0f) * share;
-        Vec4 color = rearSurface.kind == Surface::Snow ? kPowder
-                                                        : glm::mix(rearSurface.color, Vec4(0.9f, 0.86f, 0.78f, 1), 0.55f);
+        Vec4 color = rearSurface.kind == Surface::Snow
+                         ? kPowder
+                         : glm::mix(rearSurface.color, Vec4(0.9f, 0.86f, 0.78f, 1), 0.55f);
         color.w = 0.7f;
         for (float n = spend(rate, dt); n > 0; n -= 1) {
             const Vec3 kick = -fwd * (ground * (0.1f + 0.15f * noise())) + right * ((noise() - 0.5f) * 4.0f) +

@@ -206,8 +206,9 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
     {
         const std::string path = "sky";
         if (!sky.isObject()) throw Invalid(path, "must be an object");
-        onlyKnown(sky, path,
-                  {"color", "fogDensity", "fogStart", "fogColor", "zenith", "sun", "sunColor", "sunIntensity", "ambient"});
+        onlyKnown(
+            sky, path,
+            {"color", "fogDensity", "fogStart", "fogColor", "zenith", "sun", "sunColor", "sunIntensity", "ambient"});
         auto* s = map->addComponent<Sky>();
         auto colour = [&](const char* key) {
             auto c = numbers(need(sky, path, key), path + "." + key, {3}, 0, 1);

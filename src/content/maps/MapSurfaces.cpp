@@ -9,10 +9,10 @@
 namespace dl {
 
 namespace {
-constexpr std::array<std::string_view, 14> kEarth{"dirt", "bank", "rut", "ramp", "clay", "loam", "packed",
-                                                  "dry",  "sand", "wet", "seabed", "mud", "gravel", "track"};
-constexpr std::array<std::string_view, 16> kMade{"asphalt", "pavement", "plaza", "lines",  "concrete", "brick",
-                                                 "stone",   "steel",    "planks", "wood", "rock",     "redrock",
+constexpr std::array<std::string_view, 14> kEarth{"dirt", "bank", "rut", "ramp",   "clay", "loam",   "packed",
+                                                  "dry",  "sand", "wet", "seabed", "mud",  "gravel", "track"};
+constexpr std::array<std::string_view, 16> kMade{"asphalt", "pavement", "plaza",  "lines", "concrete", "brick",
+                                                 "stone",   "steel",    "planks", "wood",  "rock",     "redrock",
                                                  "boulder", "road",     "tarmac", "metal"};
 constexpr std::array<std::string_view, 4> kGrowth{"grass", "moss", "leaves", "scrub"};
 

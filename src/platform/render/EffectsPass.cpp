@@ -112,8 +112,8 @@ int EffectsPass::pack(const Vec3& camFwd) {
     float* out = data_.data();
     int count = 0;
     auto put = [&](const Vec3& c, float shape, const Vec3& u, float fade, const Vec3& v, const Vec4& color) {
-        const float row[kFloats] = {c.x, c.y, c.z, shape, u.x, u.y, u.z, fade, v.x, v.y, v.z, 0,
-                                    color.x, color.y, color.z, color.w};
+        const float row[kFloats] = {c.x, c.y, c.z, shape, u.x,     u.y,     u.z,     fade,
+                                    v.x, v.y, v.z, 0,     color.x, color.y, color.z, color.w};
         std::copy(row, row + kFloats, out);
         out += kFloats;
         ++count;
@@ -124,7 +124,9 @@ int EffectsPass::pack(const Vec3& camFwd) {
             if (m.alpha <= 0) continue;
             const Vec3 along = (m.to - m.from) * 0.5f;
             if (glm::dot(along, along) < 1e-8f) continue;
-            const Vec3 across = glm::normalize(glm::cross(m.normal, along)) * (m.width * 0.5f);
+            const Vec3 side = glm::cross(m.normal, along);
+            if (glm::dot(side, side) < 1e-10f) continue;  // a strip standing on end shows nothing
+            const Vec3 across = glm::normalize(side) * (m.width * 0.5f);
             // Lifted a little off the ground it lies on, against depth fighting.
             put((m.from + m.to) * 0.5f + m.normal * 0.02f, 1, along, m.alpha * s->fadeAt(m.age), across, colour);
         }

@@ -18,7 +18,7 @@ class Particles : public Behaviour {
 public:
     struct Particle {
         Vec3 position{0, 0, 0}, velocity{0, 0, 0};
-        Vec4 color{1, 1, 1, 1};  // sRGB; alpha at birth, fading to nothing over its life
+        Vec4 color{1, 1, 1, 1};    // sRGB; alpha at birth, fading to nothing over its life
         float size = 0, grow = 0;  // radius in metres, and metres it widens a second
         float life = 0, age = 0;   // seconds; dead once age reaches life
     };
