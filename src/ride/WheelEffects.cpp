@@ -126,14 +126,14 @@ void WheelEffects::frameTick() {
     } else if ((rearSurface.kind == Surface::Dirt || rearSurface.kind == Surface::Snow) && ground > dustSpeed) {
         // Faster and spinning wheels throw more; the cloud takes the ground's colour, paled.
         const float spin = std::abs(glm::dot(mc_->rWheelRb->angularVelocity(), right)) * radius_;
-        const float rate = std::min(6 + ground * 1.6f + std::max(spin - ground, 0.0f) * 4, 45.0f) * share;
+        const float rate = std::min(8 + ground * 3.0f + std::max(spin - ground, 0.0f) * 4, 70.0f) * share;
         Vec4 color = rearSurface.kind == Surface::Snow
                          ? kPowder
-                         : glm::mix(rearSurface.color, Vec4(0.9f, 0.86f, 0.78f, 1), 0.55f);
-        color.w = 0.7f;
+                         : glm::mix(rearSurface.color, Vec4(0.9f, 0.86f, 0.78f, 1), 0.4f);
+        color.w = 0.8f;
         for (float n = spend(rate, dt); n > 0; n -= 1) {
             const Vec3 kick = -fwd * (ground * (0.1f + 0.15f * noise())) + right * ((noise() - 0.5f) * 4.0f) +
-                              Vec3(0, 0.8f + 1.6f * noise(), 0);
+                              Vec3(0, 1.0f + 2.0f * noise(), 0);
             dust->emit(hit.point + behind + Vec3(0, 0.25f, 0), kick, 0.35f + 0.25f * noise(), 1.5f + 0.6f * noise(),
                        1.4f + 1.0f * noise(), color);
         }

@@ -17,7 +17,7 @@ class SkidMarks;
 
 class WheelEffects : public Behaviour {
 public:
-    int dustCapacity = 160, sprayCapacity = 96, puffCapacity = 64, skidCapacity = 240;
+    int dustCapacity = 200, sprayCapacity = 96, puffCapacity = 64, skidCapacity = 240;
     float dustSpeed = 2.5f;     // m/s over the ground from which a wheel on dirt raises dust
     float slideSpeed = 2.5f;    // m/s of sideways slide, or of wheel spin against the ground, that marks
     float brakeSpeed = 3;       // m/s forward above which braking on hard ground marks it
