@@ -11,9 +11,11 @@
 #include "platform/engine/World.h"
 #include "platform/net/RoomService.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Particles.h"
 #include "platform/ui/widgets/PrizeWheel.h"
 #include "profile/ProfileKeys.h"
 #include "ride/LapTimer.h"
+#include "ride/WheelEffects.h"
 #include "vehicle/MotoController.h"
 #include "vehicle/Velocimetro.h"
 
@@ -92,6 +94,20 @@ std::string lapFields(World& world) {
     o += ",\"bestLap\":";
     if (laps->best() > 0) num(o, laps->best());
     else o += "null";
+    return o;
+}
+
+// What the ridden vehicle's rear wheel leaves: its quads in flight, its marks showing, the hard
+// landings that raised a puff, and the ground it touches.
+std::string effectFields(World& world) {
+    const WheelEffects* fx = world.findObjectOfType<WheelEffects>();
+    if (!fx || !fx->skids) return {};
+    static constexpr const char* kSurfaces[] = {"soft", "dirt", "hard", "snow"};
+    std::string o = ",\"particles\":" + std::to_string(fx->particles());
+    o += ",\"skidMarks\":" + std::to_string(fx->skids->visible());
+    o += ",\"landings\":" + std::to_string(fx->landings);
+    o += ",\"surface\":";
+    str(o, fx->rearGrounded ? kSurfaces[int(fx->rearSurface.kind)] : "air");
     return o;
 }
 
@@ -187,6 +203,7 @@ std::string traceLine(World& world, long frame) {
     if (ride.hasCamera) vec(o, ride.camera);
     else o += "null";
     o += lapFields(world);
+    o += effectFields(world);
     o += seed;
     return o;
 }

@@ -9,7 +9,8 @@ class World;
 namespace dl::app {
 
 // frame, t, kind, and for the first vehicle in the scene: pos, euler, speed, gear, currentGear,
-// gearRatio, speedometer, steer, lean, drive, rawDrive, airborne, the crash, score and view fields;
+// gearRatio, speedometer, steer, lean, drive, rawDrive, airborne, the crash, score and view fields,
+// on a circuit the laps, and what its rear wheel leaves (particles, skidMarks, landings, surface);
 // online (connected, or in an online scene) the scene, connection state, room and player count,
 // the other players' vehicle copies, the local player's own copy and the chat window's text;
 // while a prize wheel shows or an ad is on screen the unscaled time, time scale, the ad's

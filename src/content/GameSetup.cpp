@@ -28,6 +28,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
 #include "profile/ProfileKeys.h"
+#include "ride/WheelEffects.h"
 
 namespace dl {
 
@@ -72,6 +73,7 @@ void setupGameWorld(World& world, const GameSettings& settings) {
     world.addSceneHook(storedBindingsHook());
     keepFullscreenChanges(world);
     vehicleHooks(world).add(addVehicleSound);
+    vehicleHooks(world).add([](World&, VehicleParts& parts) { parts.root->addComponent<WheelEffects>(); });
     installRider(world);
     vehicleHooks(world).add(dressFromProfile);  // after the rider, whose helmet and gloves it dresses
     world.registerScene("Game", buildGameScene);

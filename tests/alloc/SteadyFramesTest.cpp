@@ -1,7 +1,8 @@
 // Steady frames allocate nothing: a headless ride of the SMX on map 5 (throttle held, smoothed
 // display on, as in the window) counts every heap allocation of its frames once settled:
-// physics steps and contacts, the behaviours' ticks, the animation and the HUD's logic; so do
-// the garage left open and the online name labels over a HUD.
+// physics steps and contacts, the behaviours' ticks, the animation, the HUD's logic and the rear
+// wheel's dust; braking slides on hard ground count the skid marks too; so do the garage left
+// open and the online name labels over a HUD.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,11 +20,14 @@
 #include "online/UsernameDisplay.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Particles.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/widgets/Canvas.h"
 #include "platform/ui/widgets/Text.h"
 #include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
+#include "ride/GroundSurface.h"
+#include "ride/WheelEffects.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
 
@@ -90,10 +94,59 @@ TEST(SteadyFrames, ARideOnMapFiveAllocatesNothing) {
 
     const Counted c = countFrames(world, 300, kFrame);
     EXPECT_EQ(c.total, 0) << "the worst frame made " << c.worst;
-    // The frames counted rode on: contacts began and the vehicle kept its pace.
+    // The frames counted rode on: contacts began, the vehicle kept its pace, dust flew.
     EXPECT_GT(begun, contactsBefore);
+    auto* fx = mc->getComponent<WheelEffects>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_GT(fx->dust->alive(), 10);
     EXPECT_GT(speedBefore, 5.0f);
     EXPECT_GT(glm::length(mc->rb->velocity()), 5.0f);
+}
+
+// Throttle and brake in turn on hard ground: every braking lays skid marks, and no frame
+// allocates for them.
+TEST(SteadyFrames, BrakingSlidesOnHardGroundAllocateNothing) {
+    World world;
+    setupGameWorld(world);
+    auto ground = buildFlatGround(world);
+    auto* surfaces = ground->addComponent<GroundSurfaces>();
+    surfaces->fallback.kind = Surface::Hard;
+    world.addRoot(std::move(ground));
+    Node* v = world.instantiate(vehicleTemplate("SMX"), vec3::zero, identityQuat());
+    ASSERT_NE(v, nullptr);
+    auto* mc = v->getComponent<MotoController>();
+    auto* fx = v->getComponent<WheelEffects>();
+    ASSERT_NE(fx, nullptr);
+    constexpr float kFrame = 1.0f / 60.0f;
+    // Two seconds each way: up to speed, then braking to a crawl.
+    auto cycle = [&](auto&& frames) {
+        ui::pointerDown(mc->forward->node());
+        frames(120);
+        ui::pointerUp(mc->forward->node());
+        ui::pointerDown(mc->backward->node());
+        frames(120);
+        ui::pointerUp(mc->backward->node());
+    };
+    auto run = [&](int n) {
+        for (int f = 0; f < n; ++f) world.advanceFrame(kFrame);
+    };
+    cycle(run);
+    ASSERT_GT(fx->skids->visible(), 3) << "braking marked the ground";
+    Counted c;
+    int mostMarks = 0;
+    for (int k = 0; k < 3; ++k)
+        cycle([&](int n) {
+            // The frame a press lands in switches the brake light on or off (a node activated);
+            // the steady frames are those after it.
+            world.advanceFrame(kFrame);
+            const Counted part = countFrames(world, n - 1, kFrame);
+            c.total += part.total;
+            c.worst = std::max(c.worst, part.worst);
+            mostMarks = std::max(mostMarks, fx->skids->visible());
+        });
+    EXPECT_EQ(c.total, 0) << "the worst frame made " << c.worst;
+    EXPECT_GT(mostMarks, 3);
+    EXPECT_LE(fx->skids->visible(), fx->skids->capacity());
 }
 
 // Every kind, ridden on the flat ground with the throttle held: its rig, its crash status, its

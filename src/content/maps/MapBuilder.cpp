@@ -7,6 +7,7 @@
 
 #include "content/maps/MapData.h"
 #include "content/maps/MapPieces.h"
+#include "content/maps/MapSurfaces.h"
 #include "content/maps/MapTerrain.h"
 #include "platform/engine/DataFile.h"
 #include "platform/physics/Collider.h"
@@ -113,7 +114,8 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
     // The ground: its grid collides, its painted colours are one texture.
     Node* ground = drawnNode(*map, "Terrain", terrainMesh(terrain), std::make_shared<Material>("terrain"));
     Material& gm = *ground->getComponent<MeshRenderer>()->sharedMaterial();
-    gm.setMainTexture(paintTerrain(terrain, mats));
+    PaintedMaterials painted;
+    gm.setMainTexture(paintTerrain(terrain, mats, &painted));
     gm.setFloat("_Glossiness", 0.05f);
     gm.setFloat("_Detail", terrain.detail ? 1.0f : 0.0f);
     auto* hf = ground->addComponent<HeightfieldCollider>();
@@ -122,6 +124,7 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
     hf->spacing = Vec2(terrain.spacing);
     hf->heights = terrain.heights;
     hf->material = mats.byName.at(terrain.material).physics;
+    addGroundSurfaces(*map, mats, terrain, painted, hf);
     ground->transform().setPosition(
         {(terrain.min.x + terrain.max.x) * 0.5f, 0, (terrain.min.y + terrain.max.y) * 0.5f});
     {
@@ -206,12 +209,38 @@ std::unique_ptr<Node> buildMapFrom(const DataValue& root, const std::string& nam
     {
         const std::string path = "sky";
         if (!sky.isObject()) throw Invalid(path, "must be an object");
-        onlyKnown(sky, path, {"color", "fogDensity", "fogStart"});
+        onlyKnown(
+            sky, path,
+            {"color", "fogDensity", "fogStart", "fogColor", "zenith", "sun", "sunColor", "sunIntensity", "ambient"});
         auto* s = map->addComponent<Sky>();
-        auto c = numbers(need(sky, path, "color"), path + ".color", {3}, 0, 1);
-        s->color = {c[0], c[1], c[2], 1};
+        auto colour = [&](const char* key) {
+            auto c = numbers(need(sky, path, key), path + "." + key, {3}, 0, 1);
+            return Vec4(c[0], c[1], c[2], 1);
+        };
+        s->color = colour("color");
         s->fogDensity = numberOr(sky, path, "fogDensity", 0.0035f, 0, 0.1f);
         s->fogStart = numberOr(sky, path, "fogStart", 25, 0, 5000);
+        if (sky.find("fogColor")) s->horizon = colour("fogColor");
+        if (sky.find("zenith")) s->zenith = colour("zenith");
+        if (sky.find("sun")) {
+            // Its height over the horizon and the heading its light travels, in degrees.
+            auto a = numbers(*sky.find("sun"), path + ".sun", {2}, -360, 360);
+            if (a[0] < 2 || a[0] > 90) throw Invalid(path + ".sun", "the sun's height must be 2 to 90 degrees");
+            s->hasSun = true;
+            s->sunDirection = quatFromEuler(a[0], a[1], 0) * vec3::forward;
+            s->sunColor = Vec3(sky.find("sunColor") ? colour("sunColor") : Vec4(s->sunColor, 1));
+            s->sunIntensity = numberOr(sky, path, "sunIntensity", 1, 0, 4);
+        } else if (sky.find("sunColor") || sky.find("sunIntensity")) {
+            throw Invalid(path + ".sun", "needed with sunColor and sunIntensity");
+        }
+        if (const DataValue* amb = sky.find("ambient")) {
+            // Light from the sky above and bounced up from the ground.
+            const std::string at = path + ".ambient";
+            auto c = numbers(*amb, at, {6}, 0, 1);
+            s->hasAmbient = true;
+            s->ambientSky = {c[0], c[1], c[2]};
+            s->ambientGround = {c[3], c[4], c[5]};
+        }
     }
     return map;
 }

@@ -126,7 +126,7 @@ float Terrain::heightAt(const Vec2& p) const {
 
 // The ground's colours, one texel every `texel` metres: the terrain's own material overpainted
 // by each rule in turn where it holds, height and slope rules with ragged, blended edges.
-TexturePtr paintTerrain(const Terrain& t, const Materials& mats) {
+TexturePtr paintTerrain(const Terrain& t, const Materials& mats, PaintedMaterials* painted) {
     auto tex = std::make_shared<Texture>();
     tex->name = "terrain";
     tex->repeat = false;
@@ -138,11 +138,24 @@ TexturePtr paintTerrain(const Terrain& t, const Materials& mats) {
     struct Rule {
         const PaintRule* rule;
         Vec4 color, alternate;
+        std::uint8_t name = 0, alternateName = 0;
+    };
+    std::vector<std::string> names{t.material};
+    auto nameIndex = [&names](const std::string& n) {
+        auto it = std::find(names.begin(), names.end(), n);
+        if (it == names.end()) it = names.insert(names.end(), n);
+        return std::uint8_t(std::min<std::ptrdiff_t>(it - names.begin(), 255));
     };
     std::vector<Rule> rules;
     for (const PaintRule& p : t.paint)
-        rules.push_back(
-            {&p, mats.byName.at(p.material).color, p.alternate.empty() ? Vec4(0) : mats.byName.at(p.alternate).color});
+        rules.push_back({&p, mats.byName.at(p.material).color,
+                         p.alternate.empty() ? Vec4(0) : mats.byName.at(p.alternate).color, nameIndex(p.material),
+                         p.alternate.empty() ? std::uint8_t(0) : nameIndex(p.alternate)});
+    if (painted) {
+        painted->width = tex->width;
+        painted->height = tex->height;
+        painted->cells.assign(std::size_t(tex->width) * tex->height, 0);
+    }
     bool natural = false;  // any rule by height or slope: their edges are made ragged
     for (const PaintRule& p : t.paint) natural = natural || p.hasBelow || p.hasAbove || p.hasSteeper;
     const float step = t.spacing;
@@ -172,6 +185,7 @@ TexturePtr paintTerrain(const Terrain& t, const Materials& mats) {
                 }
             };
             Vec4 c = ground;
+            std::uint8_t top = 0;
             for (const Rule& r : rules) {
                 const PaintRule& q = *r.rule;
                 float w = 1;
@@ -190,7 +204,9 @@ TexturePtr paintTerrain(const Terrain& t, const Materials& mats) {
                     w *= 1 - smooth01((d - q.nearWidth * 0.5f) / std::max(q.blend, 0.05f) + 0.5f);
                 }
                 if (w > 0) c = glm::mix(c, odd ? r.alternate : r.color, w);
+                if (w >= 0.5f) top = odd ? r.alternateName : r.name;
             }
+            if (painted) painted->cells[std::size_t(j) * tex->width + i] = top;
             const float grain = 0.94f + 0.12f * hash2(i, j, 3);
             unsigned char* px = &tex->rgba[(std::size_t(j) * tex->width + i) * 4];
             for (int k = 0; k < 3; ++k)
@@ -198,6 +214,7 @@ TexturePtr paintTerrain(const Terrain& t, const Materials& mats) {
             px[3] = 255;
         }
     }
+    if (painted) painted->names = std::move(names);
     return tex;
 }
 

@@ -29,13 +29,23 @@ public:
     float range = 0;
 };
 
-// A scene's sky and fog, in place of the camera's clear colour and the renderer's fog settings;
-// the first enabled one counts.
+// A scene's sky and fog, in place of the camera's clear colour and the renderer's fog settings,
+// and optionally its sun and ambient light in place of the Light's and the renderer's; the first
+// enabled one counts. Colours are sRGB.
 class Sky : public Behaviour {
 public:
     Vec4 color{0.53f, 0.71f, 0.92f, 1};  // as a camera's clear colour
     float fogDensity = 0.0035f;          // as RenderSettings
     float fogStart = 25;
+    // Alpha 0: made from `color` (a paler horizon, a deeper zenith). The horizon is what the fog
+    // closes to.
+    Vec4 horizon{0, 0, 0, 0}, zenith{0, 0, 0, 0};
+    bool hasSun = false;
+    Vec3 sunDirection{0, -1, 0};  // the way the light travels
+    Vec3 sunColor{1, 0.96f, 0.88f};
+    float sunIntensity = 1;
+    bool hasAmbient = false;
+    Vec3 ambientSky{0.68f, 0.75f, 0.85f}, ambientGround{0.58f, 0.54f, 0.48f};
 };
 
 }  // namespace dl

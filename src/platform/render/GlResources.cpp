@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/render/EffectsPass.h"
 #include "platform/render/RendererInternal.h"
 #include "platform/render/ShaderSources.h"
 
@@ -55,6 +56,7 @@ bool Program::build(const std::string& vs, const std::string& fs, const char* wh
 }
 
 Renderer::Impl::~Impl() {
+    effects.reset();
     for (auto& [k, m] : meshes) releaseMesh(m);
     for (auto& [k, m] : models) releaseModel(m);
     if (copyBuf) glDeleteBuffers(1, &copyBuf);
@@ -115,6 +117,9 @@ bool Renderer::Impl::init() {
     const unsigned char white[4] = {255, 255, 255, 255}, flat[4] = {128, 128, 255, 255};
     whiteTex = makeTexture(1, 1, white, false, false);
     flatNormalTex = makeTexture(1, 1, flat, false, false);
+    // Without its pass the game still draws, only without dust and marks.
+    effects = std::make_unique<EffectsPass>();
+    if (!effects->init()) effects.reset();
     return ok;
 }
 

@@ -13,6 +13,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraMath.h"
+#include "platform/render/EffectsPass.h"
+#include "platform/render/Particles.h"
 #include "platform/render/RendererInternal.h"
 
 namespace dl {
@@ -20,7 +22,7 @@ namespace dl {
 namespace {
 
 // What the scene holds to draw, from the World's kept lists of components: no walk of the tree.
-void collect(const World& world, SceneLists& out) {
+void collect(const World& world, SceneLists& out, EffectsPass* effects) {
     out.renderers.clear();
     out.labels.clear();
     out.camera = nullptr;
@@ -44,6 +46,13 @@ void collect(const World& world, SceneLists& out) {
         if (drawn(*s) && !out.sky) out.sky = s;
     for (TextLabel* t : world.objectsOfType<TextLabel>())
         if (drawn(*t)) out.labels.push_back(t);
+    if (!effects) return;
+    effects->pools.clear();
+    effects->skids.clear();
+    for (Particles* p : world.objectsOfType<Particles>())
+        if (drawn(*p)) effects->pools.push_back(p);
+    for (SkidMarks* s : world.objectsOfType<SkidMarks>())
+        if (drawn(*s)) effects->skids.push_back(s);
 }
 
 }  // namespace
@@ -84,7 +93,7 @@ void Renderer::render(World& world) {
     f.transparent.clear();
     f.casters.clear();
     f.lightViewProj = Mat4(1);
-    collect(world, f.scene);
+    collect(world, f.scene, I.effects.get());
     const Window::Size size = window_.drawableSize();
     f.w = std::max(1, size.width);
     f.h = std::max(1, size.height);
@@ -106,6 +115,7 @@ void Renderer::render(World& world) {
     I.opaquePass(f, stats_);
     I.skyPass(f);
     I.transparentPass(f, stats_);
+    I.effectsPass(f, stats_);
     I.labelPass(f, stats_);
     I.tonemapPass(f, window_);
 }
@@ -138,7 +148,6 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
         f.sunColor = toLinear(light->color) * light->intensity * 3.0f;
         f.shadows = light->shadows;
     }
-    if (settings.shadowDistance <= 0) f.shadows = false;
     f.lightCount = 0;
     for (const Light* l : f.scene.extraLights) {
         const bool point = l->range > 0;
@@ -147,12 +156,21 @@ void Renderer::Impl::gather(Frame& f, RenderStats& stats) {
         f.lightColor[f.lightCount++] = Vec4(toLinear(l->color) * l->intensity * 3.0f, 0);
     }
     const Sky* sky = f.scene.sky;
+    if (sky && sky->hasSun && glm::length(sky->sunDirection) > 1e-4f) {
+        f.sunDir = glm::normalize(sky->sunDirection);
+        f.sunColor = toLinear(sky->sunColor) * sky->sunIntensity * 3.0f;
+    }
+    f.ambientSky = sky && sky->hasAmbient ? toLinear(sky->ambientSky) : settings.ambientSky;
+    f.ambientGround = sky && sky->hasAmbient ? toLinear(sky->ambientGround) : settings.ambientGround;
+    if (settings.shadowDistance <= 0) f.shadows = false;
     const Vec3 clear = toLinear(Vec3(sky ? sky->color : cam.clearColor));
     f.fogDensity = sky ? sky->fogDensity : settings.fogDensity;
     f.fogStart = sky ? sky->fogStart : settings.fogStart;
-    f.skyHorizon = glm::mix(clear, Vec3(1.0f), 0.25f) * 1.05f;
-    f.skyZenith = clear * Vec3(0.45f, 0.62f, 1.0f) * 0.85f;
-    f.groundColor = settings.ambientGround * 0.9f;
+    f.skyHorizon = sky && sky->horizon.w > 0 ? toLinear(Vec3(sky->horizon)) * 1.05f
+                                             : glm::mix(clear, Vec3(1.0f), 0.25f) * 1.05f;
+    f.skyZenith = sky && sky->zenith.w > 0 ? toLinear(Vec3(sky->zenith)) * 0.85f
+                                           : clear * Vec3(0.45f, 0.62f, 1.0f) * 0.85f;
+    f.groundColor = f.ambientGround * 0.9f;
 
     f.camFwd = camRot * vec3::forward;
     f.shadowRadius = settings.shadowDistance * 0.6f;
@@ -314,8 +332,8 @@ void Renderer::Impl::setSceneUniforms(Program& P, const Frame& f) {
     P.set("uSkyZenith", f.skyZenith);
     P.set("uGroundColor", f.groundColor);
     P.set("uCamPos", f.camPos);
-    P.set("uAmbientSky", settings.ambientSky);
-    P.set("uAmbientGround", settings.ambientGround);
+    P.set("uAmbientSky", f.ambientSky);
+    P.set("uAmbientGround", f.ambientGround);
     P.set("uFogDensity", f.fogDensity);
     P.set("uFogStart", f.fogStart);
     P.set("uLightViewProj", f.lightViewProj);

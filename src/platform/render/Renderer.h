@@ -4,8 +4,9 @@
 // distance fog, lit materials ("_Color", "_MainTex", "_BumpMap", "_Glossiness", "_Metallic",
 // "_EmissionColor"; "_ZOffset" above 0 pulls a decal towards the camera; "_Detail" 0 keeps an
 // untextured surface perfectly even, 1 mottles a textured one as untextured ones are), a Sky
-// component setting a scene's sky colour and fog, multisampling and a filmic tonemap, each as the
-// World's quality level chooses (forQuality).
+// component setting a scene's sky colours, fog, sun and ambient light, the effect pools of
+// Particles.h in one instanced pass, multisampling and a filmic tonemap, each as the World's
+// quality level chooses (forQuality).
 // NullRenderer stands in for it headless.
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,7 @@ struct RenderStats {
     int farCopies = 0;   // and with their far mesh
     int middleCopies = 0;  // of the copies in full, those drawn with the middle level
     int labels = 0;
+    int effects = 0;  // particles and skid marks drawn
     bool hadCamera = false;
 };
 

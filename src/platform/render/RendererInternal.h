@@ -25,6 +25,8 @@
 
 namespace dl {
 
+class EffectsPass;
+
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
@@ -176,6 +178,7 @@ struct Renderer::Impl {
     bool fontTried = false;
     GLuint fontTex = 0, textVao = 0, textVbo = 0;
     std::uint64_t frames = 0;
+    std::unique_ptr<EffectsPass> effects;  // null when its program did not build
 
     // Reversed depth (1 at the near plane, 0 at the far, in a float buffer) keeps distant surfaces
     // a few centimetres apart from fighting, even with a first-person camera's close near plane.
@@ -226,6 +229,7 @@ struct Renderer::Impl {
     void opaquePass(Frame& f, RenderStats& stats);
     void skyPass(const Frame& f);
     void transparentPass(Frame& f, RenderStats& stats);
+    void effectsPass(const Frame& f, RenderStats& stats);  // EffectsPass.cpp
     void labelPass(const Frame& f, RenderStats& stats);
     void tonemapPass(const Frame& f, Window& window);
     void drawLit(const Frame& f, const DrawItem& d, RenderStats& stats);
@@ -246,6 +250,7 @@ struct Renderer::Impl::Frame {
     int lightCount = 0;
     Vec4 lightPos[Light::kMaxExtraLights]{}, lightColor[Light::kMaxExtraLights]{};
     Vec3 skyHorizon{0, 0, 0}, skyZenith{0, 0, 0}, groundColor{0, 0, 0};
+    Vec3 ambientSky{0, 0, 0}, ambientGround{0, 0, 0};  // linear: the scene's Sky's or the settings'
     float fogDensity = 0, fogStart = 0;
     Mat4 lightViewProj{1};
     float shadowRadius = 0, texelWorld = 0;

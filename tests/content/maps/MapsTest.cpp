@@ -19,9 +19,11 @@
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/widgets/Widget.h"
 #include "ride/Circuit.h"
+#include "ride/GroundSurface.h"
 #include "ride/Water.h"
 #include "vehicle/MobileButtonHandler.h"
 #include "vehicle/MotoController.h"
@@ -86,6 +88,18 @@ TEST(MapBuilder, RefusesBadMapsNamingTheField) {
          "terrain.tracks[0].gates: must list the start/finish line and at least two checkpoints"},
         {"{" + ok + R"(, "pieces": [{"kind": "table", "along": 20, "material": "g"}]})",
          "pieces[0].along: the terrain has no tracks"},
+        {R"({"materials": {"g": {"color": [0.3, 0.5, 0.2]}},
+             "terrain": {"min": [-20, -20], "max": [20, 20], "material": "g"}, "boundary": {"material": "g"},
+             "sky": {"color": [0.5, 0.7, 0.9], "sun": [0, 30]}})",
+         "sky.sun: the sun's height must be 2 to 90 degrees"},
+        {R"({"materials": {"g": {"color": [0.3, 0.5, 0.2]}},
+             "terrain": {"min": [-20, -20], "max": [20, 20], "material": "g"}, "boundary": {"material": "g"},
+             "sky": {"color": [0.5, 0.7, 0.9], "sunColor": [1, 0.9, 0.8]}})",
+         "sky.sun: needed with sunColor and sunIntensity"},
+        {R"({"materials": {"g": {"color": [0.3, 0.5, 0.2]}},
+             "terrain": {"min": [-20, -20], "max": [20, 20], "material": "g"}, "boundary": {"material": "g"},
+             "sky": {"color": [0.5, 0.7, 0.9], "sun": [40, 0], "ambient": [0.6, 0.7, 0.8]}})",
+         "sky.ambient: must be a list of 6 numbers"},
     };
     for (const Case& c : cases) {
         DataValue root;
@@ -173,6 +187,25 @@ protected:
         world.advanceFrame(0.02f);
     }
 };
+
+// Each map lights itself (sun above the horizon, its own ambient), and its start is made of what
+// the wheels should show there: earth on the circuits and the island's sand, hard ground in the
+// city and on the port's quay.
+TEST_P(EveryMap, HasItsOwnSunAndSaysWhatItsStartIsMadeOf) {
+    const auto* sky = map->getComponent<Sky>();
+    ASSERT_NE(sky, nullptr);
+    EXPECT_TRUE(sky->hasSun);
+    EXPECT_TRUE(sky->hasAmbient);
+    EXPECT_LT(sky->sunDirection.y, -0.03f) << "the light comes from above the horizon";
+    EXPECT_GT(sky->horizon.w, 0) << "its own fog colour";
+    RaycastHit hit;
+    ASSERT_TRUE(PhysicsWorld::of(world)->raycast({0, 30, 3}, {0, -1, 0}, hit));
+    const Surface start = surfaceIn(world, hit.collider, hit.point).kind;
+    const int n = GetParam();
+    if (n != 4) {
+        EXPECT_EQ(start, n == 2 || n == 3 ? Surface::Hard : Surface::Dirt) << "map " << n;
+    }
+}
 
 TEST_P(EveryMap, BuildsWithGroundUnderTheStartAreaInFewDraws) {
     EXPECT_EQ(map->name(), mapTemplate(GetParam()).name);
