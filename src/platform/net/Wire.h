@@ -18,9 +18,10 @@
 namespace dl::net {
 
 // 4: the fleet's redirect. 5: relayed states keyed per object, the rest as deltas against the key.
+// 6: a batch's stamp as its low 16 bits.
 // A server answers a client of an older version in that version's framing, so the refusal still
 // reads there.
-inline constexpr std::uint8_t kProtocolVersion = 5;
+inline constexpr std::uint8_t kProtocolVersion = 6;
 
 enum class ValueType : std::uint8_t {
     Int32 = 1,

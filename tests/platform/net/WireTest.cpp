@@ -5,6 +5,8 @@
 #include <functional>
 #include <random>
 
+#include "platform/net/Protocol.h"
+
 namespace dl::net {
 namespace {
 
@@ -259,6 +261,28 @@ TEST(Wire, RandomBytesNeverReadPastTheEnd) {
         if (!whole) {
             EXPECT_NE(r.error(), WireError::None);
         }
+    }
+}
+
+// The stamp keeps only its low 16 bits; a reader whose clock estimate is off either way, by up
+// to 32 seconds, across a wrap of those bits or of the whole clock, must still get it exactly.
+TEST(Wire, ABatchStampReadsBackExactlyNearTheReadersClock) {
+    struct Case {
+        std::uint32_t stamp, nearMs;
+    };
+    const Case cases[] = {
+        {700, 700},         {700, 100},          {65'530, 65'541},           {65'541, 65'530},
+        {131'071, 98'304},  {131'072, 163'839},  {0xffff'fff0u, 0x10u},      {0x10u, 0xffff'fff0u},
+    };
+    for (const Case& c : cases) {
+        Writer w(1);
+        writeBatchStamp(w, c.stamp);
+        Reader r(w.bytes());
+        std::uint8_t op = 0;
+        std::uint32_t read = 0;
+        ASSERT_TRUE(r.readHeader(op));
+        EXPECT_TRUE(readBatchStamp(r, c.nearMs, read) && r.atEnd());
+        EXPECT_EQ(read, c.stamp) << "near " << c.nearMs;
     }
 }
 
