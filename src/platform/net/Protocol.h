@@ -24,7 +24,7 @@ WireLimits serverMessageLimits();
 
 using ActorId = std::int32_t;    // a player's number in its room, from 1
 using ObjectId = std::uint32_t;  // owner actor × kObjectsPerActor + the owner's own count
-inline constexpr ObjectId kObjectsPerActor = 1000;
+inline constexpr ObjectId kObjectsPerActor = kObjectIdsPerOwner;
 // An object's owner: 0 for objects the scene itself holds (ids below kObjectsPerActor).
 inline constexpr ActorId ownerOf(ObjectId id) { return static_cast<ActorId>(id / kObjectsPerActor); }
 

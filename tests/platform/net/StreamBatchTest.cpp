@@ -148,7 +148,7 @@ TEST_F(StreamBatchTest, EveryStateOfABatchArrivesWithItsStampAndAFaultyOneStopsA
     Bytes garbageFirst = batch(700, {{kFirst, 1}});
     garbageFirst[5] = 99;  // the first state's type byte, after header and stamp
     Bytes hugeLength = batch(700, {{kFirst, 1}, {kSecond, 2}});
-    hugeLength[8] = 0x7f;  // the first state's length (after its two-byte id): past the end
+    hugeLength[7] = 0x7f;  // the first state's length (after its one-byte id): past the end
     Bytes noStamp = {kProtocolVersion, static_cast<std::uint8_t>(Op::StreamBatch)};
     Bytes laterCut = batch(700, {{kFirst, 1}});
     laterCut.push_back(static_cast<std::uint8_t>(ValueType::UInt8));
