@@ -68,7 +68,7 @@ inline Bytes created(net::ActorId owner, net::ObjectId id, std::uint32_t time) {
 
 inline Bytes streamRelay(net::ObjectId id, std::uint32_t time) {
     Writer w = serverMessage(Op::StreamBatch);
-    w.writeUInt32(time);
+    net::writeBatchStamp(w, time);
     w.writeState(id, stateBody());
     return bytesOf(w);
 }
@@ -76,7 +76,7 @@ inline Bytes streamRelay(net::ObjectId id, std::uint32_t time) {
 // Two states of one object relayed laterMs apart and held to go on together.
 inline Bytes heldStreamRelay(net::ObjectId id, std::uint32_t time, std::uint8_t laterMs) {
     Writer w = serverMessage(Op::StreamBatch);
-    w.writeUInt32(time);
+    net::writeBatchStamp(w, time);
     w.writeState(id, stateBody());
     w.writeUInt8(laterMs);
     w.writeState(id, stateBody());
@@ -87,12 +87,12 @@ inline Bytes heldStreamRelay(net::ObjectId id, std::uint32_t time, std::uint8_t 
 // is not to be sent, a delta whose key the client never got.
 inline Bytes keyedStreamRelay(net::ObjectId id, std::uint32_t time, bool withKey) {
     Writer keyed = serverMessage(Op::StreamBatch);
-    keyed.writeUInt32(time);
+    net::writeBatchStamp(keyed, time);
     net::StateKey key;
     Bytes body = stateBody();
     net::writeKeyedState(keyed, key, id, body);
     Writer w = withKey ? keyed : serverMessage(Op::StreamBatch);
-    if (!withKey) w.writeUInt32(time);
+    if (!withKey) net::writeBatchStamp(w, time);
     body[3] ^= 0x20;  // the position's x moves from 1 to 1.25
     net::writeKeyedState(w, key, id, body);
     return bytesOf(w);

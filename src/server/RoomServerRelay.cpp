@@ -192,7 +192,7 @@ void RoomServer::batchState(Session& to, std::span<const std::uint8_t> state, st
         restamp = false;
     }
     if (to.batch.size() == 0) {
-        begin(to.batch, Op::StreamBatch).writeUInt32(now);
+        net::writeBatchStamp(begin(to.batch, Op::StreamBatch), now);
         to.batchMs = to.lastStampMs = now;
         batched_.emplace_back(to.peer, now);
     } else if (restamp) {

@@ -242,7 +242,7 @@ TEST_F(RefusalTest, EveryHostileMessageIsAnsweredAsItDeservesAndABystanderSeesNo
         {"a batch of states, which only the server sends",
          one([&](H&) {
              Writer w = H::message(Op::StreamBatch);
-             w.writeUInt32(0);
+             writeBatchStamp(w, 0);
              w.writeState(anaVehicle, state(Vec3(99)).bytes());
              return w;
          }),

@@ -195,7 +195,7 @@ TEST_F(RoomTrafficTest, StatesArrivingTogetherGoOnInBatchesThatEachFitOneDatagra
             if (!r.readHeader(op) || static_cast<Op>(op) != Op::StreamBatch) continue;
             ++batches;
             EXPECT_LE(bytes.size(), 1100u);
-            EXPECT_TRUE(r.readUInt32(stamp));
+            EXPECT_TRUE(readBatchStamp(r, server->clockMs(), stamp));
             EXPECT_LE(stamp - start, server->clockMs() - start);
             int inBatch = 0;
             for (std::uint32_t id = 0; !r.atEnd(); ++inBatch) {
@@ -235,7 +235,9 @@ protected:
             Reader r(bytes);
             std::uint8_t op = 0;
             Batch b{peer, 0, server->clockMs(), previousPollMs, {}};
-            if (!r.readHeader(op) || static_cast<Op>(op) != Op::StreamBatch || !r.readUInt32(b.stamp)) return;
+            if (!r.readHeader(op) || static_cast<Op>(op) != Op::StreamBatch ||
+                !readBatchStamp(r, server->clockMs(), b.stamp))
+                return;
             std::uint32_t time = b.stamp;
             while (!r.atEnd()) {
                 std::uint8_t later = 0;

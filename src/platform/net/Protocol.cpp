@@ -96,4 +96,14 @@ bool readPlayer(Reader& r, Player& p) {
     return r.readInt32(p.actor) && r.readString(p.nickname) && r.readTable(p.properties);
 }
 
+void writeBatchStamp(Writer& w, std::uint32_t ms) { w.writeInt16(static_cast<std::int16_t>(ms & 0xffff)); }
+
+bool readBatchStamp(Reader& r, std::uint32_t nearMs, std::uint32_t& ms) {
+    std::int16_t low = 0;
+    if (!r.readInt16(low)) return false;
+    const auto ahead = static_cast<std::int16_t>(static_cast<std::uint16_t>(low) - static_cast<std::uint16_t>(nearMs));
+    ms = nearMs + static_cast<std::uint32_t>(static_cast<std::int32_t>(ahead));
+    return true;
+}
+
 }  // namespace dl::net

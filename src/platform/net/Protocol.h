@@ -24,7 +24,7 @@ WireLimits serverMessageLimits();
 
 using ActorId = std::int32_t;    // a player's number in its room, from 1
 using ObjectId = std::uint32_t;  // owner actor × kObjectsPerActor + the owner's own count
-inline constexpr ObjectId kObjectsPerActor = 1000;
+inline constexpr ObjectId kObjectsPerActor = kObjectIdsPerOwner;
 // An object's owner: 0 for objects the scene itself holds (ids below kObjectsPerActor).
 inline constexpr ActorId ownerOf(ObjectId id) { return static_cast<ActorId>(id / kObjectsPerActor); }
 
@@ -57,9 +57,9 @@ enum class Op : std::uint8_t {
     NicknameSet = 73,    // actor, name
     Created = 74,        // owner, id, template, position, rotation, group, data, time
     Destroyed = 75,      // id
-    // time, State...: states relayed to one client, sent together. A UInt8 among them says the
-    // states after it were relayed that many milliseconds after time, when the server holds
-    // states a while to fill its packets.
+    // time, State...: states relayed to one client, sent together, the time as a batch stamp
+    // (writeBatchStamp). A UInt8 among them says the states after it were relayed that many
+    // milliseconds after time, when the server holds states a while to fill its packets.
     StreamBatch = 76,
     CallRelay = 77,  // sender actor, id, method, args, time
     // address, room name: the answer to a join whose room another process of the fleet holds;
@@ -134,5 +134,12 @@ void writeStatistics(Writer& w, const Statistics& s);
 bool readStatistics(Reader& r, Statistics& s);
 void writePlayer(Writer& w, const Player& p);
 bool readPlayer(Reader& r, Player& p);
+
+// A batch's stamp travels as the low 16 bits of the server's millisecond (an Int16): most
+// datagrams carry a single state, so its two high bytes were a tenth of the payload. A reader
+// takes the millisecond nearest its own estimate of the server's clock that has those bits,
+// which is exact while the estimate is within 32 seconds of the truth.
+void writeBatchStamp(Writer& w, std::uint32_t ms);
+bool readBatchStamp(Reader& r, std::uint32_t nearMs, std::uint32_t& ms);
 
 }  // namespace dl::net

@@ -370,7 +370,8 @@ void RoomClient::handle(Reader& r, Op op) {
         }
         case Op::StreamBatch: {
             std::uint32_t stamp = 0;
-            if (!r.readUInt32(stamp)) return;
+            // States come only in a room, long after the welcome set the clock.
+            if (!clockKnown_ || !readBatchStamp(r, serverTime(), stamp)) return;
             noteServerTime(stamp);
             // A batch cut short still delivers the states before the cut.
             std::uint32_t id = 0, time = stamp;

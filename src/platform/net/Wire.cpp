@@ -37,6 +37,13 @@ void Writer::rawVarint(std::uint32_t v) {
     bytes_.push_back(static_cast<std::uint8_t>(v));
 }
 
+void Writer::rawObjectId(std::uint32_t id) {
+    const std::uint32_t owner = id / kObjectIdsPerOwner, count = id % kObjectIdsPerOwner;
+    const bool inlined = count >= 1 && count <= 15;
+    rawVarint(owner * 16 + (inlined ? count : 0));
+    if (!inlined) rawVarint(count);
+}
+
 void Writer::rawString(std::string_view s) {
     raw32(static_cast<std::uint32_t>(s.size()));
     bytes_.insert(bytes_.end(), s.begin(), s.end());
@@ -120,20 +127,20 @@ void Writer::sizedBody(std::span<const std::uint8_t> body) {
 
 void Writer::writeState(std::uint32_t id, std::span<const std::uint8_t> body) {
     tag(ValueType::State);
-    rawVarint(id);
+    rawObjectId(id);
     sizedBody(body);
 }
 
 void Writer::writeKeyState(std::uint32_t id, std::uint8_t key, std::span<const std::uint8_t> body) {
     tag(ValueType::KeyState);
-    rawVarint(id);
+    rawObjectId(id);
     bytes_.push_back(key);
     sizedBody(body);
 }
 
 void Writer::writeDeltaState(std::uint32_t id, std::uint8_t key, std::span<const std::uint8_t> delta) {
     tag(ValueType::DeltaState);
-    rawVarint(id);
+    rawObjectId(id);
     bytes_.push_back(key);
     bytes_.insert(bytes_.end(), delta.begin(), delta.end());
 }
@@ -182,6 +189,18 @@ bool Reader::rawVarint(std::uint32_t& v) {
         if ((*p & 0x80) == 0) return true;
     }
     return fail(WireError::TooLong);
+}
+
+bool Reader::rawObjectId(std::uint32_t& id) {
+    std::uint32_t head = 0, count = 0;
+    if (!rawVarint(head)) return false;
+    const std::uint32_t owner = head >> 4;
+    count = head & 15;
+    if (count == 0 && !rawVarint(count)) return false;
+    if (count >= kObjectIdsPerOwner || owner > (UINT32_MAX - count) / kObjectIdsPerOwner)
+        return fail(WireError::TooLong);
+    id = owner * kObjectIdsPerOwner + count;
+    return true;
 }
 
 bool Reader::rawString(std::string& out, std::size_t limit) {
@@ -356,20 +375,20 @@ bool Reader::readPayload(Reader& out) {
 
 bool Reader::readState(std::uint32_t& id, Reader& body) {
     std::uint32_t n;
-    return expect(ValueType::State) && rawVarint(id) && rawVarint(n) && nested(n, body);
+    return expect(ValueType::State) && rawObjectId(id) && rawVarint(n) && nested(n, body);
 }
 
 bool Reader::readKeyState(std::uint32_t& id, std::uint8_t& key, Reader& body) {
     std::uint32_t n;
     const std::uint8_t* k;
-    if (!(expect(ValueType::KeyState) && rawVarint(id) && take(1, k) && rawVarint(n))) return false;
+    if (!(expect(ValueType::KeyState) && rawObjectId(id) && take(1, k) && rawVarint(n))) return false;
     key = *k;
     return nested(n, body);
 }
 
 bool Reader::readDeltaState(std::uint32_t& id, std::uint8_t& key, std::span<const std::uint8_t>& delta) {
     const std::uint8_t *k, *groups, *masks, *changes;
-    if (!(expect(ValueType::DeltaState) && rawVarint(id) && take(1, k) && take(1, groups))) return false;
+    if (!(expect(ValueType::DeltaState) && rawObjectId(id) && take(1, k) && take(1, groups))) return false;
     // No length: the masks' bits count the bytes that follow them.
     const auto maskCount = static_cast<std::size_t>(std::popcount(*groups));
     if (!take(maskCount, masks)) return false;

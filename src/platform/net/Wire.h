@@ -18,9 +18,12 @@
 namespace dl::net {
 
 // 4: the fleet's redirect. 5: relayed states keyed per object, the rest as deltas against the key.
+// 6: a batch's stamp as its low 16 bits, a relayed state's object id as owner and count.
+// Object ids go in blocks of this many per owner (the owner's number × it + its own count).
+inline constexpr std::uint32_t kObjectIdsPerOwner = 1000;
 // A server answers a client of an older version in that version's framing, so the refusal still
 // reads there.
-inline constexpr std::uint8_t kProtocolVersion = 5;
+inline constexpr std::uint8_t kProtocolVersion = 6;
 
 enum class ValueType : std::uint8_t {
     Int32 = 1,
@@ -35,8 +38,8 @@ enum class ValueType : std::uint8_t {
     UInt8 = 10,
     // A nested run of typed values: a state-stream body or a remote call's arguments.
     Payload = 11,
-    // One object's state as the server relays it: the object id and the body's length as
-    // variable-length integers, then the body. Many of them travel in one message, so each
+    // One object's state as the server relays it: the object id (rawObjectId) and the body's
+    // length as variable-length integers, then the body. Many of them travel in one message, so each
     // framing byte counts once per state per receiver.
     State = 12,
     // A relayed state the receiver keeps to decode the deltas after it: the object id, the key's
@@ -123,6 +126,10 @@ private:
     void rawVarint(std::uint32_t v);
     void rawString(std::string_view s);
     void sizedBody(std::span<const std::uint8_t> body);  // a variable-length count, then the bytes
+    // A relayed object id as owner × 16 + its count when the count is 1–15 (most objects are a
+    // player's first few), else owner × 16 and the count after: at 17 players and up an id of a
+    // player's vehicle is then two bytes, not three.
+    void rawObjectId(std::uint32_t id);
     std::vector<std::uint8_t> bytes_;
 };
 
@@ -179,6 +186,7 @@ private:
     bool take(std::size_t n, const std::uint8_t*& at);
     bool raw32(std::uint32_t& v);
     bool rawVarint(std::uint32_t& v);
+    bool rawObjectId(std::uint32_t& id);
     bool nested(std::size_t n, Reader& out);
     bool rawString(std::string& out, std::size_t limit);
     bool skipValue();

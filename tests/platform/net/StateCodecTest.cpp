@@ -117,10 +117,9 @@ TEST(StateCodec, MalformedDeltasAndKeysStopTheBatchWithoutReadingPastIt) {
     k.writeKeyState(kId, 7, keyBody);
     const Bytes key(k.bytes().begin(), k.bytes().end());
     auto delta = [](std::uint8_t number, const Bytes& d) {
-        Bytes out = d;
-        const std::uint8_t head[] = {static_cast<std::uint8_t>(ValueType::DeltaState), 0xc1, 0xb8, 0x02, number};
-        out.insert(out.begin(), std::begin(head), std::end(head));
-        return out;
+        Writer w;
+        w.writeDeltaState(kId, number, d);  // the writer appends the bytes as they are, faulty or not
+        return Bytes(w.bytes().begin(), w.bytes().end());
     };
     struct Case {
         const char* what;
@@ -137,7 +136,7 @@ TEST(StateCodec, MalformedDeltasAndKeysStopTheBatchWithoutReadingPastIt) {
         {"a good delta", delta(7, {0x01, 0x02, 0xff}), StateDecoder::Result::Read, true},
         {"no change at all", delta(7, {0x00}), StateDecoder::Result::Read, true},
         {"another key's delta", delta(8, {0x01, 0x02, 0xff}), StateDecoder::Result::Dropped, true},
-        {"cut inside the id", Bytes{14, 0xc1}, StateDecoder::Result::Malformed, false},
+        {"cut inside the id", Bytes{14, 0x81}, StateDecoder::Result::Malformed, false},
         {"cut before the groups", delta(7, {}), StateDecoder::Result::Malformed, false},
         {"cut inside the masks", delta(7, {0x03, 0x01}), StateDecoder::Result::Malformed, false},
         {"cut inside the bytes", delta(7, {0x01, 0x03, 0xff}), StateDecoder::Result::Malformed, false},

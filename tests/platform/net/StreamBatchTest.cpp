@@ -119,7 +119,7 @@ protected:
     // A batch stamped `time` holding one pose state per entry, a later stamp before each run.
     static Bytes batch(std::uint32_t time, std::initializer_list<State> states) {
         Writer w(static_cast<std::uint8_t>(Op::StreamBatch));
-        w.writeUInt32(time);
+        writeBatchStamp(w, time);
         std::uint8_t run = 0;
         for (State s : states) {
             if (s.later != run) w.writeUInt8(run = s.later);
@@ -146,9 +146,9 @@ TEST_F(StreamBatchTest, EveryStateOfABatchArrivesWithItsStampAndAFaultyOneStopsA
     Bytes good = batch(700, {{kFirst, 1}, {kSecond, 2}});
     Bytes cut(good.begin(), good.end() - 3);
     Bytes garbageFirst = batch(700, {{kFirst, 1}});
-    garbageFirst[7] = 99;  // the first state's type byte, after header and stamp
+    garbageFirst[5] = 99;  // the first state's type byte, after header and stamp
     Bytes hugeLength = batch(700, {{kFirst, 1}, {kSecond, 2}});
-    hugeLength[10] = 0x7f;  // the first state's length (after its two-byte id): past the end
+    hugeLength[7] = 0x7f;  // the first state's length (after its one-byte id): past the end
     Bytes noStamp = {kProtocolVersion, static_cast<std::uint8_t>(Op::StreamBatch)};
     Bytes laterCut = batch(700, {{kFirst, 1}});
     laterCut.push_back(static_cast<std::uint8_t>(ValueType::UInt8));
@@ -159,7 +159,7 @@ TEST_F(StreamBatchTest, EveryStateOfABatchArrivesWithItsStampAndAFaultyOneStopsA
     };
     auto states = [](auto write) {
         Writer w(static_cast<std::uint8_t>(Op::StreamBatch));
-        w.writeUInt32(700);
+        writeBatchStamp(w, 700);
         write(w);
         return Bytes(w.bytes().begin(), w.bytes().end());
     };

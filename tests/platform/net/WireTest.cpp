@@ -5,6 +5,8 @@
 #include <functional>
 #include <random>
 
+#include "platform/net/Protocol.h"
+
 namespace dl::net {
 namespace {
 
@@ -71,7 +73,9 @@ TEST(Wire, StatesRoundTripWithIdsOfEveryLength) {
     body.writeVector3(Vec3(1, 2, 3));
     body.writeInt16(3599);
     Writer w(7);
-    const std::vector<std::uint32_t> ids = {0, 127, 128, 16383, 16384, 49001, 0xFFFFFFFFu};
+    // Owner and count (the count inline from 1 to 15, after the owner otherwise) across each edge.
+    const std::vector<std::uint32_t> ids = {0, 1, 15, 16, 127, 128, 999, 16383, 16384, 49000, 49001, 49015, 49016,
+                                            0xFFFFFFFFu};
     for (std::uint32_t id : ids) w.writeState(id, body.bytes());
     w.writeState(9, {});
     Bytes b = bytesOf(w);
@@ -96,10 +100,11 @@ TEST(Wire, StatesRoundTripWithIdsOfEveryLength) {
     EXPECT_EQ(id, 9u);
     EXPECT_TRUE(empty.atEnd());
     EXPECT_TRUE(r.atEnd());
-    // Framing costs a type byte and a byte or three of numbers, not the nine of a fixed id and length.
+    // Framing costs a type byte and a byte or three of numbers, not the nine of a fixed id and length:
+    // the 49th player's vehicle has a two-byte id.
     Writer one;
     one.writeState(49001, body.bytes());
-    EXPECT_EQ(one.size(), body.size() + 5);
+    EXPECT_EQ(one.size(), body.size() + 4);
 }
 
 TEST(Wire, TypedLookUpsRefuseAMissingKeyOrAnotherType) {
@@ -174,6 +179,11 @@ TEST(Wire, MalformedMessagesStopTheReaderWithATypedFailure) {
         {"state id cut inside its number", {St, 0x81}, readState, WireError::Short},
         {"state id of six groups", {St, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01, 0}, readState, WireError::TooLong},
         {"state id past 32 bits", {St, 0xff, 0xff, 0xff, 0xff, 0x1f, 0}, readState, WireError::TooLong},
+        {"state id's count past its owner's block", {St, 0x10, 0xe8, 0x07, 0}, readState, WireError::TooLong},
+        {"state id of owner and count past 32 bits",
+         {St, 0xf0, 0xa6, 0xe2, 0x20, 0xe7, 0x07, 0},
+         readState,
+         WireError::TooLong},
         {"state length past the end", {St, 1, 5, I, 0}, readState, WireError::Short},
         {"state holding garbage", {St, 1, 1, 99}, readAll, WireError::UnknownType},
         {"state where a payload is expected",
@@ -259,6 +269,28 @@ TEST(Wire, RandomBytesNeverReadPastTheEnd) {
         if (!whole) {
             EXPECT_NE(r.error(), WireError::None);
         }
+    }
+}
+
+// The stamp keeps only its low 16 bits; a reader whose clock estimate is off either way, by up
+// to 32 seconds, across a wrap of those bits or of the whole clock, must still get it exactly.
+TEST(Wire, ABatchStampReadsBackExactlyNearTheReadersClock) {
+    struct Case {
+        std::uint32_t stamp, nearMs;
+    };
+    const Case cases[] = {
+        {700, 700},         {700, 100},          {65'530, 65'541},           {65'541, 65'530},
+        {131'071, 98'304},  {131'072, 163'839},  {0xffff'fff0u, 0x10u},      {0x10u, 0xffff'fff0u},
+    };
+    for (const Case& c : cases) {
+        Writer w(1);
+        writeBatchStamp(w, c.stamp);
+        Reader r(w.bytes());
+        std::uint8_t op = 0;
+        std::uint32_t read = 0;
+        ASSERT_TRUE(r.readHeader(op));
+        EXPECT_TRUE(readBatchStamp(r, c.nearMs, read) && r.atEnd());
+        EXPECT_EQ(read, c.stamp) << "near " << c.nearMs;
     }
 }
 
