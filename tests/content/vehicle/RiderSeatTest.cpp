@@ -227,6 +227,19 @@ TEST(RiderSeat, EveryLooksTyresAndBarsAreWhereTheRigHasThem) {
             EXPECT_NEAR((lo.z + hi.z) / 2, 0, 0.01f) << w.anchor;
             EXPECT_NEAR((hi.y - lo.y) / 2, w.radius, 0.015f) << w.anchor << " floats or sinks";
         }
+        // The drawn swing arm carries the rear axle: it ends at the wheel's hub, not short of it.
+        const Vec3 rearAxle = s.at(mc.motoGeometry.rPhysicsWheel);
+        float armToAxle = 1e9f;
+        bool hasArm = false;
+        for (const auto& [part, r] : s.shown) {
+            if (part->parent != "swingArm") continue;
+            hasArm = true;
+            for (const Vec3& p : s.points(*r))
+                armToAxle = std::min(armToAxle, glm::length(Vec2(p.y, p.z) - Vec2(rearAxle.y, rearAxle.z)));
+        }
+        if (hasArm) {
+            EXPECT_LT(armToAxle, 0.06f) << "the swing arm stops short of the rear axle";
+        }
         // The grips the hands hold are on the drawn bar (or steering wheel): the bar's surface
         // within a few cm of each.
         std::vector<Vec3> bar;
