@@ -60,13 +60,12 @@ void fitLookToRig(VehicleParts& parts, const VehicleLook& look, LookAnchors& anc
     parts.visuals->transform().setLocalPosition(offset);
     const Mat4 frame = glm::translate(Mat4(1.0f), offset);
 
-    // The rider's seat where the look has it on its frame (the saddle's surface is found later),
-    // the pegs as far ahead of it as the rig has them.
+    // The rider's seat as far along the frame as the look has it (its height is the rig's until
+    // the drawn saddle's surface is found), the pegs as far ahead of it as the rig has them.
     if (const AnchorPose* seat = stand("seat"); seat && parts.seat) {
-        const Vec3 moved = offset + seat->position - parts.seat->transform().localPosition();
-        parts.seat->transform().setLocalPosition(offset + seat->position);
-        for (Node* peg : {parts.leftPeg, parts.rightPeg})
-            if (peg) peg->transform().setLocalPosition(peg->transform().localPosition() + Vec3(0, 0, moved.z));
+        const Vec3 moved(0, 0, offset.z + seat->position.z - parts.seat->transform().localPosition().z);
+        for (Node* n : {parts.seat, parts.leftPeg, parts.rightPeg})
+            if (n) n->transform().setLocalPosition(n->transform().localPosition() + moved);
     }
 
     Mat4 barFit(1.0f);
