@@ -4,7 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include "content/vehicle/VehicleLook.h"
 #include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/Node.h"
 #include "platform/render/MeshBuilder.h"
@@ -42,15 +41,9 @@ void place(Node* n, const Vec3& p) {
 
 }  // namespace
 
-void fitRiderAnchors(VehicleParts& parts, const VehicleLook& look) {
+void fitRiderAnchors(VehicleParts& parts) {
     if (!parts.root || !parts.tuning || !parts.seat) return;
     Node& root = *parts.root;
-    const VehicleTuning& t = *parts.tuning;
-    // A look drawn round wheels placed otherwise than this rig's: its frame goes onto the rig's
-    // rear axle, so the saddle, tank and engine sit between the wheels that turn.
-    if (auto rear = look.stand.find("rearWheel"); rear != look.stand.end() && parts.visuals)
-        parts.visuals->transform().setLocalPosition(Vec3(0, t.rearRadius, t.rearZ) - rear->second.position);
-
     Vec3 seat = parts.seat->transform().localPosition();
     const std::vector<Vec3> saddle = drawn(root, "saddle");
     if (!saddle.empty()) {

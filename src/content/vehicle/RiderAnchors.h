@@ -3,9 +3,8 @@
 // the rider sits on the saddle that is drawn and rests the boots on the drawn pegs or floor.
 namespace dl {
 
-struct VehicleLook;
 struct VehicleParts;
 
-void fitRiderAnchors(VehicleParts& parts, const VehicleLook& look);
+void fitRiderAnchors(VehicleParts& parts);
 
 }  // namespace dl

@@ -59,7 +59,7 @@ void mergeLook(VehicleLook& look) {
 
 VehicleLook read(const DataValue& root, const std::string& file) {
     if (!root.isObject()) throw Invalid("(file)", "must be a JSON object");
-    onlyKnown(root, "(file)", {"materials", "parts", "stand"});
+    onlyKnown(root, "(file)", {"materials", "parts", "stand", "grip"});
     VehicleLook look;
     look.file = file;
 
@@ -84,6 +84,8 @@ VehicleLook read(const DataValue& root, const std::string& file) {
             look.stand[name] = pose;
         }
     }
+
+    if (const DataValue* grip = root.find("grip")) look.grip = vec3(*grip, "grip", -2, 2);
 
     const DataValue& parts = need(root, "(file)", "parts");
     if (!parts.isArray() || parts.items.empty()) throw Invalid("parts", "must be a non-empty list of parts");

@@ -27,7 +27,9 @@
 // taper. The round ones also take "segments" round their axis.
 // In place of "position" and "rotation", "from" and "to" lay a shape's y axis (a cylinder's,
 // tube's or capsule's length, which they give when no "height" is) between two points.
-// "stand" places the anchors when the look stands on its own, without a rig.
+// "stand" places the anchors when the look stands on its own, without a rig; on a rig, the look is
+// fitted to the rig's anchors from it (LookFit.h). "grip" is where the right hand holds the drawn
+// bar, in the handlebar's frame (the left mirrors it); without one the rig's grips are kept.
 // A loaded look also carries its parts merged per surface (MergedModel), their placements on the
 // anchors they hang from baked in, so every vehicle built from it draws in a few calls; the anchors
 // are the model's bones, so what moves with the rig (wheels, fork, bars, suspension) still moves.
@@ -83,6 +85,7 @@ struct VehicleLook {
     std::map<std::string, LookSlot> slots;
     std::vector<LookPart> parts;  // parents before their children
     std::map<std::string, AnchorPose> stand;
+    std::optional<Vec3> grip;
     MergedModelPtr model;                 // the parts in their order; null when none has a shape
     std::vector<std::string> modelBones;  // anchorsUsed(), the model's bones in order
 

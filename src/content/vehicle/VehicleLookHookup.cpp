@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/common/ContentPaths.h"
+#include "content/vehicle/LookFit.h"
 #include "content/vehicle/RiderAnchors.h"
 #include "content/vehicle/VehicleLook.h"
 #include "content/vehicle/VehicleTemplates.h"
@@ -289,12 +290,13 @@ bool hangKindLook(VehicleParts& parts) {
     put("swingArm", mc.rSuspension);
     put("shock", mc.spring);
     put("seat", parts.seat);
+    fitLookToRig(parts, *look, anchors);
     std::string error;
     if (!buildVehicleLook(*look, anchors, error)) {
         log::error(error);
         return false;
     }
-    fitRiderAnchors(parts, *look);
+    fitRiderAnchors(parts);
     return true;
 }
 

@@ -1,10 +1,16 @@
 // Every kind seats the shaped rider: hips on the seat, ankles on the pegs (the kart's floor), hands
-// on the grips, and no limb through the vehicle's own body.
+// on the grips, and no limb through the vehicle's own body; and every look is one vehicle on its
+// rig: its parts joined, its tyres on the rig's wheels, its bar where the hands hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <numeric>
 #include <set>
 
+#include "content/vehicle/VehicleCatalogue.h"
+#include "content/vehicle/VehicleLook.h"
+#include "content/vehicle/VehicleLookHookup.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -125,6 +131,136 @@ TEST(RiderSeat, NoLimbPassesThroughTheVehicle) {
             EXPECT_LT(deepest, tolerance) << n.parent()->name() << "/" << n.name() << " into " << what;
         }
         EXPECT_EQ(checked, 2 * int(limbs.size()) - 4);  // the torso's four pieces are single
+    }
+}
+
+// The distance from p to the triangle abc.
+float distanceToTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
+    auto toSegment = [&](const Vec3& s, const Vec3& e) {
+        const Vec3 d = e - s;
+        const float len2 = glm::dot(d, d);
+        const float t = len2 > 0 ? std::clamp(glm::dot(p - s, d) / len2, 0.0f, 1.0f) : 0.0f;
+        return glm::length(p - (s + t * d));
+    };
+    const Vec3 n = glm::cross(b - a, c - a);
+    if (glm::dot(n, n) > 1e-14f) {
+        const Vec3 u = glm::normalize(n);
+        const Vec3 q = p - glm::dot(p - a, u) * u;
+        const bool inside = glm::dot(glm::cross(b - a, q - a), n) >= 0 && glm::dot(glm::cross(c - b, q - b), n) >= 0 &&
+                            glm::dot(glm::cross(a - c, q - c), n) >= 0;
+        if (inside) return std::abs(glm::dot(p - a, u));
+    }
+    return std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
+}
+
+// The look's shown parts on a seated kind, each as its vertices in the vehicle root's frame.
+struct LookOnRig : Seated {
+    const VehicleLook* look = nullptr;
+    std::vector<std::pair<const LookPart*, MeshRenderer*>> shown;
+    explicit LookOnRig(const std::string& kind) : Seated(kind) {
+        const VehicleKind* k = findVehicleKind(kind);
+        look = k ? vehicleLookOf(*k) : nullptr;
+        if (!look || !v) return;
+        for (const LookPart& p : look->parts) {
+            Node* n = v->findDescendant(p.name);
+            MeshRenderer* r = n ? n->getComponent<MeshRenderer>() : nullptr;
+            if (r && r->mesh && n->activeInHierarchy()) shown.emplace_back(&p, r);
+        }
+    }
+};
+
+TEST(RiderSeat, EveryLookIsOneVehicle) {
+    // Parts whose boxes, grown by this much, meet are joined; a frame drawn round another wheelbase
+    // leaves its fork or swing arm apart by far more.
+    constexpr float reach = 0.02f;
+    for (const std::string& kind : vehicleKinds()) {
+        SCOPED_TRACE(kind);
+        LookOnRig s(kind);
+        ASSERT_TRUE(s.look);
+        const std::size_t n = s.shown.size();
+        std::vector<Vec3> lo(n, Vec3(1e9f)), hi(n, Vec3(-1e9f));
+        for (std::size_t i = 0; i < n; ++i)
+            for (const Vec3& p : s.points(*s.shown[i].second)) lo[i] = glm::min(lo[i], p), hi[i] = glm::max(hi[i], p);
+        std::vector<std::size_t> group(n);
+        std::iota(group.begin(), group.end(), 0);
+        auto top = [&](std::size_t i) {
+            while (group[i] != i) i = group[i] = group[group[i]];
+            return i;
+        };
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (glm::all(glm::lessThanEqual(lo[i], hi[j] + reach)) && glm::all(glm::lessThanEqual(lo[j], hi[i] + reach)))
+                    group[top(i)] = top(j);
+        std::map<std::size_t, std::string> pieces;
+        for (std::size_t i = 0; i < n; ++i) pieces[top(i)] += " " + s.shown[i].first->name;
+        std::string apart;
+        for (const auto& [root, names] : pieces) apart += " |" + names;
+        EXPECT_EQ(pieces.size(), 1u) << "apart:" << apart;
+    }
+}
+
+TEST(RiderSeat, EveryLooksTyresAndBarsAreWhereTheRigHasThem) {
+    for (const std::string& kind : vehicleKinds()) {
+        SCOPED_TRACE(kind);
+        LookOnRig s(kind);
+        ASSERT_TRUE(s.look);
+        const MotoController& mc = *s.ride.mc;
+        // Each wheel anchor's tyres: centred on its axle (across the ground) and as big as its wheel.
+        const struct {
+            const char* anchor;
+            const Node* node;
+            float radius;
+        } wheels[] = {{"frontWheel", mc.motoGeometry.fVisualWheel, s.ride.mc->motoGeometry.fPhysicsWheel
+                                                                       ->getComponent<SphereCollider>()
+                                                                       ->radius},
+                      {"rearWheel", mc.motoGeometry.rPhysicsWheel,
+                       mc.motoGeometry.rPhysicsWheel->getComponent<SphereCollider>()->radius}};
+        for (const auto& w : wheels) {
+            ASSERT_TRUE(w.node) << w.anchor;
+            Vec3 lo(1e9f), hi(-1e9f);
+            const Vec3 axle = s.at(w.node);
+            for (const auto& [part, r] : s.shown)
+                if (part->parent == w.anchor)
+                    for (const Vec3& p : s.points(*r)) lo = glm::min(lo, p - axle), hi = glm::max(hi, p - axle);
+            ASSERT_LT(lo.y, hi.y) << w.anchor << " has no tyre";
+            EXPECT_NEAR((lo.y + hi.y) / 2, 0, 0.01f) << w.anchor;
+            EXPECT_NEAR((lo.z + hi.z) / 2, 0, 0.01f) << w.anchor;
+            EXPECT_NEAR((hi.y - lo.y) / 2, w.radius, 0.015f) << w.anchor << " floats or sinks";
+        }
+        // The drawn swing arm carries the rear axle: it ends at the wheel's hub, not short of it.
+        const Vec3 rearAxle = s.at(mc.motoGeometry.rPhysicsWheel);
+        float armToAxle = 1e9f;
+        bool hasArm = false;
+        for (const auto& [part, r] : s.shown) {
+            if (part->parent != "swingArm") continue;
+            hasArm = true;
+            for (const Vec3& p : s.points(*r))
+                armToAxle = std::min(armToAxle, glm::length(Vec2(p.y, p.z) - Vec2(rearAxle.y, rearAxle.z)));
+        }
+        if (hasArm) {
+            EXPECT_LT(armToAxle, 0.06f) << "the swing arm stops short of the rear axle";
+        }
+        // The grips the hands hold are on the drawn bar (or steering wheel): the bar's surface
+        // within a few cm of each.
+        std::vector<Vec3> bar;
+        std::vector<std::uint32_t> triangles;
+        for (const auto& [part, r] : s.shown) {
+            if (part->parent != "handlebar") continue;
+            const auto base = std::uint32_t(bar.size());
+            for (const Vec3& p : s.points(*r)) bar.push_back(p);
+            for (std::uint32_t i : r->mesh->indices) triangles.push_back(base + i);
+        }
+        ASSERT_FALSE(triangles.empty());
+        for (const char* name : {"GripLeft", "GripRight", "LeftGrip", "RightGrip"}) {
+            Node* grip = s.v->findDescendant(name);
+            if (!grip) continue;
+            const Vec3 g = s.at(grip);
+            float nearest = 1e9f;
+            for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
+                nearest = std::min(nearest, distanceToTriangle(g, bar[triangles[t]], bar[triangles[t + 1]],
+                                                               bar[triangles[t + 2]]));
+            EXPECT_LT(nearest, 0.03f) << name << " at " << g.x << ", " << g.y << ", " << g.z;
+        }
     }
 }
 

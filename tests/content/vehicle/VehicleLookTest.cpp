@@ -182,6 +182,7 @@ TEST(VehicleLook, BadFilesAreRefusedWithFileFieldAndReason) {
         {"\"share\": \"vehicle\"", "\"share\": \"bike\"",
          "materials.trim.share: must be \"part\", \"vehicle\" or \"all\""},
         {"\"stand\": { \"frontWheel\"", "\"stand\": { \"frontwheel\"", "stand.frontwheel: not an anchor"},
+        {"\"stand\": {", "\"grip\": [0.3, 0], \"stand\": {", "grip: must be a list of 3 numbers"},
         {"\"scale\": [-1, 1, 1]", "\"scale\": [0, 1, 1]",
          "parts[5].pieces[2].scale: must not flatten a part to nothing"},
         {"\"pieces\": [", "\"shape\": \"box\", \"pieces\": [",
