@@ -332,7 +332,9 @@ TEST_F(HeldStatesTest, StatesWrittenApartGoOnTogetherEachWithItsOwnStampWhenTheH
         // began before the hold was over. A batch opened by a state read in the pass that ended
         // the one before goes out with it (a loaded machine spreads the four writes that far).
         const bool wentWithThePrevious = i > 0 && b.sentMs - batches[i - 1].sentMs < kHold;
-        if (!wentWithThePrevious) EXPECT_GE(b.sentMs - b.stamp, kHold);
+        if (!wentWithThePrevious) {
+            EXPECT_GE(b.sentMs - b.stamp, kHold);
+        }
         EXPECT_LT(static_cast<std::int32_t>(b.previousPollMs - b.stamp), static_cast<std::int32_t>(kHold));
         for (auto [x, stamp] : b.states) EXPECT_LT(stamp - b.stamp, kHold) << x;
         // A state relayed while a batch was open went into it: so with the machine keeping up,
