@@ -13,6 +13,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Text.h"
 #include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
 #include "support/Tap.h"
@@ -112,6 +113,35 @@ TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
         EXPECT_GE(s->r.y, kPhone.y / 2) << "pause: " << name;
     }
     PauseMenu::GameIsPaused = false;
+}
+
+// On a circuit the lap, best-lap and ghost gap lines stack under the top buttons, apart from each
+// other and from every control (the gap line once kept its landscape place, over the lap line).
+TEST_F(Upright, CircuitLinesStackApartFromEachOtherAndTheControls) {
+    profile::keys::mapacode.set(world.profile(), 5);
+    ASSERT_TRUE(world.loadSceneNow("Game"));
+    frames(2);
+    std::vector<Shown> lines;
+    for (const char* name : {"laptime", "bestlap", "ghostgap"}) {
+        Node* n = world.find(name);
+        ASSERT_NE(n, nullptr) << name;
+        auto* t = n->getComponent<Text>();
+        ASSERT_NE(t, nullptr) << name;
+        const Canvas& c = *UiSystem::canvasOf(*t);
+        const Widget::Rect r = t->rect(ui.layoutSize(c));
+        const float s = ui.scale(c);
+        // The band one line of its size takes, centred in its box.
+        lines.push_back({name, {r.x * s, (r.y + (r.h - t->fontSize) / 2) * s, r.w * s, t->fontSize * s}});
+    }
+    const auto apart = [](const Widget::Rect& a, const Widget::Rect& b) {
+        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (std::size_t j = i + 1; j < lines.size(); ++j)
+            EXPECT_TRUE(apart(lines[i].r, lines[j].r)) << lines[i].name << " overlaps " << lines[j].name;
+        for (const Shown& c : controls())
+            EXPECT_TRUE(apart(lines[i].r, c.r)) << lines[i].name << " overlaps " << c.name;
+    }
 }
 
 // A renamed node would silently drop its portrait placement: every path must name a widget.
