@@ -16,6 +16,8 @@
 #include "platform/ui/widgets/Text.h"
 #include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
+#include "vehicle/CrashStatus.h"
+#include "vehicle/MotoController.h"
 #include "support/Tap.h"
 
 namespace dl {
@@ -113,6 +115,22 @@ TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
         EXPECT_GE(s->r.y, kPhone.y / 2) << "pause: " << name;
     }
     PauseMenu::GameIsPaused = false;
+}
+
+// The crash panel's REPLAY, and SKIP while the replay plays, clear of the trick row and the
+// riding controls (REPLAY, under the panel, once sat on trick A).
+TEST_F(Upright, CrashPanelReplayAndSkipFitApartFromTheRideControls) {
+    profile::keys::mapacode.set(world.profile(), 1);
+    ASSERT_TRUE(world.loadSceneNow("Game"));
+    frames(60);
+    world.findObjectOfType<MotoController>()->node().root()->getComponent<CrashStatus>()->crash("test");
+    frames(30);
+    ASSERT_NE(find("replay"), nullptr);
+    expectLaidOut("crash");
+    test::tap(world, "replay");
+    frames(2);
+    ASSERT_NE(find("skipreplay"), nullptr);
+    expectLaidOut("replay");
 }
 
 // On a circuit the lap, best-lap and ghost gap lines stack under the top buttons, apart from each
