@@ -55,6 +55,16 @@ struct Upright : ::testing::Test {
             }
         return out;
     }
+    static bool apart(const Widget::Rect& a, const Widget::Rect& b) {
+        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    }
+    // Taps `button`, and once `shown` is up checks the screen it opened.
+    void tapAndExpectLaidOut(const char* button, int n, const char* shown, const char* screen) {
+        test::tap(world, button);
+        frames(n);
+        ASSERT_NE(find(shown), nullptr) << screen;
+        expectLaidOut(screen);
+    }
     void expectLaidOut(const char* screen) {
         const std::vector<Shown> shown = controls();
         ASSERT_FALSE(shown.empty()) << screen;
@@ -63,11 +73,8 @@ struct Upright : ::testing::Test {
             EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= kPhone.x && a.y + a.h <= kPhone.y)
                 << screen << ": " << shown[i].name << " leaves the screen at " << a.x << "," << a.y << " " << a.w << "x"
                 << a.h;
-            for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                const Widget::Rect& b = shown[j].r;
-                const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-                EXPECT_TRUE(apart) << screen << ": " << shown[i].name << " overlaps " << shown[j].name;
-            }
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_TRUE(apart(a, shown[j].r)) << screen << ": " << shown[i].name << " overlaps " << shown[j].name;
         }
     }
     const Shown* find(const std::string& name) {
@@ -86,14 +93,8 @@ TEST_F(Upright, MenuAndGarageButtonsFitApartInTheBottomHalf) {
     // The title stays up top; every button of the main panel comes down under the thumbs.
     for (const Shown& s : controls()) EXPECT_GE(s.r.y, kPhone.y / 2) << "menu: " << s.name;
 
-    test::tap(world, "garage");
-    frames(30);
-    ASSERT_NE(find("closegarage"), nullptr);
-    expectLaidOut("garage, vehicle");
-    test::tap(world, "ridertab");
-    frames(30);
-    ASSERT_NE(find("setup"), nullptr);
-    expectLaidOut("garage, rider");
+    tapAndExpectLaidOut("garage", 30, "closegarage", "garage, vehicle");
+    tapAndExpectLaidOut("ridertab", 30, "setup", "garage, rider");
 }
 
 TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
@@ -127,10 +128,7 @@ TEST_F(Upright, CrashPanelReplayAndSkipFitApartFromTheRideControls) {
     frames(30);
     ASSERT_NE(find("replay"), nullptr);
     expectLaidOut("crash");
-    test::tap(world, "replay");
-    frames(2);
-    ASSERT_NE(find("skipreplay"), nullptr);
-    expectLaidOut("replay");
+    tapAndExpectLaidOut("replay", 2, "skipreplay", "replay");
 }
 
 // On a circuit the lap, best-lap and ghost gap lines stack under the top buttons, apart from each
@@ -151,9 +149,6 @@ TEST_F(Upright, CircuitLinesStackApartFromEachOtherAndTheControls) {
         // The band one line of its size takes, centred in its box.
         lines.push_back({name, {r.x * s, (r.y + (r.h - t->fontSize) / 2) * s, r.w * s, t->fontSize * s}});
     }
-    const auto apart = [](const Widget::Rect& a, const Widget::Rect& b) {
-        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (std::size_t j = i + 1; j < lines.size(); ++j)
             EXPECT_TRUE(apart(lines[i].r, lines[j].r)) << lines[i].name << " overlaps " << lines[j].name;
