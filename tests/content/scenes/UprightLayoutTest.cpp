@@ -110,10 +110,19 @@ TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
     test::tap(world, "pause");
     frames(2);
     ASSERT_TRUE(PauseMenu::GameIsPaused);
-    for (const char* name : {"resume", "restart", "menu", "quit"}) {
+    // The way back's button too, inside the frame with the others and apart from them.
+    const Widget* frame = world.find("PauseCanvas")->findPath("PausePanel/Frame")->getComponent<Widget>();
+    const Canvas& pc = *UiSystem::canvasOf(*frame);
+    const Widget::Rect f = frame->rect(ui.layoutSize(pc));
+    const float fs = ui.scale(pc);
+    std::vector<Shown> entries;
+    for (const char* name : {"resume", "totrack", "restart", "menu", "quit"}) {
         const Shown* s = find(name);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_GE(s->r.y, kPhone.y / 2) << "pause: " << name;
+        EXPECT_TRUE(s->r.y >= f.y * fs && s->r.y + s->r.h <= (f.y + f.h) * fs) << "pause: " << name << " off the frame";
+        for (const Shown& e : entries) EXPECT_TRUE(apart(e.r, s->r)) << "pause: " << e.name << " overlaps " << name;
+        entries.push_back(*s);
     }
     PauseMenu::GameIsPaused = false;
 }
