@@ -140,14 +140,15 @@ TEST_F(Upright, CrashPanelReplayAndSkipFitApartFromTheRideControls) {
     tapAndExpectLaidOut("replay", 2, "skipreplay", "replay");
 }
 
-// On a circuit the lap, best-lap and ghost gap lines stack under the top buttons, apart from each
-// other and from every control (the gap line once kept its landscape place, over the lap line).
-TEST_F(Upright, CircuitLinesStackApartFromEachOtherAndTheControls) {
+// On a circuit the score and combo, the lap, best-lap and ghost gap lines stay apart from each
+// other and from every control (the gap line once kept its landscape place, over the lap line,
+// and the combo its own, over VIEW).
+TEST_F(Upright, TopLinesStayApartFromEachOtherAndTheControls) {
     profile::keys::mapacode.set(world.profile(), 5);
     ASSERT_TRUE(world.loadSceneNow("Game"));
     frames(2);
     std::vector<Shown> lines;
-    for (const char* name : {"laptime", "bestlap", "ghostgap"}) {
+    for (const char* name : {"scoreTotal", "scoreCombo", "laptime", "bestlap", "ghostgap"}) {
         Node* n = world.find(name);
         ASSERT_NE(n, nullptr) << name;
         auto* t = n->getComponent<Text>();
