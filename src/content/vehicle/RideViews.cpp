@@ -180,10 +180,10 @@ RideViews addRideViews(World& world, Node& root) {
     });
 
     v.crashPanel = v.hud->createChild("CrashPanel");
-    // Small and high, so the tumble stays in view behind it.
+    // Small and high, so the tumble stays in view behind it; low enough to clear TO TRACK's corner.
     auto* panel = v.crashPanel->addComponent<Image>();
     panel->anchor = panel->pivot = {0.5f, 0};
-    panel->offset = {0, 130};
+    panel->offset = {0, 160};
     panel->size = {560, 400};
     panel->color = {0.05f, 0.05f, 0.07f, 0.85f};
     auto* title = v.crashPanel->createChild("Title")->addComponent<Text>();

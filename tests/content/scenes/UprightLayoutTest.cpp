@@ -70,7 +70,7 @@ struct Upright : ::testing::Test {
         ASSERT_FALSE(shown.empty()) << screen;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const Widget::Rect& a = shown[i].r;
-            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= kPhone.x && a.y + a.h <= kPhone.y)
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= ui.screenSize().x && a.y + a.h <= ui.screenSize().y)
                 << screen << ": " << shown[i].name << " leaves the screen at " << a.x << "," << a.y << " " << a.w << "x"
                 << a.h;
             for (std::size_t j = i + 1; j < shown.size(); ++j)
@@ -127,17 +127,31 @@ TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
     PauseMenu::GameIsPaused = false;
 }
 
-// The crash panel's REPLAY, and SKIP while the replay plays, clear of the trick row and the
-// riding controls (REPLAY, under the panel, once sat on trick A).
+// The crash panel, its REPLAY, and SKIP while the replay plays, clear of the top buttons, the trick
+// row and the riding controls, upright and on the desktop's windows (upright REPLAY, under the
+// panel, once sat on trick A; in landscape the panel's corner lay over TO START).
 TEST_F(Upright, CrashPanelReplayAndSkipFitApartFromTheRideControls) {
-    profile::keys::mapacode.set(world.profile(), 1);
-    ASSERT_TRUE(world.loadSceneNow("Game"));
-    frames(60);
-    world.findObjectOfType<MotoController>()->node().root()->getComponent<CrashStatus>()->crash("test");
-    frames(30);
-    ASSERT_NE(find("replay"), nullptr);
-    expectLaidOut("crash");
-    tapAndExpectLaidOut("replay", 2, "skipreplay", "replay");
+    for (Vec2 screen : {kPhone, Vec2{1280, 720}, Vec2{800, 600}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        ui.setScreenSize(screen);
+        profile::keys::mapacode.set(world.profile(), 1);
+        ASSERT_TRUE(world.loadSceneNow("Game"));
+        frames(60);
+        world.findObjectOfType<MotoController>()->node().root()->getComponent<CrashStatus>()->crash("test");
+        frames(30);
+        ASSERT_NE(find("replay"), nullptr);
+        // The panel itself is no control, but nothing may lie under it.
+        const Widget* panel = world.find("CrashPanel")->getComponent<Widget>();
+        const Canvas& c = *UiSystem::canvasOf(*panel);
+        const Widget::Rect p = panel->rect(ui.layoutSize(c));
+        const float s = ui.scale(c);
+        for (const Shown& w : controls()) {
+            if (w.name == "retry" || w.name == "replay") continue;
+            EXPECT_TRUE(apart({p.x * s, p.y * s, p.w * s, p.h * s}, w.r)) << "the crash panel covers " << w.name;
+        }
+        expectLaidOut("crash");
+        tapAndExpectLaidOut("replay", 2, "skipreplay", "replay");
+    }
 }
 
 // On a circuit the score and combo, the lap, best-lap and ghost gap lines stay apart from each
