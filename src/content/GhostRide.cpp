@@ -175,9 +175,11 @@ void addGhostRide(World& world) {
     ghost->ghostTemplate = vehicleTemplate(timer->kind);
     const std::string folder = world.profile().folder();
     if (!folder.empty()) ghost->file = bestLapFile(folder, timer->mapNumber, timer->kind);
-    // Under the lap and best-lap lines.
+    // Under the lap and best-lap lines, which sit lower upright.
     Text* t = uib::label(timer->node(), "ghostgap", "", {{0.5f, 0}, {0.5f, 0}, {0, 312}, {620, 60}}, 34);
     t->bold = true;
+    const uib::Upright upright[] = {{"ghostgap", {{0.5f, 0}, {0.5f, 0}, {0, 427}, {620, 60}}}};
+    uib::layOutUpright(timer->node(), upright);
     ghost->gapText = t;
 }
 

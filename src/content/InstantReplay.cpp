@@ -1,5 +1,6 @@
 #include "content/InstantReplay.h"
 
+#include "content/common/UiBuild.h"
 #include "content/common/Widgets.h"
 #include "content/online/RemoteCopy.h"
 #include "content/vehicle/VehicleTemplates.h"
@@ -91,6 +92,9 @@ void addInstantReplay(World& world) {
     r->skipButton = widgets::button(*panel.parent(), "skipreplay", "SKIP", {0.5f, 1}, {0, -160}, {260, 100});
     r->skipButton->onClick.add([r] { r->Skip(); });
     r->skipButton->node().setActive(false);
+    // Upright the foot of the screen is the riding controls': SKIP takes REPLAY's place instead.
+    const uib::Upright upright[] = {{"skipreplay", {{0.5f, 0}, {0.5f, 0}, {0, 1070}, {260, 100}}}};
+    uib::layOutUpright(*panel.parent(), upright);
     Node* cam = world.createRoot("ReplayCamera");
     r->camera = cam->addComponent<Camera>();
     r->camera->depth = 50;

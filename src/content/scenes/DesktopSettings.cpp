@@ -51,24 +51,25 @@ void buildControlsPage(Node& p) {
         uib::label(p, "keysHeading", "KEYS", at({x + 300, 16}, {250, 50}), 28)->color = kDim;
         uib::label(p, "padHeading", "PAD", at({x + 560, 16}, {230, 50}), 28)->color = kDim;
     }
+    // Eight rows a column must leave the foot of the page to RESET and the hint.
     const int perColumn = int(controls.size() + 1) / 2;
     for (int i = 0; i < int(controls.size()); ++i) {
         const ui::ControlBinding& c = controls[std::size_t(i)];
-        const float x = columnX[i / perColumn], y = 76 + float(i % perColumn) * 88;
-        uib::label(p, c.id + "Label", c.description, at({x, y}, {290, 76}), 32, Text::Align::Left);
-        Button* key = uib::button(p, "key" + c.id, "", at({x + 300, y}, {250, 76}));
+        const float x = columnX[i / perColumn], y = 72 + float(i % perColumn) * 78;
+        uib::label(p, c.id + "Label", c.description, at({x, y}, {290, 70}), 32, Text::Align::Left);
+        Button* key = uib::button(p, "key" + c.id, "", at({x + 300, y}, {250, 70}));
         key->fontSize = 30;
         key->onClick.add(callWith(cells, &ControlsPage::TakeKey, i));
         cells->keyCells.emplace_back(key);
-        Button* pad = uib::button(p, "pad" + c.id, "", at({x + 560, y}, {230, 76}));
+        Button* pad = uib::button(p, "pad" + c.id, "", at({x + 560, y}, {230, 70}));
         pad->fontSize = 30;
         pad->onClick.add(callWith(cells, &ControlsPage::TakePad, i));
         cells->padCells.emplace_back(pad);
     }
-    Button* reset = uib::button(p, "resetbinds", "RESET", at({40, 700}, {300, 80}));
+    Button* reset = uib::button(p, "resetbinds", "RESET", at({40, 706}, {300, 80}));
     reset->fontSize = 36;
     reset->onClick.add(uib::call(cells, &ControlsPage::ResetBindings));
-    uib::label(p, "controlsHint", "Choose a cell, then press the new key or pad button", at({370, 700}, {1290, 80}), 30,
+    uib::label(p, "controlsHint", "Choose a cell, then press the new key or pad button", at({370, 706}, {1290, 80}), 30,
                Text::Align::Left)
         ->color = kDim;
 }

@@ -52,6 +52,13 @@ const uib::Upright kPause[] = {
     {"PausePanel/menu", {kFoot, kTopCentre, {0, -440}, {760, 130}}},
     {"PausePanel/quit", {kFoot, kTopCentre, {0, -270}, {760, 130}}},
 };
+// A ride with a way back has a fifth button, second from the top: the frame grows up for it.
+const uib::Upright kPauseWayBack[] = {
+    {"PausePanel/Frame", {kFoot, kFoot, {0, -60}, {900, 1050}}},
+    {"PausePanel/Title", {kFoot, kTopCentre, {0, -1090}, {800, 120}}},
+    {"PausePanel/resume", {kFoot, kTopCentre, {0, -950}, {760, 130}}},
+    {"PausePanel/totrack", {kFoot, kTopCentre, {0, -780}, {760, 130}}},
+};
 
 }  // namespace
 
@@ -64,6 +71,11 @@ std::vector<std::string> layOutMenuUpright(Node& menuCanvas) {
     return missing;
 }
 
-std::vector<std::string> layOutPauseUpright(Node& pauseCanvas) { return uib::layOutUpright(pauseCanvas, kPause); }
+std::vector<std::string> layOutPauseUpright(Node& pauseCanvas) {
+    std::vector<std::string> missing = uib::layOutUpright(pauseCanvas, kPause);
+    if (pauseCanvas.findPath("PausePanel/totrack"))
+        for (std::string& m : uib::layOutUpright(pauseCanvas, kPauseWayBack)) missing.push_back(std::move(m));
+    return missing;
+}
 
 }  // namespace dl

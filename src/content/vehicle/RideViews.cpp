@@ -44,11 +44,11 @@ Status* fill(Status* s, const RiderParts& p, Node* standIn) {
     s->camfps = p.firstPersonView;
     return s;
 }
-// Upright, the view button keeps its corner; the crash panel and its retry come down to the
-// middle and the trick buttons to a row above the riding controls.
+// Upright, the view button keeps its corner; the crash panel and its retry come down towards the
+// middle, leaving room under it for REPLAY above the trick buttons' row over the riding controls.
 constexpr Vec2 kTopCentre{0.5f, 0}, kBottomRight{1, 1};
 const uib::Upright kUprightHud[] = {
-    {"CrashPanel", {kTopCentre, kTopCentre, {0, 800}, {560, 400}}},
+    {"CrashPanel", {kTopCentre, kTopCentre, {0, 640}, {560, 400}}},
     {"Tricks/trickA", {kBottomRight, kBottomRight, {-320, -570}, {120, 120}}},
     {"Tricks/TricksBC/trickB", {kBottomRight, kBottomRight, {-180, -570}, {120, 120}}},
     {"Tricks/TricksBC/trickC", {kBottomRight, kBottomRight, {-40, -570}, {120, 120}}},
@@ -180,10 +180,10 @@ RideViews addRideViews(World& world, Node& root) {
     });
 
     v.crashPanel = v.hud->createChild("CrashPanel");
-    // Small and high, so the tumble stays in view behind it.
+    // Small and high, so the tumble stays in view behind it; low enough to clear TO TRACK's corner.
     auto* panel = v.crashPanel->addComponent<Image>();
     panel->anchor = panel->pivot = {0.5f, 0};
-    panel->offset = {0, 130};
+    panel->offset = {0, 160};
     panel->size = {560, 400};
     panel->color = {0.05f, 0.05f, 0.07f, 0.85f};
     auto* title = v.crashPanel->createChild("Title")->addComponent<Text>();

@@ -44,6 +44,10 @@ void addScoreViews(RideViews& views, Node& root) {
     hud->score = score;
     hud->scoreTotal = line(*top, "scoreTotal", {0.5f, 0}, {0, 140}, {420, 50}, 46);
     hud->scoreCombo = line(*top, "scoreCombo", {0.5f, 0}, {390, 140}, {300, 50}, 38, kOrange);
+    // Upright the top corners hold buttons: the total and the combo under it share the column between.
+    const uib::Upright upright[] = {{"Score/scoreTotal", {{0.5f, 0}, {0.5f, 0.5f}, {110, 140}, {380, 50}}},
+                                    {"Score/scoreCombo", {{0.5f, 0}, {0.5f, 0.5f}, {110, 195}, {380, 50}}}};
+    uib::layOutUpright(*views.hud, upright);
     Node* popup = top->createChild("ScorePopup");
     hud->moveName = line(*popup, "moveName", {1, 0}, {-340, 378}, {600, 76}, 60, kOrange);
     hud->movePoints = line(*popup, "movePoints", {1, 0}, {-340, 450}, {600, 56}, 44);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/GameSetup.h"
 #include "content/common/ControlBindings.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Rebinding.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/widgets/Canvas.h"
 #include "platform/ui/widgets/Dropdown.h"
 #include "platform/ui/widgets/Slider.h"
 #include "platform/ui/widgets/Toggle.h"
@@ -126,6 +128,35 @@ TEST(ControlsPage, APadCellTakesOnlyPadButtonsAndWaitingEndsWhenChosenAgainOrHid
     EXPECT_FALSE(s.ui.takingButton());
     s.key(Key::Q);
     EXPECT_EQ(s.control("lift").keys, std::vector<Key>{Key::Shift});
+}
+
+// Fifteen controls in two columns: every row, RESET and the hint stay inside the page, clear of
+// each other (the eighth row once ran over RESET and the hint).
+TEST(ControlsPage, EveryRowAndTheFootFitThePageApart) {
+    Settings s;
+    test::tap(s.world, "controlstab");
+    Node* page = s.world.find("controlspage");
+    ASSERT_NE(page, nullptr);
+    const Widget::Rect area = page->getComponent<Widget>()->rect();
+    struct Shown {
+        std::string name;
+        Widget::Rect r;
+    };
+    std::vector<Shown> shown;
+    for (Canvas* c : s.ui.canvases())
+        for (Widget* w : s.ui.widgetsIn(*c))
+            if (w->isActiveAndEnabled() && w->node().parent() == page) shown.push_back({w->node().name(), w->rect()});
+    ASSERT_GE(shown.size(), 3 * gameBindings().controls.size() + 2);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const Widget::Rect& a = shown[i].r;
+        EXPECT_TRUE(a.x >= area.x && a.y >= area.y && a.x + a.w <= area.x + area.w && a.y + a.h <= area.y + area.h)
+            << shown[i].name << " leaves the page";
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const Widget::Rect& b = shown[j].r;
+            const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+            EXPECT_TRUE(apart) << shown[i].name << " overlaps " << shown[j].name;
+        }
+    }
 }
 
 // No pointer at all: the tabs, the cells and the pages' widgets take the focus and are used by the

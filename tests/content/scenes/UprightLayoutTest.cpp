@@ -13,8 +13,11 @@
 #include "platform/engine/World.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/widgets/Canvas.h"
+#include "platform/ui/widgets/Text.h"
 #include "platform/ui/widgets/Widget.h"
 #include "profile/ProfileKeys.h"
+#include "vehicle/CrashStatus.h"
+#include "vehicle/MotoController.h"
 #include "support/Tap.h"
 
 namespace dl {
@@ -52,19 +55,26 @@ struct Upright : ::testing::Test {
             }
         return out;
     }
+    static bool apart(const Widget::Rect& a, const Widget::Rect& b) {
+        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    }
+    // Taps `button`, and once `shown` is up checks the screen it opened.
+    void tapAndExpectLaidOut(const char* button, int n, const char* shown, const char* screen) {
+        test::tap(world, button);
+        frames(n);
+        ASSERT_NE(find(shown), nullptr) << screen;
+        expectLaidOut(screen);
+    }
     void expectLaidOut(const char* screen) {
         const std::vector<Shown> shown = controls();
         ASSERT_FALSE(shown.empty()) << screen;
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const Widget::Rect& a = shown[i].r;
-            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= kPhone.x && a.y + a.h <= kPhone.y)
+            EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= ui.screenSize().x && a.y + a.h <= ui.screenSize().y)
                 << screen << ": " << shown[i].name << " leaves the screen at " << a.x << "," << a.y << " " << a.w << "x"
                 << a.h;
-            for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                const Widget::Rect& b = shown[j].r;
-                const bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-                EXPECT_TRUE(apart) << screen << ": " << shown[i].name << " overlaps " << shown[j].name;
-            }
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_TRUE(apart(a, shown[j].r)) << screen << ": " << shown[i].name << " overlaps " << shown[j].name;
         }
     }
     const Shown* find(const std::string& name) {
@@ -83,14 +93,8 @@ TEST_F(Upright, MenuAndGarageButtonsFitApartInTheBottomHalf) {
     // The title stays up top; every button of the main panel comes down under the thumbs.
     for (const Shown& s : controls()) EXPECT_GE(s.r.y, kPhone.y / 2) << "menu: " << s.name;
 
-    test::tap(world, "garage");
-    frames(30);
-    ASSERT_NE(find("closegarage"), nullptr);
-    expectLaidOut("garage, vehicle");
-    test::tap(world, "ridertab");
-    frames(30);
-    ASSERT_NE(find("setup"), nullptr);
-    expectLaidOut("garage, rider");
+    tapAndExpectLaidOut("garage", 30, "closegarage", "garage, vehicle");
+    tapAndExpectLaidOut("ridertab", 30, "setup", "garage, rider");
 }
 
 TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
@@ -106,12 +110,75 @@ TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
     test::tap(world, "pause");
     frames(2);
     ASSERT_TRUE(PauseMenu::GameIsPaused);
-    for (const char* name : {"resume", "restart", "menu", "quit"}) {
+    // The way back's button too, inside the frame with the others and apart from them.
+    const Widget* frame = world.find("PauseCanvas")->findPath("PausePanel/Frame")->getComponent<Widget>();
+    const Canvas& pc = *UiSystem::canvasOf(*frame);
+    const Widget::Rect f = frame->rect(ui.layoutSize(pc));
+    const float fs = ui.scale(pc);
+    std::vector<Shown> entries;
+    for (const char* name : {"resume", "totrack", "restart", "menu", "quit"}) {
         const Shown* s = find(name);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_GE(s->r.y, kPhone.y / 2) << "pause: " << name;
+        EXPECT_TRUE(s->r.y >= f.y * fs && s->r.y + s->r.h <= (f.y + f.h) * fs) << "pause: " << name << " off the frame";
+        for (const Shown& e : entries) EXPECT_TRUE(apart(e.r, s->r)) << "pause: " << e.name << " overlaps " << name;
+        entries.push_back(*s);
     }
     PauseMenu::GameIsPaused = false;
+}
+
+// The crash panel, its REPLAY, and SKIP while the replay plays, clear of the top buttons, the trick
+// row and the riding controls, upright and on the desktop's windows (upright REPLAY, under the
+// panel, once sat on trick A; in landscape the panel's corner lay over TO START).
+TEST_F(Upright, CrashPanelReplayAndSkipFitApartFromTheRideControls) {
+    for (Vec2 screen : {kPhone, Vec2{1280, 720}, Vec2{800, 600}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        ui.setScreenSize(screen);
+        profile::keys::mapacode.set(world.profile(), 1);
+        ASSERT_TRUE(world.loadSceneNow("Game"));
+        frames(60);
+        world.findObjectOfType<MotoController>()->node().root()->getComponent<CrashStatus>()->crash("test");
+        frames(30);
+        ASSERT_NE(find("replay"), nullptr);
+        // The panel itself is no control, but nothing may lie under it.
+        const Widget* panel = world.find("CrashPanel")->getComponent<Widget>();
+        const Canvas& c = *UiSystem::canvasOf(*panel);
+        const Widget::Rect p = panel->rect(ui.layoutSize(c));
+        const float s = ui.scale(c);
+        for (const Shown& w : controls()) {
+            if (w.name == "retry" || w.name == "replay") continue;
+            EXPECT_TRUE(apart({p.x * s, p.y * s, p.w * s, p.h * s}, w.r)) << "the crash panel covers " << w.name;
+        }
+        expectLaidOut("crash");
+        tapAndExpectLaidOut("replay", 2, "skipreplay", "replay");
+    }
+}
+
+// On a circuit the score and combo, the lap, best-lap and ghost gap lines stay apart from each
+// other and from every control (the gap line once kept its landscape place, over the lap line,
+// and the combo its own, over VIEW).
+TEST_F(Upright, TopLinesStayApartFromEachOtherAndTheControls) {
+    profile::keys::mapacode.set(world.profile(), 5);
+    ASSERT_TRUE(world.loadSceneNow("Game"));
+    frames(2);
+    std::vector<Shown> lines;
+    for (const char* name : {"scoreTotal", "scoreCombo", "laptime", "bestlap", "ghostgap"}) {
+        Node* n = world.find(name);
+        ASSERT_NE(n, nullptr) << name;
+        auto* t = n->getComponent<Text>();
+        ASSERT_NE(t, nullptr) << name;
+        const Canvas& c = *UiSystem::canvasOf(*t);
+        const Widget::Rect r = t->rect(ui.layoutSize(c));
+        const float s = ui.scale(c);
+        // The band one line of its size takes, centred in its box.
+        lines.push_back({name, {r.x * s, (r.y + (r.h - t->fontSize) / 2) * s, r.w * s, t->fontSize * s}});
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (std::size_t j = i + 1; j < lines.size(); ++j)
+            EXPECT_TRUE(apart(lines[i].r, lines[j].r)) << lines[i].name << " overlaps " << lines[j].name;
+        for (const Shown& c : controls())
+            EXPECT_TRUE(apart(lines[i].r, c.r)) << lines[i].name << " overlaps " << c.name;
+    }
 }
 
 // A renamed node would silently drop its portrait placement: every path must name a widget.
