@@ -22,6 +22,9 @@ namespace dl {
 
 namespace {
 constexpr float kGhostAlpha = 0.35f;
+// Nearer than this to the ridden vehicle the ghost is not drawn: from the helmet or the chase
+// camera, a see-through rider overlapping the player's own fills the view and hides the track.
+constexpr float kHideWithinMetres = 3.0f;
 constexpr Vec4 kAhead{0.45f, 1, 0.5f, 1}, kBehind{1, 0.45f, 0.4f, 1};
 
 // The ghost is seen, not met: no collider of it takes part, and every surface lets the track show.
@@ -132,6 +135,16 @@ void GhostRide::placeGhost(double now) {
         return;
     }
     replay::applyPose(*ghostBike_, best_.poseAt(t));
+    if (vehicle) {
+        const float apart = glm::length(ghostBike_->transform().position() - vehicle->transform().position());
+        hideGhost(apart < kHideWithinMetres);
+    }
+}
+
+void GhostRide::hideGhost(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    for (MeshRenderer* r : ghostSurfaces_) r->setEnabled(!hidden);
 }
 
 void GhostRide::showGap(float lapTime, const Vec3& where) {
@@ -161,6 +174,8 @@ Node* GhostRide::buildGhost() {
     g->setName("Ghost");
     parkAsRemoteCopy(*g);
     makeGhostly(*g);
+    for (MeshRenderer* r : g->getComponentsInChildren<MeshRenderer>(true))
+        if (r->enabled()) ghostSurfaces_.push_back(r);
     ghost_ = g;
     ghostBike_ = g->getComponent<MotoController>();
     return g;

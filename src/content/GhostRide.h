@@ -19,6 +19,7 @@
 namespace dl {
 
 class LapTimer;
+class MeshRenderer;
 class ProfileStore;
 class MotoController;
 class Text;
@@ -49,12 +50,14 @@ private:
     void placeGhost(double now);
     void showGap(float lapTime, const Vec3& where);
     Node* buildGhost();
+    void hideGhost(bool hidden);
 
     replay::PoseRecorder recorder_{kRingFrames};
     replay::Recording best_;
     Ref<Node> ghost_;
     MotoController* ghostBike_ = nullptr;
-    bool wasRunning_ = false, riding_ = false;
+    std::vector<MeshRenderer*> ghostSurfaces_;  // those drawn when it was built
+    bool wasRunning_ = false, riding_ = false, hidden_ = false;
     float lastLapTime_ = 0, gap_ = 0;
     int laps_ = 0;
     std::size_t gate_ = 0;

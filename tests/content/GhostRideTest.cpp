@@ -79,6 +79,22 @@ TEST(GhostRide, TheBestLapIsKeptAndRidesTheNextLap) {
     EXPECT_NEAR(kept.length(), lap, 0.1);
     EXPECT_NEAR(double(kept.frames.size()), lap * replay::kFrameRate, 3);
 
+    // At the line the ghost starts where the player is: overlapping the ridden vehicle it is not
+    // drawn (from the helmet it would fill the view), and it is again once apart.
+    auto drawn = [](Node* g) {
+        int on = 0;
+        for (MeshRenderer* r : g->getComponentsInChildren<MeshRenderer>(true)) on += r->enabled() ? 1 : 0;
+        return on;
+    };
+    auto apart = [&] {
+        return glm::length(ghost->ghost()->transform().position() - c.timer()->vehicle->transform().position());
+    };
+    ASSERT_TRUE(c.rideUntil(1, [&] { return ghost->ghost() != nullptr; }));
+    ASSERT_LT(apart(), 3.0f);
+    EXPECT_EQ(drawn(ghost->ghost()), 0);
+    ASSERT_TRUE(c.rideUntil(40, [&] { return apart() > 4.0f; }));
+    EXPECT_GT(drawn(ghost->ghost()), 5);
+
     // The next lap: the ghost rides where its recording says at this lap time.
     ASSERT_TRUE(c.rideUntil(40, [&] { return c.timer()->nextGate() >= 2; }));
     Node* g = ghost->ghost();
