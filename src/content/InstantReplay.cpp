@@ -14,6 +14,11 @@
 
 namespace dl {
 
+namespace {
+// RETRY alone, and RETRY and REPLAY side by side within the panel's 560.
+constexpr float kAloneWidth = 320, kSideBySideWidth = 250, kButtonGap = 10;
+}  // namespace
+
 void InstantReplay::awake() { clip_.frames.reserve(kFrames); }
 
 void InstantReplay::frameTick() {
@@ -28,7 +33,16 @@ void InstantReplay::frameTick() {
         crashedAt_ = now;
     }
     if (!crashed || now - crashedAt_ <= kAfterCrash) recorder_.sample(now, *mc);
-    if (replayButton) replayButton->node().setActive(crashed && !playing_ && !recorder_.ring.empty());
+    const bool offer = crashed && !playing_ && !recorder_.ring.empty();
+    if (replayButton && replayButton->node().activeSelf() != offer) {
+        replayButton->node().setActive(offer);
+        // Side by side inside the panel with REPLAY; alone, RETRY keeps the middle.
+        if (retryButton) {
+            retryButton->pivot = {offer ? 1.0f : 0.5f, 0.92f};
+            retryButton->offset = {offer ? -kButtonGap : 0.0f, 0};
+            retryButton->size = {offer ? kSideBySideWidth : kAloneWidth, 120};
+        }
+    }
     if (!playing_) return;
     const double t = clip_.header.startTime + clip_.frames.front().time / 10000.0 + (now - playedFrom_);
     if (t > clip_.header.startTime + clip_.frames.back().time / 10000.0) return Skip();
@@ -69,6 +83,8 @@ void InstantReplay::Replay() {
     if (camera) camera->setEnabled(true);
     if (skipButton) skipButton->node().setActive(true);
     if (replayButton) replayButton->node().setActive(false);
+    // The replay is watched, not read through the panel.
+    if (shower) shower->standAside = true;
 }
 
 void InstantReplay::Skip() {
@@ -76,6 +92,7 @@ void InstantReplay::Skip() {
     if (copy_) copy_->setActive(false);
     if (camera) camera->setEnabled(false);
     if (skipButton) skipButton->node().setActive(false);
+    if (shower) shower->standAside = false;
 }
 
 void addInstantReplay(World& world) {
@@ -85,8 +102,12 @@ void addInstantReplay(World& world) {
     auto* r = panel.parent()->addComponent<InstantReplay>();
     r->vehicle = shower->vehicle;
     r->copyTemplate = vehicleTemplate(profile::keys::numbie.get(world.profile()));
-    // Under the panel, so the panel's own layout stays as it is.
-    r->replayButton = widgets::button(panel, "replay", "REPLAY", {0.5f, 1}, {0, 130}, {320, 100});
+    r->shower = shower;
+    // Inside the panel, beside RETRY (which moves aside while REPLAY is offered), so nothing of
+    // the panel hangs over the tumbling rider or the riding controls.
+    r->replayButton = widgets::button(panel, "replay", "REPLAY", {0.5f, 0.92f}, {kButtonGap, 0}, {kSideBySideWidth, 120});
+    r->replayButton->pivot = {0, 0.92f};
+    if (Node* retry = panel.findChild("retry")) r->retryButton = retry->getComponent<Button>();
     r->replayButton->onClick.add([r] { r->Replay(); });
     r->replayButton->node().setActive(false);
     r->skipButton = widgets::button(*panel.parent(), "skipreplay", "SKIP", {0.5f, 1}, {0, -160}, {260, 100});

@@ -13,6 +13,7 @@ namespace dl {
 
 class Button;
 class Camera;
+class CrashPanel;
 class MotoController;
 class World;
 
@@ -23,7 +24,9 @@ public:
 
     Ref<Node> vehicle;         // the ridden vehicle's root
     Template copyTemplate;     // the ridden kind's, for the copy that replays
-    Button* replayButton = nullptr;  // on the crash panel
+    Button* replayButton = nullptr;  // on the crash panel, beside RETRY
+    Button* retryButton = nullptr;   // moves aside for REPLAY, back to the middle without it
+    CrashPanel* shower = nullptr;    // the crash panel's, told to stand aside while it plays
     Button* skipButton = nullptr;    // shown while it plays
     Camera* camera = nullptr;        // the replay's chase camera, over the ride's while it plays
 

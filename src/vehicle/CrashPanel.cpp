@@ -14,7 +14,7 @@ bool CrashPanel::crashed(const Node& root) {
 void CrashPanel::frameTick() {
     if (!panel) return;
     Node* v = vehicle.get();
-    const bool on = v && crashed(*v);
+    const bool on = v && crashed(*v) && !standAside;
     if (panel->activeSelf() != on) panel->setActive(on);
     if (cause && on) {
         const std::string_view why = v->getComponent<CrashStatus>()->cause;

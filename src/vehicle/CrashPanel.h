@@ -14,6 +14,7 @@ public:
     Node* panel = nullptr;
     Ref<Node> vehicle;      // the vehicle root
     Text* cause = nullptr;  // optional: the crash's named cause, or nothing
+    bool standAside = false;  // kept hidden while crashed: an instant replay plays
 
     void frameTick() override;
     // Whether the vehicle under `root` is crashed (false without a crash status).
