@@ -68,7 +68,8 @@ Renderer::Impl::~Impl() {
     if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
     if (textVao) glDeleteVertexArrays(1, &textVao);
     if (textVbo) glDeleteBuffers(1, &textVbo);
-    for (Program* p : {&lit, &shadow, &sky, &tonemap, &text, &litModel, &shadowModel}) p->release();
+    for (Program* p : {&lit, &litLights, &shadow, &sky, &tonemap, &text, &litModel, &litModelLights, &shadowModel})
+        p->release();
 }
 
 void Renderer::Impl::releaseMesh(GpuMesh& m) {
@@ -105,12 +106,16 @@ bool Renderer::Impl::init() {
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
     copyBlock = std::clamp(int(blockBytes), 16384, 65536) / int(sizeof(Vec4));
     copyAlign = std::max(1, int((align + GLint(sizeof(Vec4)) - 1) / GLint(sizeof(Vec4))));
-    ok = lit.build(kLitVs, header + kSkyCommon + kLitFs, "lit") && shadow.build(kShadowVs, kShadowFs, "shadow") &&
-         sky.build(kFullscreenVs, header + kSkyCommon + kSkyFs, "sky") &&
+    const std::string litFs = header + kSkyCommon + kLitFs;
+    const std::string litLightsFs = header + "#define DL_EXTRA_LIGHTS\n" + kSkyCommon + kLitFs;
+    const std::string modelVs = withCopyBlock(kModelVs, copyBlock);
+    ok = lit.build(kLitVs, litFs, "lit") && litLights.build(kLitVs, litLightsFs, "lit with lights") &&
+         shadow.build(kShadowVs, kShadowFs, "shadow") && sky.build(kFullscreenVs, header + kSkyCommon + kSkyFs, "sky") &&
          tonemap.build(kFullscreenVs, kTonemapFs, "tonemap") && text.build(kTextVs, kTextFs, "text") &&
-         litModel.build(withCopyBlock(kModelVs, copyBlock), header + kSkyCommon + kLitFs, "merged model") &&
+         litModel.build(modelVs, litFs, "merged model") &&
+         litModelLights.build(modelVs, litLightsFs, "merged model with lights") &&
          shadowModel.build(withCopyBlock(kModelShadowVs, copyBlock), kShadowFs, "merged model shadow");
-    for (Program* p : {&litModel, &shadowModel})
+    for (Program* p : {&litModel, &litModelLights, &shadowModel})
         if (p->id) glUniformBlockBinding(p->id, glGetUniformBlockIndex(p->id, "Copies"), 0);
     glGenVertexArrays(1, &emptyVao);
     reversedDepth = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");

@@ -203,7 +203,7 @@ void Renderer::Impl::eachCopyRun(Program& P, int first, int stride, std::size_t 
 
 void Renderer::Impl::drawModels(const Frame& f, RenderStats& stats) {
     if (modelsListed.empty()) return;
-    Program& P = litModel;
+    Program& P = litModelFor(f);
     glUseProgram(P.id);
     setSceneUniforms(P, f);
     P.set("uShadows", int(f.shadows));

@@ -254,7 +254,7 @@ void Renderer::Impl::shadowPass(Frame& f, RenderStats& stats) {
 }
 
 void Renderer::Impl::drawLit(const Frame& f, const DrawItem& d, RenderStats& stats) {
-    Program& P = lit;
+    Program& P = litFor(f);
     const Material& m = *d.material;
     P.set("uModel", d.model);
     P.set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(d.model))));
@@ -315,8 +315,8 @@ void Renderer::Impl::opaquePass(Frame& f, RenderStats& stats) {
     glBindTexture(GL_TEXTURE_2D, f.shadows ? shadowTex : 0);
     // The merged models first: the ridden vehicle is the nearest of all.
     drawModels(f, stats);
-    glUseProgram(lit.id);
-    setSceneUniforms(lit, f);
+    glUseProgram(litFor(f).id);
+    setSceneUniforms(litFor(f), f);
     std::sort(f.opaque.begin(), f.opaque.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.viewDepth < b.viewDepth; });
     for (const DrawItem& d : f.opaque) drawLit(f, d, stats);
@@ -378,7 +378,7 @@ void Renderer::Impl::transparentPass(Frame& f, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
-    glUseProgram(lit.id);
+    glUseProgram(litFor(f).id);
     for (const DrawItem& d : f.transparent) drawLit(f, d, stats);
 }
 

@@ -143,7 +143,8 @@ struct SceneLists {
 
 struct Renderer::Impl {
     bool ok = false;
-    Program lit, shadow, sky, tonemap, text, litModel, shadowModel;
+    // The lit programs in two variants: the sun alone, and the sun with the extra lights.
+    Program lit, litLights, shadow, sky, tonemap, text, litModel, litModelLights, shadowModel;
     GLuint emptyVao = 0;
     GLuint whiteTex = 0, flatNormalTex = 0;
     // Scene targets: multisampled HDR colour + depth, resolved into a plain HDR texture.
@@ -233,6 +234,8 @@ struct Renderer::Impl {
     void labelPass(const Frame& f, RenderStats& stats);
     void tonemapPass(const Frame& f, Window& window);
     void drawLit(const Frame& f, const DrawItem& d, RenderStats& stats);
+    Program& litFor(const Frame& f);
+    Program& litModelFor(const Frame& f);
 };
 
 struct Renderer::Impl::Frame {
@@ -261,5 +264,8 @@ struct Renderer::Impl::Frame {
     std::vector<DrawItem> opaque, transparent, casters;
     const RenderSettings* settings = nullptr;
 };
+
+inline Program& Renderer::Impl::litFor(const Frame& f) { return f.lightCount ? litLights : lit; }
+inline Program& Renderer::Impl::litModelFor(const Frame& f) { return f.lightCount ? litModelLights : litModel; }
 
 }  // namespace dl

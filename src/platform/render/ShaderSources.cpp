@@ -139,9 +139,13 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform float uFogDensity;
 uniform float uFogStart;
-uniform int uLightCount;        // the unshadowed lights after the sun
+// Only the variant built with DL_EXTRA_LIGHTS has the unshadowed lights after the sun: most frames
+// have none, and even a loop run no times costs every pixel.
+#ifdef DL_EXTRA_LIGHTS
+uniform int uLightCount;
 uniform vec4 uLightPos[4];      // (direction travelled, 0) or (position, range)
 uniform vec4 uLightColor[4];
+#endif
 
 // Untextured surfaces get a faint world-space mottling, so big flat areas (ground, ramps) read as
 // material rather than plastic; small parts hardly change within their size.
@@ -219,6 +223,7 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 c = diffuse * (uSunColor * ndl * sh + ambient);
     c += specular * uSunColor * ndl * sh;
+#ifdef DL_EXTRA_LIGHTS
     for (int i = 0; i < uLightCount; ++i) {
         vec3 li = -uLightPos[i].xyz;
         float fall = 1.0;
@@ -234,6 +239,7 @@ void main() {
         c += (diffuse + specColor * (specPow + 8.0) / 25.0 * pow(max(dot(n, hi), 0.0), specPow) * gloss) *
              uLightColor[i].rgb * nl;
     }
+#endif
     c += skyColor(reflect(-v, n), false) * fres * gloss * 0.35 * mix(1.0, 0.6, metallic);
     c += vEmission.rgb;
     float dist = length(vWorld - uCamPos);
