@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/widgets/Button.h"
 #include "profile/ProfileKeys.h"
+#include "vehicle/CrashPanel.h"
 #include "vehicle/CrashStatus.h"
 #include "vehicle/MotoController.h"
 
@@ -53,6 +54,17 @@ TEST(InstantReplay, TheRingHoldsFifteenSecondsUpToTwoAfterTheCrash) {
     // Sampled from the ride's first frame: its clock starts then.
     EXPECT_NEAR(last + 1.0 / 60.0, r.crashedAt + InstantReplay::kAfterCrash, 0.06);
     EXPECT_TRUE(r.replay->replayButton->node().activeInHierarchy());
+    // On the panel beside RETRY, both within it and apart.
+    using Rect = Widget::Rect;
+    const Rect panel = r.replay->shower->panel->getComponent<Widget>()->rect();
+    const Rect replay = r.replay->replayButton->rect(), retry = r.replay->retryButton->rect();
+    for (const Rect& b : {replay, retry}) {
+        EXPECT_GE(b.x, panel.x);
+        EXPECT_GE(b.y, panel.y);
+        EXPECT_LE(b.x + b.w, panel.x + panel.w);
+        EXPECT_LE(b.y + b.h, panel.y + panel.h);
+    }
+    EXPECT_LE(retry.x + retry.w, replay.x);
 }
 
 TEST(InstantReplay, ReplayRidesTheCopyUnderItsOwnCameraUntilSkip) {
@@ -66,6 +78,8 @@ TEST(InstantReplay, ReplayRidesTheCopyUnderItsOwnCameraUntilSkip) {
     EXPECT_TRUE(copy->activeInHierarchy());
     EXPECT_FALSE(r.replay->replayButton->node().activeSelf());
     EXPECT_TRUE(r.replay->skipButton->node().activeSelf());
+    r.frames(1, false);
+    EXPECT_FALSE(r.replay->shower->panel->activeSelf()) << "the panel stands aside while it plays";
     for (Collider* c : copy->getComponentsInChildren<Collider>(true)) EXPECT_FALSE(c->enabled());
     // It rides where the ring says, the camera on it, while the crashed vehicle lies still.
     r.frames(60, false);
@@ -80,6 +94,7 @@ TEST(InstantReplay, ReplayRidesTheCopyUnderItsOwnCameraUntilSkip) {
     EXPECT_FALSE(copy->activeSelf());
     EXPECT_FALSE(cam->enabled());
     r.frames(1, false);
+    EXPECT_TRUE(r.replay->shower->panel->activeSelf());
     EXPECT_TRUE(r.replay->replayButton->node().activeInHierarchy()) << "the panel offers it again";
 }
 
