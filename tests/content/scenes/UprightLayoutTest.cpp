@@ -2,7 +2,9 @@
 // screen and clear of the others, and the ride's throttle, brake and steering under the thumbs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/GameSetup.h"
@@ -42,12 +44,15 @@ struct Upright : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.advanceFrame(1.0f / 60);
     }
+    // Controls a page lies over, which no finger reaches while it shows.
+    std::function<bool(const Widget&)> covered = [](const Widget&) { return false; };
     // The controls a finger could press now, where they are drawn.
     std::vector<Shown> controls() {
         std::vector<Shown> out;
         for (Canvas* c : ui.canvases())
             for (Widget* w : ui.widgetsIn(*c)) {
-                if (!w->isActiveAndEnabled() || !(UiSystem::focusable(*w) || w->kind() == Widget::Kind::Joystick))
+                if (!w->isActiveAndEnabled() || !(UiSystem::focusable(*w) || w->kind() == Widget::Kind::Joystick) ||
+                    covered(*w))
                     continue;
                 Widget::Rect r = w->rect(ui.layoutSize(*c));
                 const float s = ui.scale(*c);
@@ -95,6 +100,40 @@ TEST_F(Upright, MenuAndGarageButtonsFitApartInTheBottomHalf) {
 
     tapAndExpectLaidOut("garage", 30, "closegarage", "garage, vehicle");
     tapAndExpectLaidOut("ridertab", 30, "setup", "garage, rider");
+}
+
+// The settings panel and each of its pages: every control on screen, apart, big enough for a finger,
+// and every text readable (shrunk from landscape the rows came out 11 px tall).
+TEST_F(Upright, SettingsPagesFitApartAtAFingersSize) {
+    ASSERT_TRUE(world.loadSceneNow("Menu"));
+    frames(2);
+    tapAndExpectLaidOut("settings", 2, "closeconf", "settings, general");
+    Node* panel = world.find("SettingsPanel");
+    ASSERT_NE(panel, nullptr);
+    // The general page's rows stay under the other pages, which take their touches.
+    covered = [panel](const Widget& w) {
+        const std::string& name = w.node().name();
+        return w.node().parent() == panel && !(name.size() > 3 && name.ends_with("tab"));
+    };
+    for (const char* tab : {"controlstab", "displaytab", "soundtab", "generaltab"}) {
+        SCOPED_TRACE(tab);
+        if (std::string_view(tab) == "generaltab") covered = [](const Widget&) { return false; };
+        test::tap(world, tab);
+        frames(2);
+        expectLaidOut(tab);
+        for (const Shown& s : controls())
+            EXPECT_TRUE(s.r.w >= 40 && s.r.h >= 40) << s.name << " is " << s.r.w << "x" << s.r.h;
+        const Canvas& c = *UiSystem::canvasOf(*panel->getComponent<Widget>());
+        const auto inPanel = [panel](const Node* n) {
+            while (n && n != panel) n = n->parent();
+            return n == panel;
+        };
+        for (Widget* w : ui.widgetsIn(c)) {
+            if (w->kind() == Widget::Kind::Text && w->isActiveAndEnabled() && inPanel(&w->node())) {
+                EXPECT_GE(static_cast<Text*>(w)->fontSize * ui.scale(c), 18) << w->node().name();
+            }
+        }
+    }
 }
 
 TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
