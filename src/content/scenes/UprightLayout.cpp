@@ -1,5 +1,7 @@
 #include "content/scenes/UprightLayout.h"
 
+#include <span>
+
 #include "content/common/UiBuild.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/widgets/Canvas.h"
@@ -66,8 +68,10 @@ constexpr uib::Place row(float y, bool widget) {
     return widget ? uib::Place{kTopLeft, kTopLeft, {480, y}, {520, 80}}
                   : uib::Place{kTopLeft, kTopLeft, {40, y}, {420, 80}};
 }
+constexpr uib::Place kBackAtFoot{kFoot, kFoot, {0, -40}, {1000, 130}},
+    kPage{kTopLeft, kTopLeft, {0, 260}, {1040, 1320}};
 const uib::Upright kSettings[] = {
-    {"conf/closeconf", {kFoot, kFoot, {0, -40}, {1000, 130}}},
+    {"conf/closeconf", kBackAtFoot},
     {"conf/SettingsPanel", {kTopLeft, kTopLeft, {20, 140}, {1040, 1580}}},
     {"conf/SettingsPanel/generaltab", {kTopLeft, kTopLeft, {30, 140}, {230, 100}}},
     {"conf/SettingsPanel/controlstab", {kTopLeft, kTopLeft, {280, 140}, {230, 100}}},
@@ -85,22 +89,33 @@ const uib::Upright kSettings[] = {
     {"conf/SettingsPanel/dropdownstrokLabel", row(890, false)},
     {"conf/SettingsPanel/dropdownstrok", row(890, true)},
     {"conf/SettingsPanel/StatsPanel", {kTopLeft, kTopLeft, {40, 1010}, {960, 520}}},
-    {"conf/SettingsPanel/controlspage", {kTopLeft, kTopLeft, {0, 260}, {1040, 1320}}},
-    {"conf/SettingsPanel/displaypage", {kTopLeft, kTopLeft, {0, 260}, {1040, 1320}}},
-    {"conf/SettingsPanel/soundpage", {kTopLeft, kTopLeft, {0, 260}, {1040, 1320}}},
+    {"conf/SettingsPanel/controlspage", kPage},
+    {"conf/SettingsPanel/displaypage", kPage},
+    {"conf/SettingsPanel/soundpage", kPage},
     {"conf/SettingsPanel/displaypage/displayHint", {kTopLeft, kTopLeft, {40, 420}, {960, 130}}},
     {"conf/SettingsPanel/soundpage/soundHint", {kTopLeft, kTopLeft, {40, 400}, {960, 130}}},
+};
+
+// The shop's offers in one column down the panel (placed as they are built), the wheel's window
+// over it; under them the wheel's button and the news of the first offer, BACK at the foot.
+constexpr uib::Place kShopWindow{kTopLeft, kTopLeft, {20, 40}, {1040, 1240}};
+const uib::Upright kShop[] = {
+    {"shopp/closeshop", kBackAtFoot},
+    {"shopp/ShopPanel", kShopWindow},
+    {"shopp/WheelPanel", kShopWindow},
+    {"shopp/spin", {kTopLeft, kTopLeft, {40, 1310}, {1000, 130}}},
+    {"shopp/NewKinds", {kTopLeft, kTopLeft, {40, 1470}, {1000, 130}}},
 };
 
 }  // namespace
 
 std::vector<std::string> layOutMenuUpright(Node& menuCanvas) {
-    std::vector<std::string> missing = uib::layOutUpright(menuCanvas, kMainPanel);
-    for (std::string& m : uib::layOutUpright(menuCanvas, kGarage)) missing.push_back(std::move(m));
-    for (std::string& m : uib::layOutUpright(menuCanvas, kSettings)) missing.push_back(std::move(m));
+    std::vector<std::string> missing;
+    using Table = std::span<const uib::Upright>;
+    for (Table table : {Table(kMainPanel), Table(kGarage), Table(kSettings), Table(kShop)})
+        for (std::string& m : uib::layOutUpright(menuCanvas, table)) missing.push_back(std::move(m));
     if (auto* c = menuCanvas.getComponent<Canvas>())
-        for (const char* name : {"shopp", "estemenu"})
-            if (Node* n = menuCanvas.findChild(name)) c->landscapeOnly.emplace_back(n);
+        if (Node* n = menuCanvas.findChild("estemenu")) c->landscapeOnly.emplace_back(n);
     return missing;
 }
 

@@ -1,5 +1,6 @@
-// The menu, the garage and the ride on a phone held upright (720 × 1280): every control inside the
-// screen and clear of the others, and the ride's throttle, brake and steering under the thumbs.
+// The menu, the garage, the settings, the shop and the ride on a phone held upright (720 × 1280):
+// every control inside the screen and clear of the others, and the ride's throttle, brake and
+// steering under the thumbs.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -82,6 +83,10 @@ struct Upright : ::testing::Test {
                 EXPECT_TRUE(apart(a, shown[j].r)) << screen << ": " << shown[i].name << " overlaps " << shown[j].name;
         }
     }
+    void expectFingerSized(const char* screen) {
+        for (const Shown& s : controls())
+            EXPECT_TRUE(s.r.w >= 40 && s.r.h >= 40) << screen << ": " << s.name << " is " << s.r.w << "x" << s.r.h;
+    }
     const Shown* find(const std::string& name) {
         static std::vector<Shown> last;
         last = controls();
@@ -121,8 +126,7 @@ TEST_F(Upright, SettingsPagesFitApartAtAFingersSize) {
         test::tap(world, tab);
         frames(2);
         expectLaidOut(tab);
-        for (const Shown& s : controls())
-            EXPECT_TRUE(s.r.w >= 40 && s.r.h >= 40) << s.name << " is " << s.r.w << "x" << s.r.h;
+        expectFingerSized(tab);
         const Canvas& c = *UiSystem::canvasOf(*panel->getComponent<Widget>());
         const auto inPanel = [panel](const Node* n) {
             while (n && n != panel) n = n->parent();
@@ -134,6 +138,20 @@ TEST_F(Upright, SettingsPagesFitApartAtAFingersSize) {
             }
         }
     }
+}
+
+// The shop, and the prize wheel's window over it, the same way.
+TEST_F(Upright, ShopAndWheelFitApartAtAFingersSize) {
+    ASSERT_TRUE(world.loadSceneNow("Menu"));
+    frames(2);
+    tapAndExpectLaidOut("shop", 2, "closeshop", "shop");
+    expectFingerSized("shop");
+    Node* shop = world.find("ShopPanel");
+    ASSERT_NE(shop, nullptr);
+    // The wheel's window covers the offers and takes their touches.
+    covered = [shop](const Widget& w) { return w.node().parent() == shop; };
+    tapAndExpectLaidOut("spin", 2, "closewheel", "wheel");
+    expectFingerSized("wheel");
 }
 
 TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
