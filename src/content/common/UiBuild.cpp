@@ -28,11 +28,13 @@ std::vector<std::string> layOutUpright(Node& canvas, std::span<const Upright> pl
             missing.emplace_back(u.path);
             continue;
         }
-        // Every widget of the node: a button may carry its own picture of the same rectangle.
-        for (Widget* w : n->getComponents<Widget>())
-            w->portrait = Widget::Placement{u.place.anchor, u.place.pivot, u.place.offset, u.place.size};
+        placeUpright(*n, u.place);
     }
     return missing;
+}
+
+void placeUpright(Node& n, const Place& p) {
+    for (Widget* w : n.getComponents<Widget>()) w->portrait = Widget::Placement{p.anchor, p.pivot, p.offset, p.size};
 }
 
 Image* panel(Node& parent, const std::string& name, const Place& p, Vec4 color) {

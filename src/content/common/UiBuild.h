@@ -36,6 +36,8 @@ struct Upright {
 // Lays a built canvas out for portrait too: its portrait reference and each widget's portrait
 // placement. Gives back the paths that name no widget, so a renamed node shows in the tests.
 std::vector<std::string> layOutUpright(Node& canvas, std::span<const Upright> places);
+// The portrait placement of every widget of one node (a button may carry its own picture).
+void placeUpright(Node& n, const Place& p);
 
 // A root node with a Canvas, drawn above canvases of lower sort order.
 Node* canvas(World& world, const std::string& name, int sortOrder = 0);

@@ -42,36 +42,54 @@ auto callWith(B* owner, void (B::*op)(int), int arg) {
     };
 }
 
+// Landscape, two columns of rows; upright, one column of all of them, the page being as wide as
+// one column and twice as tall.
 void buildControlsPage(Node& p) {
     auto* cells = p.addComponent<ControlsPage>();
     const auto& controls = gameBindings().controls;
     const float columnX[] = {40, 870};
+    constexpr float kUprightPitch = 70, kUprightRow = 62;
+    const auto both = [](Widget& w, Vec2 uprightOffset) {
+        uib::placeUpright(w.node(), at(uprightOffset, {w.size.x, kUprightRow}));
+    };
     for (float x : columnX) {
-        uib::label(p, "controlHeading", "CONTROL", at({x, 16}, {300, 50}), 28, Text::Align::Left)->color = kDim;
-        uib::label(p, "keysHeading", "KEYS", at({x + 300, 16}, {250, 50}), 28)->color = kDim;
-        uib::label(p, "padHeading", "PAD", at({x + 560, 16}, {230, 50}), 28)->color = kDim;
+        Text* headings[] = {uib::label(p, "controlHeading", "CONTROL", at({x, 16}, {300, 50}), 28, Text::Align::Left),
+                            uib::label(p, "keysHeading", "KEYS", at({x + 300, 16}, {250, 50}), 28),
+                            uib::label(p, "padHeading", "PAD", at({x + 560, 16}, {230, 50}), 28)};
+        // Upright the second column's headings lie over the first's, the one column they head.
+        for (Text* h : headings) {
+            h->color = kDim;
+            uib::placeUpright(h->node(), at({h->offset.x - x + columnX[0], 16}, h->size));
+        }
     }
     // Eight rows a column must leave the foot of the page to RESET and the hint.
     const int perColumn = int(controls.size() + 1) / 2;
     for (int i = 0; i < int(controls.size()); ++i) {
         const ui::ControlBinding& c = controls[std::size_t(i)];
         const float x = columnX[i / perColumn], y = 72 + float(i % perColumn) * 78;
-        uib::label(p, c.id + "Label", c.description, at({x, y}, {290, 70}), 32, Text::Align::Left);
+        const float uprightY = 72 + float(i) * kUprightPitch;
+        both(*uib::label(p, c.id + "Label", c.description, at({x, y}, {290, 70}), 32, Text::Align::Left),
+             {columnX[0], uprightY});
         Button* key = uib::button(p, "key" + c.id, "", at({x + 300, y}, {250, 70}));
         key->fontSize = 30;
         key->onClick.add(callWith(cells, &ControlsPage::TakeKey, i));
         cells->keyCells.emplace_back(key);
+        both(*key, {columnX[0] + 300, uprightY});
         Button* pad = uib::button(p, "pad" + c.id, "", at({x + 560, y}, {230, 70}));
         pad->fontSize = 30;
         pad->onClick.add(callWith(cells, &ControlsPage::TakePad, i));
         cells->padCells.emplace_back(pad);
+        both(*pad, {columnX[0] + 560, uprightY});
     }
+    const float uprightFoot = 72 + float(controls.size()) * kUprightPitch + 16;
     Button* reset = uib::button(p, "resetbinds", "RESET", at({40, 706}, {300, 80}));
     reset->fontSize = 36;
     reset->onClick.add(uib::call(cells, &ControlsPage::ResetBindings));
-    uib::label(p, "controlsHint", "Choose a cell, then press the new key or pad button", at({370, 706}, {1290, 80}), 30,
-               Text::Align::Left)
-        ->color = kDim;
+    uib::placeUpright(reset->node(), at({40, uprightFoot}, {300, 80}));
+    Text* hint = uib::label(p, "controlsHint", "Choose a cell, then press the new key or pad button",
+                            at({370, 706}, {1290, 80}), 30, Text::Align::Left);
+    hint->color = kDim;
+    uib::placeUpright(hint->node(), at({370, uprightFoot - 10}, {640, 100}));
 }
 
 void buildDisplayPage(Node& p) {

@@ -129,6 +129,8 @@ Node* buildShopPanel(Node& parent) {
         const Vec2 cell{40.0f + float(i % 2) * 520, 160.0f + float(i / 2) * 190};
         Button* b = uib::button(p, std::string(o.button), shopLabel(o), at(cell, {500, 160}), "ticket");
         b->fontSize = 38;
+        // Upright, one offer a row down the panel.
+        uib::placeUpright(b->node(), at({40, 150 + float(i) * 135}, {960, 115}));
         b->onClick.add(uib::call(buy, o.op));
         hider->*o.hides = &b->node();
     }

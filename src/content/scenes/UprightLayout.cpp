@@ -1,5 +1,7 @@
 #include "content/scenes/UprightLayout.h"
 
+#include <span>
+
 #include "content/common/UiBuild.h"
 #include "platform/engine/Node.h"
 #include "platform/ui/widgets/Canvas.h"
@@ -60,14 +62,60 @@ const uib::Upright kPauseWayBack[] = {
     {"PausePanel/totrack", {kFoot, kTopCentre, {0, -780}, {760, 130}}},
 };
 
+// The settings panel the screen's width, its tabs across the top and the rows in one column under
+// them; the pages cover the rows as in landscape. BACK at the foot, under the thumbs.
+constexpr uib::Place row(float y, bool widget) {
+    return widget ? uib::Place{kTopLeft, kTopLeft, {480, y}, {520, 80}}
+                  : uib::Place{kTopLeft, kTopLeft, {40, y}, {420, 80}};
+}
+constexpr uib::Place kBackAtFoot{kFoot, kFoot, {0, -40}, {1000, 130}},
+    kPage{kTopLeft, kTopLeft, {0, 260}, {1040, 1320}};
+const uib::Upright kSettings[] = {
+    {"conf/closeconf", kBackAtFoot},
+    {"conf/SettingsPanel", {kTopLeft, kTopLeft, {20, 140}, {1040, 1580}}},
+    {"conf/SettingsPanel/generaltab", {kTopLeft, kTopLeft, {30, 140}, {230, 100}}},
+    {"conf/SettingsPanel/controlstab", {kTopLeft, kTopLeft, {280, 140}, {230, 100}}},
+    {"conf/SettingsPanel/displaytab", {kTopLeft, kTopLeft, {530, 140}, {230, 100}}},
+    {"conf/SettingsPanel/soundtab", {kTopLeft, kTopLeft, {780, 140}, {230, 100}}},
+    {"conf/SettingsPanel/dropdownquaLabel", row(290, false)},
+    {"conf/SettingsPanel/dropdownqua", row(290, true)},
+    {"conf/SettingsPanel/dropdownsfLabel", row(410, false)},
+    {"conf/SettingsPanel/dropdownsf", row(410, true)},
+    {"conf/SettingsPanel/toogle", row(530, true)},
+    {"conf/SettingsPanel/volumeSliderLabel", row(650, false)},
+    {"conf/SettingsPanel/volumeSlider", row(650, true)},
+    {"conf/SettingsPanel/dropdowncttLabel", row(770, false)},
+    {"conf/SettingsPanel/dropdownctt", row(770, true)},
+    {"conf/SettingsPanel/dropdownstrokLabel", row(890, false)},
+    {"conf/SettingsPanel/dropdownstrok", row(890, true)},
+    {"conf/SettingsPanel/StatsPanel", {kTopLeft, kTopLeft, {40, 1010}, {960, 520}}},
+    {"conf/SettingsPanel/controlspage", kPage},
+    {"conf/SettingsPanel/displaypage", kPage},
+    {"conf/SettingsPanel/soundpage", kPage},
+    {"conf/SettingsPanel/displaypage/displayHint", {kTopLeft, kTopLeft, {40, 420}, {960, 130}}},
+    {"conf/SettingsPanel/soundpage/soundHint", {kTopLeft, kTopLeft, {40, 400}, {960, 130}}},
+};
+
+// The shop's offers in one column down the panel (placed as they are built), the wheel's window
+// over it; under them the wheel's button and the news of the first offer, BACK at the foot.
+constexpr uib::Place kShopWindow{kTopLeft, kTopLeft, {20, 40}, {1040, 1240}};
+const uib::Upright kShop[] = {
+    {"shopp/closeshop", kBackAtFoot},
+    {"shopp/ShopPanel", kShopWindow},
+    {"shopp/WheelPanel", kShopWindow},
+    {"shopp/spin", {kTopLeft, kTopLeft, {40, 1310}, {1000, 130}}},
+    {"shopp/NewKinds", {kTopLeft, kTopLeft, {40, 1470}, {1000, 130}}},
+};
+
 }  // namespace
 
 std::vector<std::string> layOutMenuUpright(Node& menuCanvas) {
-    std::vector<std::string> missing = uib::layOutUpright(menuCanvas, kMainPanel);
-    for (std::string& m : uib::layOutUpright(menuCanvas, kGarage)) missing.push_back(std::move(m));
+    std::vector<std::string> missing;
+    using Table = std::span<const uib::Upright>;
+    for (Table table : {Table(kMainPanel), Table(kGarage), Table(kSettings), Table(kShop)})
+        for (std::string& m : uib::layOutUpright(menuCanvas, table)) missing.push_back(std::move(m));
     if (auto* c = menuCanvas.getComponent<Canvas>())
-        for (const char* name : {"conf", "shopp", "estemenu"})
-            if (Node* n = menuCanvas.findChild(name)) c->landscapeOnly.emplace_back(n);
+        if (Node* n = menuCanvas.findChild("estemenu")) c->landscapeOnly.emplace_back(n);
     return missing;
 }
 

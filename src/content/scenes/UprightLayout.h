@@ -1,6 +1,6 @@
 #pragma once
-// Portrait placements (1080 × 1920 reference) for the menu, the garage and the ride's pause panel:
-// the showroom and the titles up top, every button in the bottom half under the thumbs.
+// Portrait placements (1080 × 1920 reference) for the menu, the garage, the settings, the shop and
+// the ride's pause panel: the showroom and the titles up top, the main buttons under the thumbs.
 #include <string>
 #include <vector>
 
@@ -8,8 +8,8 @@ namespace dl {
 
 class Node;
 
-// On the built "MenuCanvas"; the settings, shop and maps screens stay landscape screens. Gives back
-// the paths that named no widget.
+// On the built "MenuCanvas"; the maps screen stays a landscape screen. Gives back the paths that
+// named no widget.
 std::vector<std::string> layOutMenuUpright(Node& menuCanvas);
 // On the built "PauseCanvas".
 std::vector<std::string> layOutPauseUpright(Node& pauseCanvas);

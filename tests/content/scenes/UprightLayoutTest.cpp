@@ -1,8 +1,11 @@
-// The menu, the garage and the ride on a phone held upright (720 × 1280): every control inside the
-// screen and clear of the others, and the ride's throttle, brake and steering under the thumbs.
+// The menu, the garage, the settings, the shop and the ride on a phone held upright (720 × 1280):
+// every control inside the screen and clear of the others, and the ride's throttle, brake and
+// steering under the thumbs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/GameSetup.h"
@@ -42,12 +45,15 @@ struct Upright : ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.advanceFrame(1.0f / 60);
     }
+    // Controls a page lies over, which no finger reaches while it shows.
+    std::function<bool(const Widget&)> covered = [](const Widget&) { return false; };
     // The controls a finger could press now, where they are drawn.
     std::vector<Shown> controls() {
         std::vector<Shown> out;
         for (Canvas* c : ui.canvases())
             for (Widget* w : ui.widgetsIn(*c)) {
-                if (!w->isActiveAndEnabled() || !(UiSystem::focusable(*w) || w->kind() == Widget::Kind::Joystick))
+                if (!w->isActiveAndEnabled() || !(UiSystem::focusable(*w) || w->kind() == Widget::Kind::Joystick) ||
+                    covered(*w))
                     continue;
                 Widget::Rect r = w->rect(ui.layoutSize(*c));
                 const float s = ui.scale(*c);
@@ -77,6 +83,10 @@ struct Upright : ::testing::Test {
                 EXPECT_TRUE(apart(a, shown[j].r)) << screen << ": " << shown[i].name << " overlaps " << shown[j].name;
         }
     }
+    void expectFingerSized(const char* screen) {
+        for (const Shown& s : controls())
+            EXPECT_TRUE(s.r.w >= 40 && s.r.h >= 40) << screen << ": " << s.name << " is " << s.r.w << "x" << s.r.h;
+    }
     const Shown* find(const std::string& name) {
         static std::vector<Shown> last;
         last = controls();
@@ -95,6 +105,53 @@ TEST_F(Upright, MenuAndGarageButtonsFitApartInTheBottomHalf) {
 
     tapAndExpectLaidOut("garage", 30, "closegarage", "garage, vehicle");
     tapAndExpectLaidOut("ridertab", 30, "setup", "garage, rider");
+}
+
+// The settings panel and each of its pages: every control on screen, apart, big enough for a finger,
+// and every text readable (shrunk from landscape the rows came out 11 px tall).
+TEST_F(Upright, SettingsPagesFitApartAtAFingersSize) {
+    ASSERT_TRUE(world.loadSceneNow("Menu"));
+    frames(2);
+    tapAndExpectLaidOut("settings", 2, "closeconf", "settings, general");
+    Node* panel = world.find("SettingsPanel");
+    ASSERT_NE(panel, nullptr);
+    // The general page's rows stay under the other pages, which take their touches.
+    covered = [panel](const Widget& w) {
+        const std::string& name = w.node().name();
+        return w.node().parent() == panel && !(name.size() > 3 && name.ends_with("tab"));
+    };
+    for (const char* tab : {"controlstab", "displaytab", "soundtab", "generaltab"}) {
+        SCOPED_TRACE(tab);
+        if (std::string_view(tab) == "generaltab") covered = [](const Widget&) { return false; };
+        test::tap(world, tab);
+        frames(2);
+        expectLaidOut(tab);
+        expectFingerSized(tab);
+        const Canvas& c = *UiSystem::canvasOf(*panel->getComponent<Widget>());
+        const auto inPanel = [panel](const Node* n) {
+            while (n && n != panel) n = n->parent();
+            return n == panel;
+        };
+        for (Widget* w : ui.widgetsIn(c)) {
+            if (w->kind() == Widget::Kind::Text && w->isActiveAndEnabled() && inPanel(&w->node())) {
+                EXPECT_GE(static_cast<Text*>(w)->fontSize * ui.scale(c), 18) << w->node().name();
+            }
+        }
+    }
+}
+
+// The shop, and the prize wheel's window over it, the same way.
+TEST_F(Upright, ShopAndWheelFitApartAtAFingersSize) {
+    ASSERT_TRUE(world.loadSceneNow("Menu"));
+    frames(2);
+    tapAndExpectLaidOut("shop", 2, "closeshop", "shop");
+    expectFingerSized("shop");
+    Node* shop = world.find("ShopPanel");
+    ASSERT_NE(shop, nullptr);
+    // The wheel's window covers the offers and takes their touches.
+    covered = [shop](const Widget& w) { return w.node().parent() == shop; };
+    tapAndExpectLaidOut("spin", 2, "closewheel", "wheel");
+    expectFingerSized("wheel");
 }
 
 TEST_F(Upright, RideControlsFitApartAndSteeringThrottleBrakeSitLow) {
