@@ -33,11 +33,6 @@ void Water::start() {
     }
 }
 
-float Water::noise() {
-    seed_ = seed_ * 1664525u + 1013904223u;
-    return float(seed_ >> 8) / float(1u << 24);
-}
-
 void Water::physicsStep() {
     for (MotoController* mc : world().objectsOfType<MotoController>()) {
         if (!mc->isActiveAndEnabled() || !mc->rb) continue;

@@ -1,11 +1,12 @@
 #pragma once
 // A map's sea or lake, on its water surface's node: a vehicle in the water is slowed by drag and
 // throws spray; one in water deeper than `deep` is lost to it, a crash the crash panel names.
-#include <cstdint>
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "ride/EffectNoise.h"
 
 namespace dl {
 
@@ -36,12 +37,12 @@ private:
         float life = 0, size = 0;
     };
     void throwSpray(const Vec3& at, const Vec3& velocity, float speed);
-    float noise();
+    float noise() { return noise_.next(); }
 
     std::vector<Drop> drops_;
     std::size_t nextDrop_ = 0;
     float sprayDue_ = 0;
-    std::uint32_t seed_ = 7;  // its own draws: the spray changes nothing else a run draws
+    EffectNoise noise_{7};
 };
 
 }  // namespace dl

@@ -45,16 +45,11 @@ void WheelEffects::start() {
     skids->reserve(skidCapacity);
 }
 
-float WheelEffects::noise() {
-    seed_ = seed_ * 1664525u + 1013904223u;
-    return float(seed_ >> 8) / float(1u << 24);
-}
-
 // How many to throw this frame at a rate, carrying the remainder: steady at any frame rate.
-float WheelEffects::spend(float perSecond, float dt) {
-    dustDue_ += perSecond * dt;
-    const float whole = std::floor(dustDue_);
-    dustDue_ -= whole;
+float WheelEffects::spend(float& due, float perSecond, float dt) {
+    due += perSecond * dt;
+    const float whole = std::floor(due);
+    due -= whole;
     return whole;
 }
 
@@ -115,8 +110,7 @@ void WheelEffects::frameTick() {
     for (const Water* w : world().objectsOfType<Water>())
         if (w->isActiveAndEnabled() && w->depthAt(hit.point) > 0) wet = true;
     if (wet) {
-        sprayDue_ += std::clamp(ground * 3.0f, 0.0f, 60.0f) * share * dt;
-        for (; sprayDue_ >= 1; sprayDue_ -= 1) {
+        for (float n = spend(sprayDue_, std::clamp(ground * 3.0f, 0.0f, 60.0f) * share, dt); n > 0; n -= 1) {
             const float side = noise() < 0.5f ? -1.0f : 1.0f;
             const Vec3 throwTo = -fwd * (ground * 0.25f) + right * (side * (1.0f + 2.0f * noise())) +
                                  Vec3(0, std::min(ground * 0.3f, 5.0f) * (0.5f + 0.6f * noise()), 0);
@@ -131,7 +125,7 @@ void WheelEffects::frameTick() {
                          ? kPowder
                          : glm::mix(rearSurface.color, Vec4(0.9f, 0.86f, 0.78f, 1), 0.4f);
         color.w = 0.8f;
-        for (float n = spend(rate, dt); n > 0; n -= 1) {
+        for (float n = spend(dustDue_, rate, dt); n > 0; n -= 1) {
             const Vec3 kick = -fwd * (ground * (0.1f + 0.15f * noise())) + right * ((noise() - 0.5f) * 4.0f) +
                               Vec3(0, 1.0f + 2.0f * noise(), 0);
             dust->emit(hit.point + behind + Vec3(0, 0.25f, 0), kick, 0.35f + 0.25f * noise(), 1.5f + 0.6f * noise(),

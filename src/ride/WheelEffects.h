@@ -3,10 +3,10 @@
 // where it runs through water, black marks where it slides or brakes hard on hard ground, and a
 // puff of the ground's dust where the vehicle lands hard. Its pools are sized once at start and
 // filled as the graphics level allows (effectsShare); the ride itself changes in nothing.
-#include <cstdint>
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Math.h"
+#include "ride/EffectNoise.h"
 #include "ride/GroundSurface.h"
 
 namespace dl {
@@ -41,8 +41,8 @@ public:
     int particles() const;
 
 private:
-    float noise();
-    float spend(float perSecond, float dt);
+    float noise() { return noise_.next(); }
+    static float spend(float& due, float perSecond, float dt);
     void puff(const Vec3& at, const Vec3& normal, const SurfaceLook& look, float strength);
 
     MotoController* mc_ = nullptr;
@@ -51,7 +51,7 @@ private:
     float dustDue_ = 0, sprayDue_ = 0;
     bool hasMark_ = false;
     Vec3 markFrom_{0, 0, 0};
-    std::uint32_t seed_ = 11;  // its own draws: nothing else a run draws changes
+    EffectNoise noise_{11};
 };
 
 }  // namespace dl
