@@ -1,7 +1,6 @@
 // The look's stand mapped onto the rig's anchors (see LookFit.h).
 #include "content/vehicle/LookFit.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "content/vehicle/VehicleTemplates.h"
@@ -16,14 +15,6 @@ Mat4 inRoot(Node& root, Node& n) { return root.transform().worldToLocalMatrix() 
 
 Mat4 standPose(const AnchorPose& p) {
     return glm::translate(Mat4(1.0f), p.position) * glm::mat4_cast(quatFromEuler(p.rotation));
-}
-
-// The shortest turn taking direction a onto direction b (both of unit length).
-Quat turnBetween(const Vec3& a, const Vec3& b) {
-    const Vec3 axis = glm::cross(a, b);
-    const float along = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
-    if (glm::length(axis) < 1e-6f) return along > 0 ? identityQuat() : glm::angleAxis(float(M_PI), Vec3(1, 0, 0));
-    return glm::angleAxis(std::acos(along), glm::normalize(axis));
 }
 
 bool isIdentity(const Mat4& m) {
@@ -89,8 +80,8 @@ void fitLookToRig(VehicleParts& parts, const VehicleLook& look, LookAnchors& anc
         const Vec3 drawn = offset + rear->position - p, reach = Vec3(inRoot(root, *rigRear)[3]) - p;
         if (glm::length(drawn) > 1e-3f && glm::length(reach) > 1e-3f) {
             const Vec3 u = glm::normalize(drawn);
-            const Quat along = turnBetween(Vec3(0, 0, 1), u);  // local z onto the drawn arm
-            const Quat turn = turnBetween(u, glm::normalize(reach));
+            const Quat along = fromToRotation(vec3::forward, u);  // local z onto the drawn arm
+            const Quat turn = fromToRotation(u, reach);
             const float stretch = glm::length(reach) / glm::length(drawn);
             const Mat4 toPivot = glm::inverse(inRoot(root, *arm)) * glm::translate(Mat4(1.0f), p);
             const Quat own = quatFromEuler(pivot->rotation);
