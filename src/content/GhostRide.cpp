@@ -27,9 +27,8 @@ constexpr float kGhostAlpha = 0.35f;
 constexpr float kHideWithinMetres = 3.0f;
 constexpr Vec4 kAhead{0.45f, 1, 0.5f, 1}, kBehind{1, 0.45f, 0.4f, 1};
 
-// The ghost is seen, not met: no collider of it takes part, and every surface lets the track show.
+// The ghost lets the track show through every surface, and casts no shadow.
 void makeGhostly(Node& root) {
-    for (Collider* c : root.getComponentsInChildren<Collider>(true)) c->setEnabled(false);
     for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(true)) {
         r->castShadows = false;
         for (std::size_t i = 0; i < std::max<std::size_t>(r->sharedMaterials.size(), 1); ++i) {
@@ -166,13 +165,20 @@ void GhostRide::showGap(float lapTime, const Vec3& where) {
     gapText->color = gap_ > 0 ? kBehind : kAhead;
 }
 
+Node* instantiatePoseCopy(World& world, const Template& t, const replay::Recording& poses, const std::string& name) {
+    if (!t || poses.frames.empty()) return nullptr;
+    const replay::FramePose first = poses.pose(0);
+    Node* c = world.instantiate(t, first.body.position, first.body.rotation);
+    if (!c) return nullptr;
+    c->setName(name);
+    parkAsRemoteCopy(*c);
+    for (Collider* col : c->getComponentsInChildren<Collider>(true)) col->setEnabled(false);
+    return c;
+}
+
 Node* GhostRide::buildGhost() {
-    if (!ghostTemplate) return nullptr;
-    const replay::FramePose first = best_.pose(0);
-    Node* g = world().instantiate(ghostTemplate, first.body.position, first.body.rotation);
+    Node* g = instantiatePoseCopy(world(), ghostTemplate, best_, "Ghost");
     if (!g) return nullptr;
-    g->setName("Ghost");
-    parkAsRemoteCopy(*g);
     makeGhostly(*g);
     for (MeshRenderer* r : g->getComponentsInChildren<MeshRenderer>(true))
         if (r->enabled()) ghostSurfaces_.push_back(r);

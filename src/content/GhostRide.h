@@ -70,6 +70,9 @@ private:
 std::vector<replay::AppearanceValue> appearanceRecord(const ProfileStore& store);
 // The best-lap recording of a map and kind beside the profile: "bestlap6SMX.rec" in `folder`.
 std::filesystem::path bestLapFile(const std::string& folder, int map, const std::string& kind);
+// A copy of a vehicle and rider that recorded poses move: parked as another player's copy is, at
+// the recording's first pose, and meeting nothing (no collider of it takes part). Null without one.
+Node* instantiatePoseCopy(World& world, const Template& t, const replay::Recording& poses, const std::string& name);
 // On a circuit of the scene just built, for its lap timer's vehicle.
 void addGhostRide(World& world);
 

@@ -1,11 +1,10 @@
 #include "content/InstantReplay.h"
 
+#include "content/GhostRide.h"
 #include "content/common/UiBuild.h"
 #include "content/common/Widgets.h"
-#include "content/online/RemoteCopy.h"
 #include "content/vehicle/VehicleTemplates.h"
 #include "platform/engine/World.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/widgets/Button.h"
 #include "profile/ProfileKeys.h"
@@ -66,12 +65,8 @@ void InstantReplay::Replay() {
     recorder_.ring.copyTo(clip_.frames);  // within the capacity reserved at awake
     clip_.header.startTime = recorder_.startTime();
     if (!copy_) {
-        const replay::FramePose first = clip_.pose(0);
-        Node* c = world().instantiate(copyTemplate, first.body.position, first.body.rotation);
+        Node* c = instantiatePoseCopy(world(), copyTemplate, clip_, "ReplayCopy");
         if (!c) return;
-        c->setName("ReplayCopy");
-        parkAsRemoteCopy(*c);
-        for (Collider* col : c->getComponentsInChildren<Collider>(true)) col->setEnabled(false);
         copy_ = c;
         copyBike_ = c->getComponent<MotoController>();
     }
