@@ -199,6 +199,14 @@ TEST_F(RoomTrafficTest, StatesArrivingTogetherGoOnInBatchesThatEachFitOneDatagra
             EXPECT_LE(stamp - start, server->clockMs() - start);
             int inBatch = 0;
             for (std::uint32_t id = 0; !r.atEnd(); ++inBatch) {
+                // A state relayed a millisecond or more after the batch opened carries its own
+                // stamp before it (its offset as a UInt8).
+                if (r.peekType() == static_cast<std::uint8_t>(ValueType::UInt8)) {
+                    std::uint8_t offset = 0;
+                    EXPECT_TRUE(r.readUInt8(offset));
+                    --inBatch;
+                    continue;
+                }
                 Reader body;
                 std::int32_t index = -1;
                 std::string text;
